@@ -1,0 +1,185 @@
+#pragma once
+
+#include "DataFolder.h"
+#include "Listechainee.h"
+#include "Records.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class MessageSink;
+class ProjectWindow;
+
+namespace fb {
+class Database;
+class Transaction;
+}
+
+// A value bound to a '?' marker: an 8-bit (Windows-1252) text or an int. User texts always travel
+// this way, never inside the SQL text.
+using SqlParam = std::variant<QByteArray, int>;
+using SqlParams = std::vector<SqlParam>;
+
+// One column assignment of an adresse row: column name (the program's own) and bound value.
+struct AddressAssignment {
+    QByteArray Column;
+    QByteArray Value;
+};
+
+// The editor's only way into the configuration database "kaldorenDB.FDB" in the data folder,
+// opened through the embedded engine alone. One object, owned by the main window state.
+//
+// Every operation runs its statement in the object's transaction and commits it. A database error
+// is shown once through the MessageSink with the engine's full message and the operation returns
+// its failure value (false, -1, an empty text). The record readers (ReadInfoBase ...) let the
+// error leave as fb::Error instead. While not connected every operation returns its failure value
+// at once.
+//
+// Batch groups several operations into one transaction: nothing commits until the outermost batch
+// ends, and a failure inside it rolls the whole batch back, so a multi-statement edit either lands
+// whole or not at all.
+class FireBEmbed {
+public:
+    explicit FireBEmbed(MessageSink &messages, const QString &folder = DataFolder());
+    ~FireBEmbed();
+    FireBEmbed(const FireBEmbed &) = delete;
+    FireBEmbed &operator=(const FireBEmbed &) = delete;
+
+    bool Connected() const { return IsConnected; }
+    QString Folder() const { return ProgramFolder; }
+    void SetWindow(ProjectWindow *window) { Window = window; }
+
+    class Batch {
+    public:
+        explicit Batch(FireBEmbed &db);
+        ~Batch(); // rolls back unless Commit() succeeded
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+        // Ends the batch: commits when every operation inside succeeded, otherwise rolls back.
+        // Returns whether the batch's changes are now in the database.
+        bool Commit();
+        bool Failed() const;
+
+    private:
+        FireBEmbed &Db;
+        bool Open = true;
+    };
+
+    // Generic operations.
+    bool ExecuteSql(const QByteArray &sql, const SqlParams &params = {});
+    bool ExecuteInOpenTransaction(const QByteArray &sql, const SqlParams &params = {});
+    int SelectInteger(const QByteArray &sql, const SqlParams &params = {});
+    QByteArray SelectText(const QByteArray &sql, const SqlParams &params = {});
+    int SelectTextList(const QByteArray &sql, const SqlParams &params, QByteArrayList &list);
+    int SelectIntegerList(const QByteArray &sql, const SqlParams &params, TListe &list);
+    bool ListUserTables(QByteArrayList &list);
+
+    // Project files.
+    bool SaveProject(const QString &fileName);
+    bool LoadProject(const QString &fileName, bool backupFirst, const QByteArray &expectedVersion);
+
+    // Records (throw fb::Error on a database error).
+    TInfoBase ReadInfoBase();
+    TInfoCMSI ReadCmsi(int id);
+    TInfoFonct ReadFonction(int id);
+    TInfoVoie ReadVoieTrans(int id);
+    TInfoZone ReadZone(int id);
+    void SelectModesDas(const QByteArray &type, std::array<TmodeDas, kModesDasSize> &modes,
+                        bool channel5Only);
+
+    // Address rows.
+    int GetAddressType(int id);
+    int GetAddressNumber(int id);
+    QByteArray GetAddressLabel(int id);
+    int GetMaxAddressId();
+    int CountChildren(int id);
+    void SelectChildren(int id, TListe &list);
+    void SelectChildrenByNumber(int id, TListe &list);
+    void SelectChildLabels(int id, QByteArrayList &list);
+    int CountThirdLevel(int id);
+    bool MoveAddress(int id, int parent, int number);
+    bool UpdateAddressLabel(int id, const QByteArray &label);
+    bool UpdateAddressLabelText(const QByteArray &id, const QByteArray &label);
+    bool UpdateAddress(int id, const std::vector<AddressAssignment> &assignments);
+    bool DeleteAddress(int id);
+    bool DeleteAddressText(const QByteArray &id);
+    bool DeleteChildrenOfType10(int id);
+
+    // Links: a matricage row means that master drives slave.
+    void SelectSlaves(int master, TListe &list);
+    void SelectMasters(int slave, TListe &list);
+    bool AddLink(int master, int slave);
+    bool DeleteLink(int master, int slave);
+    bool DeleteLinks(int id);
+    bool DeleteLinksFromMaster(int id);
+    bool DeleteLinksToSlave(int id);
+
+    // Header.
+    bool SetNewConfigInfo(const QByteArray &installer, const QByteArray &name);
+    bool StampModificationDate();
+    void ListFunctionTypeNames(QByteArrayList &list);
+
+    // Single columns.
+    int GetFonctionDuration(int id);
+    int GetCmsiLogoOption(int id);
+    QByteArray GetCmsiLogoImage(int id);
+    int GetEcsPort(int id);
+    QByteArray GetVoieModeType(int id);
+    QByteArray GetVoieOutputMode(int id);
+    int GetVoieModeId(int id);
+
+    // Updates. Assignment texts hold only column names, numbers and fixed words.
+    bool UpdateFonction(int id, const QByteArray &assignments);
+    bool UpdateVoieTrans(int id, const QByteArray &assignments);
+    bool UpdateCmsi(int id, bool sortie12, bool blocETEhiver, bool maskAno, bool maskDgt,
+                    const QByteArray &code2, const QByteArray &code3, int optionLogo,
+                    const std::array<unsigned char, 48> &logo);
+    bool UpdateEcsPort(int id, int port);
+    bool UpdateZone(int id, int tempo, int noBlocage);
+
+    // Per-kind rows. The deletes of several statements run as one batch.
+    bool InsertVoieTrans(int id);
+    bool DeleteVoieTrans(int id);
+    bool DeleteCmsi(int id);
+    bool DeleteEcs(int id);
+    bool DeleteZone(int id);
+    bool DeleteFonction(int id);
+
+    // Node creation through the insert procedures: the new IDAdresse, or -1 after a failure.
+    int InsertCmsi(int n);
+    int InsertEcs(int n);
+    int InsertBus(int n, int cmsiId);
+    int InsertRack(int n, int cmsiId);
+    int InsertRTX4(int n, int busId, int busNumber);
+    int InsertVoie(int n, int moduleId, int moduleNumber);
+    int InsertZone(int n, int ecsId);
+    int InsertFonction(int n, int rackId, int rackNumber, bool isUGA);
+    int InsertKVEB(int n, int channelId, const QByteArray &label);
+
+private:
+    friend class Batch;
+    friend class ProjectFile;
+
+    template <typename Work> bool Run(Work &&work, bool commit = true);
+    void Report(const QString &message);
+    void Finish(bool ok);
+    bool CommitOrRollback(bool commit);
+
+    MessageSink &Messages;
+    ProjectWindow *Window = nullptr;
+    QString ProgramFolder;
+    std::unique_ptr<fb::Database> Db;
+    std::unique_ptr<fb::Transaction> Tr;
+    bool IsConnected = false;
+    int BatchDepth = 0;
+    bool BatchFailed = false;
+};
+
+// "|crc=" high byte "-" low byte "|", in decimal without leading zeros.
+QByteArray FormatCrcTrailer(int crc);
