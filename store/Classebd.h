@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "Listechainee.h"
+#include "ProjectText.h"
 #include "Records.h"
 
 #include <QByteArray>
@@ -180,6 +181,3 @@ private:
     int BatchDepth = 0;
     bool BatchFailed = false;
 };
-
-// "|crc=" high byte "-" low byte "|", in decimal without leading zeros.
-QByteArray FormatCrcTrailer(int crc);
