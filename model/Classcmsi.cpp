@@ -1,0 +1,128 @@
+#include "Classcmsi.h"
+
+#include "Classbus.h"
+#include "Classfonction.h"
+#include "Classrack.h"
+#include "ModelEdit.h"
+#include "TForm1.h"
+
+#include <QSettings>
+
+#include <array>
+
+QString DefaultAccessCode2()
+{
+    const QSettings settings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane"));
+    return settings.value(QStringLiteral("DefaultAccessCode2"), QStringLiteral("DCAD")).toString();
+}
+
+QString DefaultAccessCode3()
+{
+    const QSettings settings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane"));
+    return settings.value(QStringLiteral("DefaultAccessCode3"), QStringLiteral("ADAB")).toString();
+}
+
+TCMSI::TCMSI(TForm1 &form, int number)
+    : TAdresse(form, number, kType, nullptr), AccessCode2(DefaultAccessCode2()), AccessCode3(DefaultAccessCode3())
+{
+    GetTreeNode()->SetImage(1);
+    GetTreeNode()->Select();
+}
+
+TCMSI::~TCMSI() = default;
+
+void TCMSI::SetAccessCodes(const QString &level2, const QString &level3)
+{
+    AccessCode2 = level2;
+    AccessCode3 = level3;
+}
+
+bool TCMSI::AddBus(int n)
+{
+    if (GetChildCount() >= kBusCount || n != GetChildCount() + 1)
+        return false;
+    const int id = Form().Db().InsertBus(n, GetId());
+    if (id < 0)
+        return false;
+    NodePtr bus(new TBus(n, *this));
+    bus->SetId(id);
+    Adopt(std::move(bus), n, n);
+    Form().MarkModified();
+    return true;
+}
+
+bool TCMSI::AddRack()
+{
+    // Racks always come after the last one; slot 5 (rack 0) must be there.
+    const int length = GetChildCount();
+    if (length < kRackZeroSlot || length - kRackZeroSlot >= kMaxRack)
+        return false;
+    const int number = length - 4;
+    const int id = Form().Db().InsertRack(number, GetId());
+    if (id < 0)
+        return false;
+    NodePtr rack(new TRack(number, *this));
+    rack->SetId(id);
+    Adopt(std::move(rack), length + 1, length + 1);
+    Form().MarkModified();
+    return true;
+}
+
+bool TCMSI::CreateRackZero()
+{
+    if (GetChildCount() < kRackZeroSlot || GetChild(kRackZeroSlot))
+        return false;
+    FireBEmbed &db = Form().Db();
+    int rackId = -1;
+    std::array<int, 32> ids{};
+    {
+        FireBEmbed::Batch batch(db);
+        rackId = db.InsertRack(0, GetId());
+        bool ok = rackId >= 0;
+        for (int i = 0; ok && i < 32; ++i) {
+            ids[static_cast<std::size_t>(i)] = db.InsertFonction(i + 1, rackId, 0, false);
+            ok = ids[static_cast<std::size_t>(i)] >= 0;
+        }
+        if (!ok || !batch.Commit())
+            return false;
+    }
+    NodePtr owned(new TRack(0, *this));
+    auto &rack = static_cast<TRack &>(Adopt(std::move(owned), kRackZeroSlot, kRackZeroSlot));
+    rack.SetId(rackId);
+    rack.GetTreeNode()->Select();
+    Form().UpdateSelection(rack.GetTreeNode());
+    for (int i = 0; i < 32; ++i)
+        rack.Place(ids[static_cast<std::size_t>(i)], i + 1, false);
+    rack.RenumberChildren();
+    Form().MarkModified();
+    return true;
+}
+
+bool TCMSI::RemoveRackZero()
+{
+    TAdresse *rack = GetChild(kRackZeroSlot);
+    return rack && TAdresse::DeleteNode(*rack);
+}
+
+TBus *TCMSI::GetBus(int n) const
+{
+    return n >= 1 && n <= kBusCount ? nodeAs<TBus>(GetChild(n)) : nullptr;
+}
+
+TRack *TCMSI::GetRack(int r) const
+{
+    return r >= 0 && r <= kMaxRack ? nodeAs<TRack>(GetChild(r + kRackZeroSlot)) : nullptr;
+}
+
+int TCMSI::GetFunctionCount() const
+{
+    // Every occupied position of a numbered rack is one unit; a UGA fills four.
+    int units = 0;
+    for (int r = 1; r <= kMaxRack; ++r) {
+        if (const TRack *rack = GetRack(r)) {
+            for (const TAdresse *slot : rack->GetSlots())
+                units += slot ? 1 : 0;
+        }
+    }
+    return units;
+}

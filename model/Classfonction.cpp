@@ -1,0 +1,288 @@
+#include "Classfonction.h"
+
+#include "Classrack.h"
+#include "Classuga.h"
+#include "Classvoietrans.h"
+#include "LinkBook.h"
+#include "TForm1.h"
+#include "TexteMulti.h"
+
+#include <algorithm>
+
+TFonction::TFonction(int position, TRack &rack) : TAdresse(rack.Form(), position, kType, &rack)
+{
+    GetTreeNode()->SetImage(9);
+    Kind = rack.GetNumber() == 0 ? kMaskKind : 0;
+}
+
+TFonction::~TFonction() = default;
+
+TRack *TFonction::GetRack() const
+{
+    return nodeAs<TRack>(GetParent());
+}
+
+QString TFonction::GetTypeText() const
+{
+    switch (Kind) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        return TexteMulti(144 + Kind);
+    case 7:
+        return TexteMulti(152);
+    case 8:
+        return TexteMulti(151);
+    case 9:
+        return QStringLiteral("Commande moteur");
+    default:
+        return {};
+    }
+}
+
+QString TFonction::BitmapName() const
+{
+    static const char *const names[] = {"ImageFctCp",     "ImageFctSCp",    "ImageFctCatB", "ImageFctRupt",
+                                        "ImageFctSBtn",   "ImageFctUGAIGH", "ImageFctRepInf", "ImageFctMask",
+                                        "ImageFctAT",     "ImageFctSBtn"};
+    if (Kind < 0 || Kind > 9)
+        return {};
+    return QString::fromLatin1(names[Kind]);
+}
+
+int TFonction::KindOfType(int idTypeFonction)
+{
+    switch (idTypeFonction) {
+    case 1:
+        return 3;
+    case 3:
+        return 1;
+    case 5:
+        return 5;
+    case 6:
+        return 2;
+    case 7:
+        return 4;
+    case 8:
+        return 6;
+    case 10:
+        return 7;
+    case 12:
+        return 8;
+    case 13:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+int TFonction::GetDuree() const
+{
+    return Form().Db().GetFonctionDuration(GetId());
+}
+
+bool TFonction::IsSynthese() const
+{
+    return Form().Db().ReadFonction(GetId()).Synthese == 1;
+}
+
+bool TFonction::IsFilDeLEau() const
+{
+    return Kind == kMaskKind && Form().Db().ReadFonction(GetId()).FDO != 0;
+}
+
+namespace {
+
+int kindCode(const TAdresse &node)
+{
+    const auto *function = nodeAs<TFonction>(&node);
+    return function ? function->GetKindCode() : 0;
+}
+
+bool isIn(int value, std::initializer_list<int> set)
+{
+    return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+// Both ends in numbered racks: a drop that moves the dragged node.
+bool bothRacksNumbered(const TAdresse &node, const TAdresse &dragged)
+{
+    const TAdresse *here = node.GetParent();
+    const TAdresse *there = dragged.GetParent();
+    return here && there && here->GetNumber() != 0 && there->GetNumber() != 0;
+}
+
+bool isFilDeLEau(const TAdresse *node)
+{
+    const auto *function = nodeAs<TFonction>(node);
+    return function && function->IsFilDeLEau();
+}
+
+} // namespace
+
+bool TFonction::CanAccept(const TFonction &function, const TAdresse &dragged, bool input, bool output)
+{
+    const int k = function.Kind;
+    const int c = kindCode(dragged);
+    const auto *channel = nodeAs<TVoieTrans>(&dragged);
+    const NodeType type = dragged.GetType();
+    if (input) {
+        if (channel) {
+            const bool free = channel->GetLinks().empty();
+            switch (channel->GetKind()) {
+            case VoieKind::DM:
+                return k == 2 && free;
+            case VoieKind::CP:
+                return k == 0 || k == 9 || (k == 6 && free);
+            case VoieKind::EntreeNS:
+                return k == 7 && free;
+            case VoieKind::AlarmeTech:
+                return k == 8 && free;
+            default:
+                return false;
+            }
+        }
+        if (type == NodeType::Fonction) {
+            if (isIn(k, {0, 1, 3, 9}))
+                return !isIn(c, {5, 7, 9});
+            if (k == 4)
+                return !isIn(c, {3, 5, 6, 7, 9});
+            if (k == 5)
+                return c == 3;
+            if (k == 7)
+                return !isIn(c, {5, 7});
+            return false;
+        }
+        if (type == NodeType::UGA)
+            return isIn(k, {0, 1, 3, 7, 9});
+        if (type == NodeType::Zone)
+            return isIn(k, {0, 1, 3, 5, 7, 9});
+        return false;
+    }
+    if (output) {
+        if (channel) {
+            if (!channel->IsOutput())
+                return false;
+            const int kind = channel->GetKind();
+            if (isIn(k, {0, 1, 3, 7, 9}))
+                return kind != VoieKind::Sirene && kind != VoieKind::ContactAux;
+            if (k == 5)
+                return isIn(kind, {VoieKind::Sirene, VoieKind::Relais, VoieKind::ContactAux});
+            return false;
+        }
+        if (type == NodeType::Fonction) {
+            if (isIn(k, {0, 1, 3, 7, 9}))
+                return !isIn(c, {3, 6, 7, 9});
+            if (k == 2)
+                return !isIn(c, {3, 5, 7, 9});
+            if (k == 5)
+                return !isIn(c, {3, 5, 6, 7, 9});
+            if (k == 8)
+                return c == 8;
+            return false;
+        }
+        if (type == NodeType::UGA)
+            return k == 2;
+        return false;
+    }
+    // On the tree or the picture a function or UGA is moved here; links are decided by the
+    // dispatch with the side the drop would link on.
+    if (type == NodeType::Fonction || type == NodeType::UGA)
+        return bothRacksNumbered(function, dragged);
+    return false;
+}
+
+void TFonction::AcceptDrop(TFonction &function, TAdresse &dragged)
+{
+    switch (dragged.GetType()) {
+    case NodeType::Voie: {
+        const auto &channel = static_cast<const TVoieTrans &>(dragged);
+        if (channel.IsInput())
+            LinkBook::Link(function, dragged, kInputSide);
+        else if (channel.IsOutput())
+            LinkBook::Link(function, dragged, function.Kind == 6 ? kInputSide : kOutputSide);
+        break;
+    }
+    case NodeType::Fonction:
+        if (bothRacksNumbered(function, dragged))
+            TAdresse::MoveTo(dragged, function.GetNumber(), *function.GetParent());
+        break;
+    case NodeType::UGA:
+        if (bothRacksNumbered(function, dragged)) {
+            const int p = (function.GetNumber() - 1) / TUGA::kUnits * TUGA::kUnits + 1;
+            TAdresse::MoveTo(dragged, p, *function.GetParent());
+        }
+        break;
+    case NodeType::Zone:
+        LinkBook::Link(function, dragged, kInputSide);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TFonction::CheckLinkRules(TFonction &function, TAdresse &partner, int side)
+{
+    TForm1 &form = function.Form();
+    const int k = function.Kind;
+    const auto *channel = nodeAs<TVoieTrans>(&partner);
+    if (side == kInputSide) {
+        if (channel) {
+            const auto &links = channel->GetLinks();
+            if (k == 0 && std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return kindCode(*l) == 7; })) {
+                form.ShowMessage(TexteMulti(255));
+                return false;
+            }
+            bool refused;
+            if (function.IsFilDeLEau()) {
+                refused = (!function.Inputs.empty() && function.Inputs.front() != &partner) ||
+                          (!links.empty() && links.front() != &function);
+            } else {
+                refused = !links.empty() && isFilDeLEau(links.front());
+            }
+            if (refused) {
+                form.ShowMessage(LinkBook::FilDeLEauMessage());
+                return false;
+            }
+            return true;
+        }
+        if ((partner.GetType() == NodeType::Fonction || partner.GetType() == NodeType::Zone) &&
+            function.IsFilDeLEau()) {
+            form.ShowMessage(LinkBook::FilDeLEauMessage());
+            return false;
+        }
+        return true;
+    }
+    if (channel) {
+        // The two tests are independent: both messages can show for one drop.
+        const auto &links = channel->GetLinks();
+        bool refused = false;
+        if (k == 5) {
+            if (links.size() >= 2 || (links.size() == 1 && links.front() != &function)) {
+                form.ShowMessage(TexteMulti(153));
+                refused = true;
+            }
+        } else if (std::any_of(links.begin(), links.end(), [](const TAdresse *l) {
+                       return l->GetType() == NodeType::UGA || kindCode(*l) == 6;
+                   })) {
+            form.ShowMessage(TexteMulti(154));
+            refused = true;
+        }
+        const bool filDeLEau = function.IsFilDeLEau() ? !links.empty() && links.front() != &function
+                                                      : !links.empty() && isFilDeLEau(links.front());
+        if (filDeLEau) {
+            form.ShowMessage(LinkBook::FilDeLEauMessage());
+            refused = true;
+        }
+        return !refused;
+    }
+    if (partner.GetType() == NodeType::Fonction && (isFilDeLEau(&partner) || function.IsFilDeLEau())) {
+        form.ShowMessage(LinkBook::FilDeLEauMessage());
+        return false;
+    }
+    return true;
+}

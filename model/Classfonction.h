@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Classadresse.h"
+
+#include <vector>
+
+class TRack;
+
+// A function card of a rack. Its kind code (kind + 1) drives the link rules and the image.
+class TFonction : public TAdresse {
+public:
+    static constexpr NodeType kType = NodeType::Fonction;
+    static constexpr int kMaskKind = 7; // every function of rack 0
+
+    TFonction(int position, TRack &rack);
+    ~TFonction() override;
+
+    TRack *GetRack() const;
+    int GetKind() const { return Kind; }
+    void SetKind(int kind) { Kind = kind; }
+    int GetKindCode() const { return Kind + 1; }
+    QString GetTypeText() const;
+    QString BitmapName() const;
+    // The kind of a fonction.IDTypeFonction.
+    static int KindOfType(int idTypeFonction);
+
+    int GetDuree() const;
+    bool IsSynthese() const;
+    // Kind 7 with fonction.FDO set.
+    bool IsFilDeLEau() const;
+
+    const std::vector<TAdresse *> &GetInputs() const { return Inputs; }
+    const std::vector<TAdresse *> &GetOutputs() const { return Outputs; }
+
+    static bool CanAccept(const TFonction &function, const TAdresse &dragged, bool input, bool output);
+    static void AcceptDrop(TFonction &function, TAdresse &dragged);
+    static bool CheckLinkRules(TFonction &function, TAdresse &partner, int side);
+
+private:
+    friend class LinkBook;
+
+    int Kind = 0;
+    std::vector<TAdresse *> Inputs;
+    std::vector<TAdresse *> Outputs;
+};

@@ -1,0 +1,233 @@
+#include "Classvoietrans.h"
+
+#include "Classfonction.h"
+#include "Classrtx4.h"
+#include "Classuga.h"
+#include "LinkBook.h"
+#include "TForm1.h"
+#include "TexteMulti.h"
+
+#include <algorithm>
+
+TVoieTrans::TVoieTrans(int number, TRTX4 &module) : TAdresse(module.Form(), number, kType, &module)
+{
+    GetTreeNode()->SetImage(5);
+}
+
+TVoieTrans::~TVoieTrans() = default;
+
+TRTX4 *TVoieTrans::GetModule() const
+{
+    return nodeAs<TRTX4>(GetParent());
+}
+
+QString TVoieTrans::GetModeText() const
+{
+    switch (Mode) {
+    case VoieMode::Rupture:
+        return QLatin1Char(' ') + TexteMulti(122);
+    case VoieMode::Emission:
+        return QLatin1Char(' ') + TexteMulti(120);
+    case VoieMode::Impulsionnel:
+        return TexteMulti(138);
+    default:
+        return {};
+    }
+}
+
+QString TVoieTrans::GetTypeText() const
+{
+    if (Kind < VoieKind::Das || Kind > VoieKind::Other)
+        return {};
+    return TexteMulti(163 + Kind);
+}
+
+int TVoieTrans::TreeImage() const
+{
+    switch (Direction) {
+    case VoieDirection::Entree:
+    case VoieDirection::Systeme:
+        return 6;
+    case VoieDirection::Sortie:
+    case VoieDirection::Commande:
+        return 7;
+    default:
+        return 5;
+    }
+}
+
+void TVoieTrans::LoadImage()
+{
+    auto set = [this](const char *bitmap, const QString &caption) {
+        BitmapName = QString::fromLatin1(bitmap);
+        Caption = caption;
+    };
+    switch (Direction) {
+    case VoieDirection::Entree:
+        switch (Kind) {
+        case VoieKind::DM:
+            set("ImageDM", TexteMulti(134));
+            break;
+        case VoieKind::CP:
+            set("ImageCP", TexteMulti(135));
+            break;
+        case VoieKind::EntreeNS:
+            set("ImageEntreeNS", TexteMulti(136));
+            break;
+        case VoieKind::AlarmeTech:
+            set("ImageAlarmTech", TexteMulti(137));
+            break;
+        default:
+            break;
+        }
+        break;
+    case VoieDirection::Sortie:
+        switch (Kind) {
+        case VoieKind::Das:
+            set("ImageDas", TexteMulti(131) + GetModeText());
+            break;
+        case VoieKind::Sirene:
+            set("ImageSirene", TexteMulti(132));
+            break;
+        case VoieKind::Relais:
+            set("ImageRelais", TexteMulti(133) + GetModeText());
+            break;
+        case VoieKind::ContactAux:
+            set("ImageRelais", QStringLiteral("Cont.Aux.") + GetModeText());
+            break;
+        default:
+            break;
+        }
+        break;
+    case VoieDirection::NotConfigured:
+        set("ImageNonUtil", TexteMulti(130));
+        break;
+    case VoieDirection::Commande:
+        if (Kind == VoieKind::Alimentation)
+            set("ImageAlim", TexteMulti(127));
+        else
+            set("ImageEntreeSys", TexteMulti(128));
+        break;
+    case VoieDirection::Systeme:
+        set("ImageSortieSys", TexteMulti(129));
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+int kindCode(const TAdresse &node)
+{
+    const auto *function = nodeAs<TFonction>(&node);
+    return function ? function->GetKindCode() : 0;
+}
+
+bool isUgaOrKindCode6(const TAdresse &node)
+{
+    return node.GetType() == NodeType::UGA || kindCode(node) == 6;
+}
+
+bool isFilDeLEau(const TAdresse *node)
+{
+    const auto *function = nodeAs<TFonction>(node);
+    return function && function->IsFilDeLEau();
+}
+
+// Two or more links, or one that is not the given node.
+bool linkedToOther(const std::vector<TAdresse *> &links, const TAdresse &node)
+{
+    return links.size() >= 2 || (links.size() == 1 && links.front() != &node);
+}
+
+} // namespace
+
+bool TVoieTrans::CanAccept(const TVoieTrans &channel, const TAdresse &dragged)
+{
+    const bool isFunction = dragged.GetType() == NodeType::Fonction;
+    const bool isUga = dragged.GetType() == NodeType::UGA;
+    if (!isFunction && !isUga)
+        return false;
+    const int c = kindCode(dragged);
+    const int kind = channel.Kind;
+    const bool free = channel.Links.empty();
+    if (channel.IsInput()) {
+        if (!isFunction)
+            return false;
+        switch (kind) {
+        case VoieKind::DM:
+            return c == 3 && free;
+        case VoieKind::CP:
+            return c == 1 || c == 10 || (c == 7 && free);
+        case VoieKind::EntreeNS:
+            return c == 8 && free;
+        case VoieKind::AlarmeTech:
+            return c == 9 && free;
+        default:
+            return false;
+        }
+    }
+    if (channel.IsOutput()) {
+        const bool reserved = kind == VoieKind::Sirene || kind == VoieKind::Relais || kind == VoieKind::ContactAux;
+        if (isUga)
+            return reserved;
+        if (c == 6)
+            return reserved;
+        if (c == 3 || c == 5 || c == 7)
+            return false;
+        return kind != VoieKind::Sirene && kind != VoieKind::ContactAux;
+    }
+    return false;
+}
+
+bool TVoieTrans::AcceptDrop(TVoieTrans &channel, TAdresse &dragged)
+{
+    return LinkBook::Link(channel, dragged, kOutputSide);
+}
+
+bool TVoieTrans::CheckLinkRules(TVoieTrans &channel, TAdresse &partner)
+{
+    TForm1 &form = channel.Form();
+    const auto &links = channel.Links;
+    const auto *function = nodeAs<TFonction>(&partner);
+    if (channel.IsOutput()) {
+        if (isUgaOrKindCode6(partner)) {
+            if (linkedToOther(links, partner)) {
+                form.ShowMessage(TexteMulti(173));
+                return false;
+            }
+        } else if (std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return isUgaOrKindCode6(*l); })) {
+            form.ShowMessage(TexteMulti(174));
+            return false;
+        }
+        if (function) {
+            const bool refused = function->IsFilDeLEau() ? !links.empty() && links.front() != &partner
+                                                         : !links.empty() && isFilDeLEau(links.front());
+            if (refused) {
+                form.ShowMessage(LinkBook::FilDeLEauMessage());
+                return false;
+            }
+        }
+        return true;
+    }
+    if (channel.IsInput() && function) {
+        if (function->GetKindCode() == 1 &&
+            std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return kindCode(*l) == 7; })) {
+            form.ShowMessage(TexteMulti(255));
+            return false;
+        }
+        bool refused;
+        if (function->IsFilDeLEau()) {
+            const auto &inputs = function->GetInputs();
+            refused = (!inputs.empty() && inputs.front() != &channel) || (!links.empty() && links.front() != &partner);
+        } else {
+            refused = !links.empty() && isFilDeLEau(links.front());
+        }
+        if (refused) {
+            form.ShowMessage(LinkBook::FilDeLEauMessage());
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,51 @@
+#include "Classzone.h"
+
+#include "Classecs.h"
+#include "Classfonction.h"
+#include "LinkBook.h"
+#include "TForm1.h"
+#include "TexteMulti.h"
+
+TZone::TZone(int number, TECS &ecs) : TAdresse(ecs.Form(), number, kType, &ecs)
+{
+    GetTreeNode()->SetImage(11);
+}
+
+TZone::~TZone() = default;
+
+TECS *TZone::GetEcs() const
+{
+    return nodeAs<TECS>(GetParent());
+}
+
+QString TZone::GetTypeText() const
+{
+    return TexteMulti(Tempo ? 178 : 179);
+}
+
+bool TZone::CanAccept(const TZone &, const TAdresse &dragged)
+{
+    if (dragged.GetType() == NodeType::UGA)
+        return true;
+    const auto *function = nodeAs<TFonction>(&dragged);
+    if (!function)
+        return false;
+    const int c = function->GetKindCode();
+    return c != 3 && c != 5 && c != 7;
+}
+
+void TZone::AcceptDrop(TZone &zone, TAdresse &dragged)
+{
+    if (dragged.GetType() == NodeType::Fonction || dragged.GetType() == NodeType::UGA)
+        LinkBook::Link(zone, dragged, kOutputSide);
+}
+
+bool TZone::CheckLinkRules(TZone &zone, TAdresse &partner)
+{
+    const auto *function = nodeAs<TFonction>(&partner);
+    if (function && function->IsFilDeLEau()) {
+        zone.Form().ShowMessage(LinkBook::FilDeLEauMessage());
+        return false;
+    }
+    return true;
+}

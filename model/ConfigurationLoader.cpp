@@ -1,0 +1,451 @@
+#include "ConfigurationLoader.h"
+
+#include "Classbus.h"
+#include "Classcmsi.h"
+#include "Classecs.h"
+#include "Classfonction.h"
+#include "Classrack.h"
+#include "Classrtx4.h"
+#include "Classuga.h"
+#include "Classvoietrans.h"
+#include "Classzone.h"
+#include "Cp1252.h"
+#include "LinkBook.h"
+#include "TForm1.h"
+#include "TexteMulti.h"
+
+#include <algorithm>
+
+namespace {
+
+// "a|b|...|rest" as count fields; the last keeps any separator of its own (a label may hold one).
+QByteArrayList fields(const QByteArray &line, int count)
+{
+    QByteArrayList out;
+    qsizetype from = 0;
+    for (int i = 0; i < count - 1; ++i) {
+        const qsizetype at = line.indexOf('|', from);
+        if (at < 0)
+            return {};
+        out.append(line.mid(from, at - from));
+        from = at + 1;
+    }
+    out.append(line.mid(from));
+    return out;
+}
+
+bool toInt(const QByteArray &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+QString suffixOf(const QByteArray &label)
+{
+    return QStringLiteral(" : ") + fromCp1252(label);
+}
+
+int directionOf(const QByteArray &modeType)
+{
+    if (modeType == "sortie")
+        return VoieDirection::Sortie;
+    if (modeType == "entree")
+        return VoieDirection::Entree;
+    if (modeType == "commande")
+        return VoieDirection::Commande;
+    if (modeType == "systeme")
+        return VoieDirection::Systeme;
+    return VoieDirection::NotConfigured;
+}
+
+// The channel kind of a mode identifier for a direction; -1 leaves the kind as it is.
+int kindOf(int direction, int modeId)
+{
+    switch (direction) {
+    case VoieDirection::Sortie:
+        return modeId >= 1 && modeId <= 4 ? modeId - 1 : -1;
+    case VoieDirection::Entree:
+        if (modeId >= 5 && modeId <= 7)
+            return VoieKind::CP;
+        if (modeId == 8 || modeId == 9)
+            return VoieKind::DM;
+        if (modeId == 10 || modeId == 11)
+            return VoieKind::AlarmeTech;
+        if (modeId == 12 || modeId == 13)
+            return VoieKind::EntreeNS;
+        return -1;
+    case VoieDirection::Commande:
+        return modeId >= 25 && modeId <= 28 ? VoieKind::Alimentation : -1;
+    default:
+        return -1;
+    }
+}
+
+bool slotsFree(const TAdresse &parent, int first, int last)
+{
+    for (int p = first; p <= last; ++p) {
+        if (parent.GetChild(p))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ConfigurationLoader::ConfigurationLoader(TForm1 &form) : Form(form) {}
+
+ConfigurationLoader::~ConfigurationLoader() = default;
+
+bool ConfigurationLoader::ReadList(const QByteArray &select, QByteArrayList &lines)
+{
+    // A first row of our own tells an empty table from a failed read, which both give no row.
+    if (Form.Db().SelectTextList("SELECT '#' FROM RDB$DATABASE UNION ALL " + select + ";", {}, lines) < 0)
+        return false;
+    lines.removeAll(QByteArray("#"));
+    return true;
+}
+
+bool ConfigurationLoader::ReadTables()
+{
+    QByteArrayList lines;
+    if (!ReadList("SELECT COALESCE(IDAdresse, -1) || '|' || COALESCE(IdType, -1) || '|' || COALESCE(Parent, -1) || "
+                  "'|' || COALESCE(Adresse, -1) || '|' || COALESCE(Libelle, '') FROM adresse "
+                  "WHERE IdType IS DISTINCT FROM 10",
+                  lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        const QByteArrayList f = fields(line, 5);
+        AddressRow row{};
+        int parent = -1;
+        if (f.size() != 5 || !toInt(f[0], row.Id) || !toInt(f[1], row.Type) || !toInt(f[2], parent) ||
+            !toInt(f[3], row.Number)) {
+            ++Skipped;
+            continue;
+        }
+        row.Label = f[4];
+        MaxId = std::max(MaxId, row.Id);
+        Children[parent].push_back(std::move(row));
+    }
+
+    if (!ReadList("SELECT IDFonction || '|' || COALESCE(IDTypeFonction, 0) || '|' || COALESCE(Temporisation, 0) "
+                  "FROM fonction",
+                  lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        const QByteArrayList f = fields(line, 3);
+        int id = 0;
+        FonctionRow row;
+        if (f.size() == 3 && toInt(f[0], id) && toInt(f[1], row.Type) && toInt(f[2], row.Temporisation))
+            Fonctions[id] = row;
+    }
+
+    if (!ReadList("SELECT v.IDVoieTrans || '|' || COALESCE(m.IDModeDas, -1) || '|' || COALESCE(v.Reboucle, 0) || "
+                  "'|' || COALESCE(m.Type, '') FROM voietrans v LEFT JOIN modedas m ON m.IDModeDas = v.IdMode",
+                  lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        const QByteArrayList f = fields(line, 4);
+        int id = 0;
+        int reboucle = 0;
+        ChannelRow row;
+        if (f.size() == 4 && toInt(f[0], id) && toInt(f[1], row.ModeId) && toInt(f[2], reboucle)) {
+            row.Reboucle = reboucle != 0;
+            row.ModeType = f[3];
+            Channels[id] = row;
+        }
+    }
+    if (!ReadList("SELECT IDVoieTrans || '|' || COALESCE(ModeSortie, '') FROM voietrans", lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        const QByteArrayList f = fields(line, 2);
+        int id = 0;
+        if (f.size() == 2 && toInt(f[0], id))
+            Channels[id].OutputMode = f[1];
+    }
+
+    if (!ReadList("SELECT IdZone || '|' || COALESCE(Tempo, 0) FROM zone", lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        const QByteArrayList f = fields(line, 2);
+        int id = 0;
+        int tempo = 0;
+        if (f.size() == 2 && toInt(f[0], id) && toInt(f[1], tempo))
+            ZoneTempo[id] = tempo != 0;
+    }
+
+    if (!ReadList("SELECT IdECS || '|' || COALESCE(NumPort, 0) FROM ecs", lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        const QByteArrayList f = fields(line, 2);
+        int id = 0;
+        int port = 0;
+        if (f.size() == 2 && toInt(f[0], id) && toInt(f[1], port))
+            EcsPort[id] = port;
+    }
+
+    if (!ReadList("SELECT IdCMSI || '|' || COALESCE(Sortie12, 0) || '|' || COALESCE(BlocETEhiver, 0) || '|' || "
+                  "COALESCE(MaskAno, 0) || '|' || COALESCE(MaskDgt, 0) || '|' || COALESCE(CodNiv2, '') FROM cmsi",
+                  lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        const QByteArrayList f = fields(line, 6);
+        int id = 0;
+        CmsiRow row;
+        if (f.size() == 6 && toInt(f[0], id) && toInt(f[1], row.Sortie12) && toInt(f[2], row.BlocETEhiver) &&
+            toInt(f[3], row.MaskAno) && toInt(f[4], row.MaskDgt)) {
+            row.Code2 = f[5];
+            Cmsi[id] = row;
+        }
+    }
+    if (!ReadList("SELECT IdCMSI || '|' || COALESCE(CodNiv3, '') FROM cmsi", lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        const QByteArrayList f = fields(line, 2);
+        int id = 0;
+        if (f.size() == 2 && toInt(f[0], id))
+            Cmsi[id].Code3 = f[1];
+    }
+
+    if (!ReadList("SELECT COALESCE(AdresseMaitre, -1) || '|' || COALESCE(AdresseEsclave, -1) FROM matricage", lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        const QByteArrayList f = fields(line, 2);
+        int master = -1;
+        int slave = -1;
+        if (f.size() == 2 && toInt(f[0], master) && toInt(f[1], slave))
+            LinkRows.emplace_back(master, slave);
+        else
+            ++Skipped;
+    }
+    return true;
+}
+
+bool ConfigurationLoader::Load()
+{
+    const QString failure = QStringLiteral("La configuration n'a pas pu être lue dans la base de données.");
+    if (!ReadTables()) {
+        Form.ShowMessage(failure);
+        return false;
+    }
+    const int maxId = Form.Db().GetMaxAddressId();
+    if (maxId < 0 && MaxId >= 0) {
+        Form.ShowMessage(failure);
+        return false;
+    }
+    const int size = std::max(maxId, MaxId) + 1;
+    Table.assign(static_cast<std::size_t>(std::max(size, 0)), nullptr);
+    Seen.assign(Table.size(), false);
+
+    LoadNode(0, nullptr);
+    // Rows that hang from no loaded node.
+    for (const auto &[parent, rows] : Children)
+        Skipped += static_cast<int>(rows.size());
+    LinkNodes();
+
+    if (Skipped > 0) {
+        Form.ShowMessage(QStringLiteral("%1 ligne(s) incohérente(s) de la configuration ont été ignorées "
+                                        "(numéro hors limites, doublon ou liaison impossible).")
+                             .arg(Skipped));
+    }
+    return true;
+}
+
+void ConfigurationLoader::LoadNode(int parentId, TAdresse *parent)
+{
+    const auto it = Children.find(parentId);
+    if (it == Children.end())
+        return;
+    // Taken out of the map: a row is loaded once even if the rows loop back on themselves.
+    const std::vector<AddressRow> rows = std::move(it->second);
+    Children.erase(it);
+    for (const AddressRow &row : rows) {
+        const bool known = row.Id > 0 && row.Id < static_cast<int>(Table.size()) && !Seen[static_cast<std::size_t>(row.Id)];
+        if (!known || !LoadChild(row, parent)) {
+            ++Skipped;
+            continue;
+        }
+        Seen[static_cast<std::size_t>(row.Id)] = true;
+    }
+}
+
+bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
+{
+    const int n = row.Number;
+    const NodeType parentType = parent ? parent->GetType() : NodeType::Unused;
+    auto inRange = [n](int low, int high) { return n >= low && n <= high; };
+
+    if (!parent) {
+        if (row.Type == DbAdresseType::CMSI && inRange(1, TForm1::kMaxCmsi) && !Form.GetCmsi(n)) {
+            Form.Window().ShowStatus(TexteMulti(28) + QString::number(n));
+            auto *cmsi = new TCMSI(Form, n);
+            Form.TabCMSI[static_cast<std::size_t>(n)] = NodePtr(cmsi);
+            ++Form.NbCMSI;
+            cmsi->SetId(row.Id);
+            LoadNode(row.Id, cmsi);
+            cmsi->SetNameSuffix(suffixOf(row.Label));
+            cmsi->RefreshTreeText();
+            const CmsiRow record = Cmsi.count(row.Id) ? Cmsi[row.Id] : CmsiRow{};
+            cmsi->SetAccessCodes(fromCp1252(record.Code2), fromCp1252(record.Code3));
+            cmsi->SetOptionBits(static_cast<unsigned char>(
+                (record.Sortie12 == 1 ? TCMSI::kSortie12 : 0) | (record.BlocETEhiver == 1 ? TCMSI::kBlocETEhiver : 0) |
+                (record.MaskAno == 1 ? TCMSI::kMaskAno : 0) | (record.MaskDgt == 1 ? TCMSI::kMaskDgt : 0)));
+            cmsi->GetTreeNode()->Select();
+            Form.UpdateSelection(cmsi->GetTreeNode());
+            return true;
+        }
+        if (row.Type == DbAdresseType::ECS && inRange(1, TForm1::kMaxEcs) && !Form.GetEcs(n)) {
+            Form.Window().ShowStatus(TexteMulti(29) + QString::number(n));
+            auto *ecs = new TECS(Form, n);
+            Form.TabECS[static_cast<std::size_t>(n)] = NodePtr(ecs);
+            ++Form.NbECS;
+            ecs->SetId(row.Id);
+            LoadNode(row.Id, ecs);
+            ecs->SetNameSuffix(suffixOf(row.Label));
+            ecs->RefreshTreeText();
+            const auto port = EcsPort.find(row.Id);
+            ecs->SetPort(port != EcsPort.end() ? port->second : 0);
+            ecs->GetTreeNode()->Select();
+            Form.UpdateSelection(ecs->GetTreeNode());
+            return true;
+        }
+        return false;
+    }
+
+    switch (parentType) {
+    case NodeType::CMSI: {
+        auto &cmsi = static_cast<TCMSI &>(*parent);
+        if (row.Type == DbAdresseType::Rack && inRange(0, TCMSI::kMaxRack) &&
+            !parent->GetChild(n + TCMSI::kRackZeroSlot)) {
+            NodePtr owned(new TRack(n, cmsi));
+            auto &rack = static_cast<TRack &>(parent->Adopt(std::move(owned), n + TCMSI::kRackZeroSlot,
+                                                            n + TCMSI::kRackZeroSlot));
+            rack.SetId(row.Id);
+            LoadNode(row.Id, &rack);
+            rack.RenumberChildren();
+            return true;
+        }
+        if (row.Type == DbAdresseType::Bus && inRange(1, TCMSI::kBusCount) && !parent->GetChild(n)) {
+            NodePtr bus(new TBus(n, cmsi));
+            TAdresse &node = parent->Adopt(std::move(bus), n, n);
+            node.SetId(row.Id);
+            LoadNode(row.Id, &node);
+            return true;
+        }
+        return false;
+    }
+    case NodeType::Bus:
+        if (row.Type == DbAdresseType::RTX4 && inRange(1, TBus::kMaxModule) && !parent->GetChild(n)) {
+            NodePtr module(new TRTX4(n, static_cast<TBus &>(*parent)));
+            TAdresse &node = parent->Adopt(std::move(module), n, n);
+            node.SetId(row.Id);
+            LoadNode(row.Id, &node);
+            return true;
+        }
+        return false;
+    case NodeType::RTX4: {
+        if (row.Type != DbAdresseType::Voie || !inRange(1, TRTX4::kChannelCount) || parent->GetChild(n))
+            return false;
+        NodePtr owned(new TVoieTrans(n, static_cast<TRTX4 &>(*parent)));
+        auto &channel = static_cast<TVoieTrans &>(parent->Adopt(std::move(owned), n, n));
+        channel.SetId(row.Id);
+        const ChannelRow record = Channels.count(row.Id) ? Channels[row.Id] : ChannelRow{};
+        const int direction = directionOf(record.ModeType);
+        channel.SetDirection(direction);
+        if (direction == VoieDirection::Sortie || direction == VoieDirection::Systeme) {
+            if (record.OutputMode == "rupture")
+                channel.SetMode(VoieMode::Rupture);
+            else if (record.OutputMode == "emission")
+                channel.SetMode(VoieMode::Emission);
+            else if (record.OutputMode == "impulsionnel")
+                channel.SetMode(VoieMode::Impulsionnel);
+        }
+        const int kind = kindOf(direction, record.ModeId);
+        if (kind >= 0)
+            channel.SetKind(kind);
+        channel.SetOption(record.Reboucle);
+        channel.SetNameSuffix(suffixOf(row.Label));
+        channel.RefreshTreeText();
+        channel.GetTreeNode()->SetImage(channel.TreeImage());
+        Table[static_cast<std::size_t>(row.Id)] = &channel;
+        // Its line devices are rows only.
+        if (const auto devices = Children.find(row.Id); devices != Children.end()) {
+            Skipped += static_cast<int>(devices->second.size());
+            Children.erase(devices);
+        }
+        return true;
+    }
+    case NodeType::Rack: {
+        if (row.Type != DbAdresseType::Fonction)
+            return false;
+        auto &rack = static_cast<TRack &>(*parent);
+        const FonctionRow record = Fonctions.count(row.Id) ? Fonctions[row.Id] : FonctionRow{};
+        const bool uga = record.Type == 9;
+        const int last = uga ? n + TUGA::kUnits - 1 : n;
+        if (n < 1 || last > rack.GetCapacity() || (uga && (n - 1) % TUGA::kUnits != 0) || !slotsFree(rack, n, last))
+            return false;
+        TAdresse &node = rack.Place(row.Id, n, uga);
+        if (uga)
+            static_cast<TUGA &>(node).SetDelay(record.Temporisation);
+        else
+            static_cast<TFonction &>(node).SetKind(TFonction::KindOfType(record.Type));
+        node.SetNameSuffix(suffixOf(row.Label));
+        node.RefreshTreeText();
+        Table[static_cast<std::size_t>(row.Id)] = &node;
+        return true;
+    }
+    case NodeType::ECS: {
+        if (row.Type != DbAdresseType::Zone || !inRange(1, TECS::kMaxZone) || parent->GetChild(n))
+            return false;
+        NodePtr owned(new TZone(n, static_cast<TECS &>(*parent)));
+        auto &zone = static_cast<TZone &>(parent->Adopt(std::move(owned), n, n));
+        zone.SetId(row.Id);
+        zone.SetNameSuffix(suffixOf(row.Label));
+        zone.RefreshTreeText();
+        const auto tempo = ZoneTempo.find(row.Id);
+        zone.SetTempo(tempo != ZoneTempo.end() && tempo->second);
+        Table[static_cast<std::size_t>(row.Id)] = &zone;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ConfigurationLoader::LinkNodes()
+{
+    Form.Window().ShowStatus(TexteMulti(30));
+    auto nodeOf = [this](int id) -> TAdresse * {
+        return id >= 0 && id < static_cast<int>(Table.size()) ? Table[static_cast<std::size_t>(id)] : nullptr;
+    };
+    // Each row once: both ends present and linkable that way, inside one CMSI, not twice, and
+    // for a channel or zone not both ways.
+    std::set<std::pair<int, int>> accepted;
+    std::unordered_map<int, std::vector<int>> slavesOf;
+    std::unordered_map<int, std::vector<int>> mastersOf;
+    for (const auto &[master, slave] : LinkRows) {
+        TAdresse *m = nodeOf(master);
+        TAdresse *s = nodeOf(slave);
+        const bool single = m && s &&
+                            (m->GetType() == NodeType::Voie || m->GetType() == NodeType::Zone ||
+                             s->GetType() == NodeType::Voie);
+        if (!m || !s || !LinkBook::IsValidPair(*m, *s) || LinkBook::CrossesCmsi(*m, *s) ||
+            accepted.count({master, slave}) || (single && accepted.count({slave, master}))) {
+            ++Skipped;
+            continue;
+        }
+        accepted.insert({master, slave});
+        slavesOf[master].push_back(slave);
+        mastersOf[slave].push_back(master);
+    }
+    for (std::size_t i = 0; i < Table.size(); ++i) {
+        TAdresse *node = Table[i];
+        if (!node)
+            continue;
+        const int id = static_cast<int>(i);
+        for (int slave : slavesOf[id])
+            TAdresse::AddLinkEntry(*node, *Table[static_cast<std::size_t>(slave)], kOutputSide);
+        for (int master : mastersOf[id])
+            TAdresse::AddLinkEntry(*node, *Table[static_cast<std::size_t>(master)], kInputSide);
+    }
+}

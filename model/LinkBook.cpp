@@ -1,0 +1,330 @@
+#include "LinkBook.h"
+
+#include "Classfonction.h"
+#include "Classuga.h"
+#include "Classvoietrans.h"
+#include "Classzone.h"
+#include "TForm1.h"
+
+#include <algorithm>
+
+bool holds(const std::vector<TAdresse *> &list, const TAdresse *node)
+{
+    return std::find(list.begin(), list.end(), node) != list.end();
+}
+
+namespace {
+
+bool isFunctionOrUga(const TAdresse &node)
+{
+    return node.GetType() == NodeType::Fonction || node.GetType() == NodeType::UGA;
+}
+
+} // namespace
+
+bool LinkBook::IsLinkable(const TAdresse &node)
+{
+    switch (node.GetType()) {
+    case NodeType::Voie:
+    case NodeType::Fonction:
+    case NodeType::UGA:
+    case NodeType::Zone:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A channel and a zone keep both sides in one list.
+std::vector<TAdresse *> *LinkBook::OutList(TAdresse &node)
+{
+    return const_cast<std::vector<TAdresse *> *>(OutList(static_cast<const TAdresse &>(node)));
+}
+
+std::vector<TAdresse *> *LinkBook::InList(TAdresse &node)
+{
+    return const_cast<std::vector<TAdresse *> *>(InList(static_cast<const TAdresse &>(node)));
+}
+
+const std::vector<TAdresse *> *LinkBook::OutList(const TAdresse &node)
+{
+    switch (node.GetType()) {
+    case NodeType::Voie:
+        return &static_cast<const TVoieTrans &>(node).Links;
+    case NodeType::Zone:
+        return &static_cast<const TZone &>(node).Links;
+    case NodeType::Fonction:
+        return &static_cast<const TFonction &>(node).Outputs;
+    case NodeType::UGA:
+        return &static_cast<const TUGA &>(node).Outputs;
+    default:
+        return nullptr;
+    }
+}
+
+const std::vector<TAdresse *> *LinkBook::InList(const TAdresse &node)
+{
+    switch (node.GetType()) {
+    case NodeType::Voie:
+        return &static_cast<const TVoieTrans &>(node).Links;
+    case NodeType::Zone:
+        return &static_cast<const TZone &>(node).Links;
+    case NodeType::Fonction:
+        return &static_cast<const TFonction &>(node).Inputs;
+    case NodeType::UGA:
+        return &static_cast<const TUGA &>(node).Inputs;
+    default:
+        return nullptr;
+    }
+}
+
+std::vector<TAdresse *> LinkBook::Partners(const TAdresse &node)
+{
+    std::vector<TAdresse *> all;
+    const auto *in = InList(node);
+    const auto *out = OutList(node);
+    if (in)
+        all = *in;
+    if (out && out != in) {
+        for (TAdresse *partner : *out) {
+            if (!holds(all, partner))
+                all.push_back(partner);
+        }
+    }
+    return all;
+}
+
+bool LinkBook::IsMaster(const TAdresse &master, const TAdresse &slave)
+{
+    // Every link has a function or UGA at one end at least; its own lists tell the direction.
+    if (isFunctionOrUga(slave))
+        return holds(*InList(slave), &master);
+    if (isFunctionOrUga(master))
+        return holds(*OutList(master), &slave);
+    return false;
+}
+
+bool LinkBook::IsValidPair(const TAdresse &master, const TAdresse &slave)
+{
+    if (&master == &slave)
+        return false;
+    switch (master.GetType()) {
+    case NodeType::Voie:
+    case NodeType::Zone:
+        return isFunctionOrUga(slave);
+    case NodeType::Fonction:
+    case NodeType::UGA:
+        return isFunctionOrUga(slave) || slave.GetType() == NodeType::Voie;
+    default:
+        return false;
+    }
+}
+
+std::optional<LinkBook::Pair> LinkBook::Direction(const TAdresse &node, const TAdresse &partner, int side)
+{
+    auto *n = const_cast<TAdresse *>(&node);
+    auto *p = const_cast<TAdresse *>(&partner);
+    std::optional<Pair> pair;
+    switch (node.GetType()) {
+    case NodeType::Fonction:
+    case NodeType::UGA:
+        pair = side == kInputSide ? Pair{p, n} : Pair{n, p};
+        break;
+    case NodeType::Voie: {
+        if (!isFunctionOrUga(partner))
+            return std::nullopt;
+        // An output channel is driven by a UGA or a function, except a kind-code-7 function,
+        // which the channel drives.
+        const auto &channel = static_cast<const TVoieTrans &>(node);
+        const auto *function = nodeAs<TFonction>(&partner);
+        const bool driven = channel.IsOutput() && (!function || function->GetKindCode() != 7);
+        pair = driven ? Pair{p, n} : Pair{n, p};
+        break;
+    }
+    case NodeType::Zone:
+        pair = Pair{n, p};
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!IsValidPair(*pair->Master, *pair->Slave))
+        return std::nullopt;
+    return pair;
+}
+
+int LinkBook::SideOf(const TAdresse &node, const Pair &pair)
+{
+    return pair.Slave == &node ? kInputSide : kOutputSide;
+}
+
+bool LinkBook::CrossesCmsi(const TAdresse &a, const TAdresse &b)
+{
+    const TCMSI *first = a.GetCmsi();
+    const TCMSI *second = b.GetCmsi();
+    return first && second && first != second;
+}
+
+bool LinkBook::Accepts(const TAdresse &node, const TAdresse &partner, int side)
+{
+    switch (node.GetType()) {
+    case NodeType::Fonction:
+        return TFonction::CanAccept(static_cast<const TFonction &>(node), partner, side == kInputSide,
+                                    side == kOutputSide);
+    case NodeType::UGA:
+        return TUGA::CanAccept(static_cast<const TUGA &>(node), partner, side == kInputSide, side == kOutputSide);
+    case NodeType::Voie:
+        return TVoieTrans::CanAccept(static_cast<const TVoieTrans &>(node), partner);
+    case NodeType::Zone:
+        return TZone::CanAccept(static_cast<const TZone &>(node), partner);
+    default:
+        return false;
+    }
+}
+
+bool LinkBook::CanLink(const TAdresse &node, const TAdresse &partner, int side)
+{
+    if (&node == &partner || !node.GetParent() || !partner.GetParent())
+        return false;
+    const auto pair = Direction(node, partner, side);
+    if (!pair)
+        return false;
+    // Both ends must see the same link, and both must accept it.
+    const int partnerSide = SideOf(partner, *pair);
+    if (Direction(partner, node, partnerSide) != pair)
+        return false;
+    return Accepts(node, partner, side) && Accepts(partner, node, partnerSide);
+}
+
+bool LinkBook::Rules(TAdresse &node, TAdresse &partner, int side)
+{
+    switch (node.GetType()) {
+    case NodeType::Fonction:
+        return TFonction::CheckLinkRules(static_cast<TFonction &>(node), partner, side);
+    case NodeType::UGA:
+        return TUGA::CheckLinkRules(static_cast<TUGA &>(node), partner, side);
+    case NodeType::Voie:
+        return TVoieTrans::CheckLinkRules(static_cast<TVoieTrans &>(node), partner);
+    case NodeType::Zone:
+        return TZone::CheckLinkRules(static_cast<TZone &>(node), partner);
+    default:
+        return false;
+    }
+}
+
+bool LinkBook::Link(TAdresse &node, TAdresse &partner, int side)
+{
+    const auto pair = Direction(node, partner, side);
+    if (!pair || IsMaster(*pair->Master, *pair->Slave))
+        return false; // nothing to link, or linked already
+    if (!CanLink(node, partner, side))
+        return false;
+    TForm1 &form = node.Form();
+    if (CrossesCmsi(node, partner)) {
+        form.ShowMessage(CrossCmsiMessage());
+        return false;
+    }
+    if (!Rules(node, partner, side) || !Rules(partner, node, SideOf(partner, *pair)))
+        return false;
+    if (!form.Db().AddLink(pair->Master->GetId(), pair->Slave->GetId()))
+        return false;
+
+    OutList(*pair->Master)->push_back(pair->Slave);
+    InList(*pair->Slave)->push_back(pair->Master);
+    form.MarkModified();
+    form.InsertedItemNode = &partner;
+    node.GetTreeNode()->LinkAdded(partner);
+    form.InsertedItemNode = &node;
+    partner.GetTreeNode()->LinkAdded(node);
+    return true;
+}
+
+bool LinkBook::Unlink(TAdresse &node, TAdresse &partner, bool flag)
+{
+    std::optional<Pair> pair;
+    switch (node.GetType()) {
+    case NodeType::Fonction: {
+        // A kind-code-7 function holds the output channels that drive it among its inputs.
+        const auto &function = static_cast<const TFonction &>(node);
+        if (flag || function.GetKind() == 6)
+            pair = Pair{&partner, &node};
+        else
+            pair = Pair{&node, &partner};
+        break;
+    }
+    case NodeType::UGA:
+        pair = flag ? Pair{&partner, &node} : Pair{&node, &partner};
+        break;
+    case NodeType::Voie:
+    case NodeType::Zone:
+        pair = IsMaster(node, partner) ? Pair{&node, &partner} : Pair{&partner, &node};
+        break;
+    default:
+        return false;
+    }
+    if (!IsMaster(*pair->Master, *pair->Slave))
+        return false;
+    return RemoveLink(*pair->Master, *pair->Slave);
+}
+
+bool LinkBook::RemoveLink(TAdresse &master, TAdresse &slave)
+{
+    if (!IsMaster(master, slave))
+        return false;
+    TForm1 &form = master.Form();
+    if (!form.Db().DeleteLink(master.GetId(), slave.GetId()))
+        return false;
+    Forget(master, slave);
+    form.MarkModified();
+    return true;
+}
+
+bool LinkBook::UnlinkAll(TAdresse &node)
+{
+    if (!IsLinkable(node))
+        return false;
+    const std::vector<TAdresse *> partners = Partners(node);
+    if (partners.empty())
+        return true;
+    TForm1 &form = node.Form();
+    if (!form.Db().DeleteLinks(node.GetId()))
+        return false;
+    for (TAdresse *partner : partners) {
+        if (auto *list = InList(*partner))
+            std::erase(*list, &node);
+        if (auto *list = OutList(*partner))
+            std::erase(*list, &node);
+        partner->GetTreeNode()->LinkRemoved(node);
+    }
+    InList(node)->clear();
+    OutList(node)->clear();
+    node.GetTreeNode()->LinksCleared();
+    form.MarkModified();
+    return true;
+}
+
+bool LinkBook::AddEntry(TAdresse &node, TAdresse &partner, int side)
+{
+    auto *list = side == kInputSide ? InList(node) : OutList(node);
+    if (!list || holds(*list, &partner))
+        return false;
+    list->push_back(&partner);
+    return true;
+}
+
+void LinkBook::Forget(TAdresse &master, TAdresse &slave)
+{
+    std::erase(*OutList(master), &slave);
+    std::erase(*InList(slave), &master);
+    master.GetTreeNode()->LinkRemoved(slave);
+    slave.GetTreeNode()->LinkRemoved(master);
+}
+
+QString LinkBook::FilDeLEauMessage()
+{
+    return QStringLiteral("Choix incompatible avec le mode fil de l'eau");
+}
+
+QString LinkBook::CrossCmsiMessage()
+{
+    return QStringLiteral("Liaison impossible : les deux éléments appartiennent à des CMSI différents.");
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Classadresse.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The links between nodes: a row of matricage (master drives slave) and, in memory, an entry at
+// both ends. Functions and UGA keep their masters among their inputs and their slaves among
+// their outputs; channels and zones keep every partner in one list.
+//
+// Every drop site reaches Link, which makes a link only when the acceptance rules of both ends
+// admit it, the two ends do not lie in different CMSI, and the rules of both ends (with their
+// messages) accept it; the row is written first and memory follows only when it was written.
+class LinkBook {
+public:
+    struct Pair {
+        TAdresse *Master;
+        TAdresse *Slave;
+        bool operator==(const Pair &) const = default;
+    };
+
+    static bool IsLinkable(const TAdresse &node);
+    // Every partner of the node, each once, in list order.
+    static std::vector<TAdresse *> Partners(const TAdresse &node);
+    // Whether memory holds the link master -> slave.
+    static bool IsMaster(const TAdresse &master, const TAdresse &slave);
+    // The link that node would make with partner on the given side (1 input, 0 output), or none
+    // when the two kinds cannot be linked that way.
+    static std::optional<Pair> Direction(const TAdresse &node, const TAdresse &partner, int side);
+    // The side of node on which the partner would sit for that link.
+    static int SideOf(const TAdresse &node, const Pair &pair);
+    // Whether master -> slave is a kind of link that exists at all.
+    static bool IsValidPair(const TAdresse &master, const TAdresse &slave);
+    static bool CrossesCmsi(const TAdresse &a, const TAdresse &b);
+
+    // The acceptance rules of both ends, without messages.
+    static bool CanLink(const TAdresse &node, const TAdresse &partner, int side);
+    // The whole link operation; true when a new link was made.
+    static bool Link(TAdresse &node, TAdresse &partner, int side);
+    // Removes the link the node holds with the partner on the flagged side (both ends, one row).
+    static bool Unlink(TAdresse &node, TAdresse &partner, bool flag);
+    static bool RemoveLink(TAdresse &master, TAdresse &slave);
+    static bool UnlinkAll(TAdresse &node);
+    // A link read from the database: no rule, no row, no view. False when it was there already.
+    static bool AddEntry(TAdresse &node, TAdresse &partner, int side);
+
+    // Memory only: master and slave forget the link; the views are told.
+    static void Forget(TAdresse &master, TAdresse &slave);
+
+    static QString FilDeLEauMessage();
+    static QString CrossCmsiMessage();
+
+private:
+    static std::vector<TAdresse *> *OutList(TAdresse &node);
+    static std::vector<TAdresse *> *InList(TAdresse &node);
+    static const std::vector<TAdresse *> *OutList(const TAdresse &node);
+    static const std::vector<TAdresse *> *InList(const TAdresse &node);
+    static bool Accepts(const TAdresse &node, const TAdresse &partner, int side);
+    static bool Rules(TAdresse &node, TAdresse &partner, int side);
+};
+
+// The node's list holds the partner.
+bool holds(const std::vector<TAdresse *> &list, const TAdresse *node);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "MessageSink.h"
+
+#include <QPoint>
+#include <QString>
+
+class NodeView;
+
+// What the model, the loader and the project files ask of the main window. The editor's window
+// implements it; tests record the calls. ShowMessage (from MessageSink) is a box with one OK
+// button; AskYesNo a warning box with Yes and No.
+class MainWindowOps : public MessageSink {
+public:
+    // Brings the selected items in step with the tree and shows or hides their pages.
+    virtual void UpdateSelection(NodeView *item) = 0;
+    // 1 bus page, 2 rack page, 3 zone page; any other value hides all three.
+    virtual void ShowPage(int page) = 0;
+    // The transfer window for the current node.
+    virtual void OpenTransfer() = 0;
+    // Dispatches one pending window message, if any.
+    virtual void PumpMessages() = 0;
+    virtual QPoint CursorPosition() = 0;
+
+    virtual void SetCaption(const QString &caption) = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
+    virtual void SetWindowEnabled(bool enabled) = 0;
+    // Status panel 1, repainted at once.
+    virtual void ShowStatus(const QString &text) = 0;
+    // Empties the rack page's and zone page's link lists and gives the zone label its caption.
+    virtual void ResetLinkLists(const QString &zoneCaption) = 0;
+    virtual void Repaint() = 0;
+
+    virtual bool AskYesNo(const QString &question) = 0;
+};

@@ -1,0 +1,204 @@
+#include "TForm1.h"
+
+#include "Classbus.h"
+#include "Classcmsi.h"
+#include "Classecs.h"
+#include "Classrack.h"
+#include "Classzone.h"
+#include "ConfigurationLoader.h"
+#include "ModelEdit.h"
+#include "TexteMulti.h"
+
+#include <algorithm>
+
+TForm1::TForm1(MainWindowOps &window, ViewFactory &views, const QString &folder)
+    : WindowOps(window), NodeViews(views)
+{
+    Database = std::make_unique<FireBEmbed>(window, folder);
+    Database->SetWindow(this);
+}
+
+TForm1::~TForm1()
+{
+    // The tree goes before the database object it writes through.
+    DestroyTree();
+    Database.reset();
+}
+
+void TForm1::SetCaption(const QString &caption)
+{
+    WindowOps.SetCaption(caption);
+}
+
+void TForm1::SetBusyCursor(bool busy)
+{
+    WindowOps.SetBusyCursor(busy);
+}
+
+TCMSI *TForm1::GetCmsi(int n) const
+{
+    return n >= 1 && n <= kMaxCmsi ? nodeAs<TCMSI>(TabCMSI[static_cast<std::size_t>(n)].get()) : nullptr;
+}
+
+TECS *TForm1::GetEcs(int n) const
+{
+    return n >= 1 && n <= kMaxEcs ? nodeAs<TECS>(TabECS[static_cast<std::size_t>(n)].get()) : nullptr;
+}
+
+void TForm1::ForgetNode(TAdresse &node)
+{
+    TAdresse *self = &node;
+    auto clear = [self](auto *&field) {
+        if (static_cast<TAdresse *>(field) == self)
+            field = nullptr;
+    };
+    clear(CurrentNode);
+    clear(DraggedNode);
+    clear(InsertedItemNode);
+    clear(ShownBus);
+    clear(ShownRack);
+    clear(ShownZone);
+    NodeView *item = node.GetTreeNode();
+    for (NodeView **handle : {&HoverItem, &MouseDownItem, &DragOverItem}) {
+        if (*handle == item)
+            *handle = nullptr;
+    }
+    SelectedTreeNodes.removeAll(item);
+    SelectionCopy.removeAll(item);
+}
+
+void TForm1::ReleaseRoot(TAdresse &root, std::vector<NodePtr> &out)
+{
+    auto take = [&root, &out](auto &table, int &count) {
+        for (NodePtr &entry : table) {
+            if (entry.get() == &root) {
+                out.push_back(std::move(entry));
+                --count;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!take(TabCMSI, NbCMSI))
+        take(TabECS, NbECS);
+}
+
+void TForm1::DestroyTree()
+{
+    for (NodePtr &cmsi : TabCMSI)
+        cmsi.reset();
+    for (NodePtr &ecs : TabECS)
+        ecs.reset();
+}
+
+TCMSI *TForm1::AddCmsi(int n)
+{
+    if (n < 1 || n > kMaxCmsi || TabCMSI[static_cast<std::size_t>(n)])
+        return nullptr;
+    FireBEmbed &db = *Database;
+    int cmsiId = -1;
+    int busIds[TCMSI::kBusCount] = {};
+    int rackId = -1;
+    {
+        // The CMSI, its four buses and rack 1 land together or not at all.
+        FireBEmbed::Batch batch(db);
+        cmsiId = db.InsertCmsi(n);
+        bool ok = cmsiId >= 0;
+        for (int b = 0; ok && b < TCMSI::kBusCount; ++b) {
+            busIds[b] = db.InsertBus(b + 1, cmsiId);
+            ok = busIds[b] >= 0;
+        }
+        if (ok) {
+            rackId = db.InsertRack(1, cmsiId);
+            ok = rackId >= 0;
+        }
+        if (!ok || !batch.Commit())
+            return nullptr;
+    }
+    auto *cmsi = new TCMSI(*this, n);
+    TabCMSI[static_cast<std::size_t>(n)] = NodePtr(cmsi);
+    cmsi->SetId(cmsiId);
+    for (int b = 1; b <= TCMSI::kBusCount; ++b) {
+        NodePtr bus(new TBus(b, *cmsi));
+        bus->SetId(busIds[b - 1]);
+        cmsi->Adopt(std::move(bus), b, b);
+    }
+    NodePtr rack(new TRack(1, *cmsi));
+    rack->SetId(rackId);
+    cmsi->Adopt(std::move(rack), TCMSI::kRackZeroSlot + 1, TCMSI::kRackZeroSlot + 1);
+    ++NbCMSI;
+    MarkModified();
+    return cmsi;
+}
+
+TECS *TForm1::AddEcs(int n)
+{
+    if (n < 1 || n > kMaxEcs || TabECS[static_cast<std::size_t>(n)])
+        return nullptr;
+    const int id = Database->InsertEcs(n);
+    if (id < 0)
+        return nullptr;
+    auto *ecs = new TECS(*this, n);
+    TabECS[static_cast<std::size_t>(n)] = NodePtr(ecs);
+    ecs->SetId(id);
+    ++NbECS;
+    MarkModified();
+    return ecs;
+}
+
+bool TForm1::DeleteRoot(TAdresse &root)
+{
+    if (root.GetParent())
+        return false;
+    ModelEdit edit(*this);
+    edit.Delete(root);
+    return edit.Commit();
+}
+
+bool TForm1::LoadConfiguration()
+{
+    WindowOps.SetWindowEnabled(false);
+    WindowOps.SetBusyCursor(true);
+    Loaded = false;
+    TreeBusy = true;
+    WindowOps.ShowStatus(TexteMulti(37));
+
+    if (ShownBus)
+        ShownBus->GetTreeNode()->HidePage();
+    if (ShownRack)
+        ShownRack->GetTreeNode()->HidePage();
+    if (ShownZone)
+        ShownZone->GetTreeNode()->HidePage();
+    CurrentNode = nullptr;
+    ShownBus = nullptr;
+    ShownRack = nullptr;
+    ShownZone = nullptr;
+    SelectedTreeNodes.clear();
+    SelectionCopy.clear();
+    PickedNumbers.Clear();
+    PickedZones.clear();
+    DragOverItem = nullptr;
+    HoverItem = nullptr;
+    MouseDownItem = nullptr;
+    DraggedNode = nullptr;
+    InsertedItemNode = nullptr;
+    QuitAtShow = false;
+    AutoRepeating = false;
+    TreeMouseDown = false;
+    Dragging = false;
+    NbCMSI = 1;
+    NbECS = 1;
+    WindowOps.ResetLinkLists(TexteMulti(18));
+
+    DestroyTree();
+    ConfigurationLoader loader(*this);
+    const bool loaded = loader.Load();
+    Loaded = loaded;
+
+    WindowOps.SetBusyCursor(false);
+    WindowOps.SetWindowEnabled(true);
+    WindowOps.ShowStatus(QString());
+    TreeBusy = false;
+    Saved = true;
+    return loaded;
+}
