@@ -302,8 +302,11 @@ TEST_F(Database, RecordReaderLetsADatabaseErrorLeave)
 {
     ASSERT_TRUE(F.Db().ExecuteSql("DELETE FROM infobase;"));
     EXPECT_EQ(F.Db().ReadInfoBase().Number, -1); // no row is not an error
-    ASSERT_TRUE(F.Db().ExecuteSql("DROP TABLE voietrans;"));
-    EXPECT_THROW(F.Db().ReadVoieTrans(1), fb::Error);
+    // A header without its creation date cannot be read as a valid header.
+    ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"));
+    ASSERT_TRUE(F.Db().ExecuteSql("ALTER TABLE infobase ALTER COLUMN Creation DROP NOT NULL;"));
+    ASSERT_TRUE(F.Db().ExecuteSql("UPDATE infobase SET Creation = NULL;"));
+    EXPECT_THROW(F.Db().ReadInfoBase(), fb::Error);
     EXPECT_TRUE(F.Messages.Shown.isEmpty()); // the reader shows nothing itself
     // The object goes on working after the error.
     EXPECT_TRUE(F.Db().AddLink(1, 2));
@@ -313,16 +316,14 @@ TEST_F(Database, RecordReaderLetsADatabaseErrorLeave)
 TEST_F(Database, ModesByTypeStopAtThirtyFive)
 {
     std::array<TmodeDas, kModesDasSize> modes{};
-    F.Db().SelectModesDas("nothing-has-this", modes, false);
+    F.Db().SelectModesDas("aucun", modes, false);
     EXPECT_EQ(modes[0].IDModeDas, 0);
 
     ASSERT_TRUE(F.Db().ExecuteSql("DELETE FROM modedas;"));
     for (int id = 1; id <= 36; ++id) {
-        ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO modedas (IDModeDas, " + F.Rows("SELECT TRIM(RDB$FIELD_NAME) FROM "
-                                                                                "RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MODEDAS' AND RDB$FIELD_POSITION = 1")
-                                                                             .value(0) +
-                                      ", Type, Voie5) VALUES (" + QByteArray::number(id) + ", 'm" + QByteArray::number(id) +
-                                      "', 'sortie', " + QByteArray::number(id % 2) + ");"));
+        ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO modedas (IDModeDas, NomMode, Type, Voie5) VALUES (" +
+                                      QByteArray::number(id) + ", 'm" + QByteArray::number(id) + "', 'sortie', " +
+                                      QByteArray::number(id % 2) + ");"));
     }
     F.Db().SelectModesDas("sortie", modes, false);
     EXPECT_EQ(modes[0].IDModeDas, 1);

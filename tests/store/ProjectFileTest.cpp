@@ -111,8 +111,10 @@ TEST_F(ProjectFile, CheckLineAcceptance)
         {"bar right after a semicolon is lost", barAfterSemicolon, false, false},
         {"check line alone", trailer + "\r\n", false, false},
     };
+    const QByteArray builtDefault = readFile(BuildBinFolder() + QStringLiteral("000.sql"));
     for (const Case &c : cases) {
-        ASSERT_TRUE(F.Db().LoadProject(BuildBinFolder() + QStringLiteral("000.sql"), false, "1.01"));
+        ASSERT_TRUE(writeFile(F.DefaultScript(), builtDefault));
+        ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"));
         EXPECT_EQ(load(c.content, c.asDefault), c.accepted) << c.what;
         EXPECT_EQ(markerRowLoaded(), c.accepted) << c.what;
         EXPECT_FALSE(F.Rows("SELECT * FROM infobase").isEmpty()) << c.what; // never left empty

@@ -36,7 +36,12 @@ void copyOrThrow(const QString &from, const QString &to)
 QString BuildBinFolder()
 {
     const QString fromEnv = qEnvironmentVariable("SOLVANE_BUILD_BIN");
-    return (fromEnv.isEmpty() ? QStringLiteral("../bin") : fromEnv) + QLatin1Char('/');
+#ifdef SOLVANE_BUILD_BIN
+    const QString built = QStringLiteral(SOLVANE_BUILD_BIN);
+#else
+    const QString built = QStringLiteral("../bin");
+#endif
+    return (fromEnv.isEmpty() ? built : fromEnv) + QLatin1Char('/');
 }
 
 DatabaseFixture::DatabaseFixture()
