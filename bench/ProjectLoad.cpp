@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -105,8 +106,8 @@ int bench()
     // The same statements through isql-fb, in one transaction, on a fresh copy of the database.
     if (!prepareDataFolder(folder))
         return 2;
-    QByteArray script = "CONNECT '" + QFile::encodeName(folder + QLatin1String(kDatabaseFileName)) +
-                        "' USER 'SYSDBA' PASSWORD '" + DatabasePassword() + "';\n";
+    // The password travels in isql-fb's environment, never in a file.
+    QByteArray script = "CONNECT '" + QFile::encodeName(folder + QLatin1String(kDatabaseFileName)) + "';\n";
     for (const QByteArray &line : lines)
         script += line + '\n';
     script += "COMMIT;\n";
@@ -115,6 +116,10 @@ int bench()
     QElapsedTimer timer;
     timer.start();
     QProcess isql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    env.insert(QStringLiteral("ISC_PASSWORD"), QString::fromUtf8(DatabasePassword()));
+    isql.setProcessEnvironment(env);
     isql.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     isql.start(QStringLiteral(ISQL_FB_PATH), {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), scriptPath});
     if (!isql.waitForFinished(-1) || isql.exitCode() != 0) {
