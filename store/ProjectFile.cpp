@@ -133,6 +133,8 @@ bool FireBEmbed::SaveProject(const QString &fileName)
 
 bool FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, const QByteArray &expectedVersion)
 {
+    if (!IsConnected)
+        return false;
     const BusyCursor busy(Window);
     const QString defaultScript = ProgramFolder + QLatin1String(kDefaultScriptName);
     const bool isDefault = fileName == defaultScript;
@@ -149,7 +151,7 @@ bool FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, const QB
     };
 
     // Keep the content about to be replaced, before anything can replace it.
-    if (backupFirst && IsConnected)
+    if (backupFirst)
         SaveProject(ProgramFolder + QLatin1String(kLoadBackupName));
 
     QFile file(fileName);

@@ -80,8 +80,10 @@ Statement::~Statement()
 void Statement::Execute(const QByteArray &sql, const SqlParams &params)
 {
     Close();
-    if (!Db.IsConnected() || !Tr.Started())
+    if (!Db.IsConnected())
         throw Error(QStringLiteral("Base de données non connectée"));
+    if (!Tr.Started())
+        throw Error(QStringLiteral("Aucune transaction ouverte"));
     Guard([&] {
         Status status;
         Prepared = Db.Handle()->prepare(&status, Tr.Handle(), 0, sql.constData(), SQL_DIALECT_V6,
