@@ -71,6 +71,18 @@ std::array<QRadioButton *, N> NewRadioGroup(const QString &caption, const std::a
     return buttons;
 }
 
+// Runs the handler when an item becomes selected, not when it loses the selection.
+template <std::size_t N, typename Handler>
+void OnSelected(const std::array<QRadioButton *, N> &items, QObject *context, Handler handler)
+{
+    for (QRadioButton *item : items) {
+        QObject::connect(item, &QRadioButton::toggled, context, [handler](bool on) {
+            if (on)
+                handler();
+        });
+    }
+}
+
 void SetBaseColour(QWidget *edit, const QColor &colour)
 {
     QPalette palette = edit->palette();
@@ -118,22 +130,12 @@ void TForm1::BuildSupplyControls()
 {
     GroupTension = NewRadioGroup<2>(QStringLiteral("Tension Alim"), {QStringLiteral("24 V"), QStringLiteral("48 V")},
                                     this, QRect(8, 8, 89, 65));
-    for (QRadioButton *item : GroupTension) {
-        connect(item, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                GroupTensionClick();
-        });
-    }
+    OnSelected(GroupTension, this, [this] { GroupTensionClick(); });
     EditPuisAES = NewLabelledEdit(QStringLiteral("Puissance AES"), this, 8, 96, true);
     EditCourAES = NewLabelledEdit(QStringLiteral("Courant Max"), this, 8, 144, true);
     RadioSect = NewRadioGroup<2>(QStringLiteral("Section"), {QStringLiteral("1,5mm²"), QStringLiteral("2,5mm²")},
                                  this, QRect(8, 176, 121, 81));
-    for (QRadioButton *item : RadioSect) {
-        connect(item, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                RadioSectClick();
-        });
-    }
+    OnSelected(RadioSect, this, [this] { RadioSectClick(); });
 }
 
 void TForm1::BuildModulePage(int module)
