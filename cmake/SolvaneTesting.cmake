@@ -1,23 +1,27 @@
-# solvane_add_test(NAME name SOURCES ... LIBS ... [DATABASE])
-# One GoogleTest program whose cases CTest lists one by one. DATABASE marks tests that open the
-# embedded Firebird engine: LeakSanitizer cannot follow the engine's threads, so leak detection is
-# off for them only, and each runs with its own lock folder.
+# solvane_add_test(NAME name SOURCES ... LIBS ... [DATABASE] [NO_MAIN])
+# One GoogleTest program whose cases CTest lists and runs one by one, each in its own process.
+# DATABASE marks tests that open the embedded Firebird engine: LeakSanitizer cannot follow the
+# engine's threads, so leak detection is off for those programs only. NO_MAIN: the sources bring
+# their own main (for a QApplication, say).
 function(solvane_add_test)
-    cmake_parse_arguments(T "DATABASE" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "DATABASE;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
     if(NOT SOLVANE_TESTS)
         return()
     endif()
     find_package(GTest REQUIRED)
     include(GoogleTest)
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set(env "QT_QPA_PLATFORM=offscreen" "SOLVANE_BUILD_BIN=${CMAKE_BINARY_DIR}/bin")
-    if(T_DATABASE)
-        list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    if(NOT T_NO_MAIN)
+        target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     endif()
+    if(T_DATABASE)
+        target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
+    endif()
+    target_compile_definitions(${T_NAME} PRIVATE SOLVANE_BUILD_BIN="${CMAKE_BINARY_DIR}/bin")
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${T_NAME}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-        PROPERTIES ENVIRONMENT "${env}")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -4,6 +4,7 @@
 #include "Listechainee.h"
 #include "ProjectText.h"
 #include "Records.h"
+#include "SqlParam.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -11,7 +12,6 @@
 
 #include <array>
 #include <memory>
-#include <variant>
 #include <vector>
 
 class MessageSink;
@@ -21,11 +21,6 @@ namespace fb {
 class Database;
 class Transaction;
 }
-
-// A value bound to a '?' marker: an 8-bit (Windows-1252) text or an int. User texts always travel
-// this way, never inside the SQL text.
-using SqlParam = std::variant<QByteArray, int>;
-using SqlParams = std::vector<SqlParam>;
 
 // One column assignment of an adresse row: column name (the program's own) and bound value.
 struct AddressAssignment {
@@ -167,7 +162,8 @@ private:
     friend class Batch;
     friend class ProjectFile;
 
-    template <typename Work> bool Run(Work &&work, bool commit = true);
+    template <typename Work> bool Run(Work &&work, bool startAndCommit = true);
+    template <typename Work> void Read(Work &&work);
     void Report(const QString &message);
     void Finish(bool ok);
     bool CommitOrRollback(bool commit);

@@ -1,0 +1,11 @@
+#include "MessageBoxWarning.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+void MessageBoxWarning::Warn(QWidget *window, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, window ? window->windowTitle() : QString(), text, QMessageBox::Ok,
+                    window);
+    box.exec();
+}

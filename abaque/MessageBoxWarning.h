@@ -1,0 +1,9 @@
+#pragma once
+
+#include "WarningSink.h"
+
+// A modal message box with one OK button, titled like the window it belongs to.
+class MessageBoxWarning final : public WarningSink {
+public:
+    void Warn(QWidget *window, const QString &text) override;
+};

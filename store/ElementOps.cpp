@@ -1,0 +1,213 @@
+// Rows of the per-kind tables (cmsi, ecs, zone, fonction, voietrans), the header row and the
+// creation of nodes through the insert procedures.
+#include "Classebd.h"
+
+namespace {
+
+QByteArray num(int value)
+{
+    return QByteArray::number(value);
+}
+
+// Labels of new nodes, in Windows-1252 ("\xB0" is the degree sign).
+QByteArray label(const char *kind, int n)
+{
+    return QByteArray(kind) + "-n\xB0" + num(n);
+}
+
+} // namespace
+
+bool FireBEmbed::SetNewConfigInfo(const QByteArray &installer, const QByteArray &name)
+{
+    return ExecuteSql("UPDATE infobase SET VersionConfig = '0', NomConfig = ?, NomInstallateur = ?, "
+                      "Creation = current_date, Modification = current_date WHERE infobase.ID = 1 ;",
+                      {name, installer});
+}
+
+bool FireBEmbed::StampModificationDate()
+{
+    return ExecuteSql("UPDATE infobase SET  Modification = current_date WHERE infobase.ID = 1 ;");
+}
+
+void FireBEmbed::ListFunctionTypeNames(QByteArrayList &list)
+{
+    SelectTextList("SELECT NOMTYPEFONCTION FROM typefonction ORDER BY typefonction.IDTypeFonction;", {}, list);
+}
+
+int FireBEmbed::GetFonctionDuration(int id)
+{
+    return SelectInteger("SELECT fonction.Duree  FROM fonction WHERE fonction.IDFonction =" + num(id) + " ;");
+}
+
+int FireBEmbed::GetCmsiLogoOption(int id)
+{
+    return SelectInteger("SELECT cmsi.OptionLogo FROM cmsi WHERE cmsi.IdCMSI=" + num(id) + ";");
+}
+
+QByteArray FireBEmbed::GetCmsiLogoImage(int id)
+{
+    return SelectText("SELECT cmsi.ImageLogo FROM cmsi WHERE cmsi.IdCMSI=" + num(id) + ";");
+}
+
+int FireBEmbed::GetEcsPort(int id)
+{
+    return SelectInteger("SELECT ecs.NumPort FROM ecs WHERE ecs.IdECS = " + num(id) + ";");
+}
+
+QByteArray FireBEmbed::GetVoieModeType(int id)
+{
+    return SelectText("SELECT modedas.Type FROM modedas,voietrans WHERE voietrans.IDVoieTrans =" + num(id) +
+                      " AND voietrans.IdMode = modedas.IDModeDas;");
+}
+
+QByteArray FireBEmbed::GetVoieOutputMode(int id)
+{
+    return SelectText("SELECT voietrans.ModeSortie FROM voietrans WHERE voietrans.IDVoieTrans =" + num(id) + ";");
+}
+
+int FireBEmbed::GetVoieModeId(int id)
+{
+    return SelectInteger("SELECT modedas.IDModeDas FROM modedas,voietrans WHERE voietrans.IDVoieTrans =" + num(id) +
+                         " AND voietrans.IdMode = modedas.IDModeDas;");
+}
+
+bool FireBEmbed::UpdateFonction(int id, const QByteArray &assignments)
+{
+    return ExecuteSql("UPDATE fonction SET " + assignments + " WHERE fonction.IDFonction = " + num(id) + ";");
+}
+
+bool FireBEmbed::UpdateVoieTrans(int id, const QByteArray &assignments)
+{
+    return ExecuteSql("UPDATE voietrans SET " + assignments + " WHERE voietrans.IDVoieTrans = " + num(id) + ";");
+}
+
+bool FireBEmbed::UpdateCmsi(int id, bool sortie12, bool blocETEhiver, bool maskAno, bool maskDgt,
+                            const QByteArray &code2, const QByteArray &code3, int optionLogo,
+                            const std::array<unsigned char, 48> &logo)
+{
+    QByteArray sql = "UPDATE cmsi SET Sortie12 = " + num(sortie12) + ", BlocETEhiver = " + num(blocETEhiver) +
+                     ", MaskAno = " + num(maskAno) + ", MaskDgt = " + num(maskDgt);
+    SqlParams params;
+    if (code2 != "NULL") {
+        sql += ", CodNiv2 = ?";
+        params.emplace_back(code2);
+    }
+    if (code3 != "NULL") {
+        sql += ", CodNiv3 = ?";
+        params.emplace_back(code3);
+    }
+    QByteArray image;
+    for (const unsigned char byte : logo)
+        image += num(byte) + '-';
+    sql += ", OptionLogo = " + num(optionLogo) + ", ImageLogo = ? WHERE cmsi.IdCMSI = " + num(id) + ";";
+    params.emplace_back(image);
+    return ExecuteSql(sql, params);
+}
+
+bool FireBEmbed::UpdateEcsPort(int id, int port)
+{
+    return ExecuteSql("UPDATE ecs SET NumPort = " + num(port) + " WHERE ecs.IdECS =" + num(id) + ";");
+}
+
+bool FireBEmbed::UpdateZone(int id, int tempo, int noBlocage)
+{
+    return ExecuteSql("UPDATE zone SET Tempo=" + num(tempo) + ", NoBLOCAGE =" + num(noBlocage) +
+                      " WHERE zone.IdZone =" + num(id) + ";");
+}
+
+bool FireBEmbed::InsertVoieTrans(int id)
+{
+    return ExecuteSql("INSERT INTO voietrans(IDVoieTrans) VALUES (" + num(id) + ");");
+}
+
+bool FireBEmbed::DeleteVoieTrans(int id)
+{
+    return ExecuteSql("DELETE FROM voietrans WHERE voietrans.IDVoieTrans = " + num(id) + ";");
+}
+
+bool FireBEmbed::DeleteCmsi(int id)
+{
+    Batch batch(*this);
+    ExecuteSql("DELETE FROM cmsi WHERE cmsi.IdCMSI = " + num(id) + ";") && DeleteAddress(id);
+    return batch.Commit();
+}
+
+bool FireBEmbed::DeleteEcs(int id)
+{
+    Batch batch(*this);
+    ExecuteSql("DELETE FROM ecs WHERE ecs.IdECS = " + num(id) + ";") && DeleteAddress(id);
+    return batch.Commit();
+}
+
+bool FireBEmbed::DeleteZone(int id)
+{
+    Batch batch(*this);
+    DeleteLinks(id) && ExecuteSql("DELETE FROM zone WHERE zone.IdZone = " + num(id) + ";") && DeleteAddress(id);
+    return batch.Commit();
+}
+
+bool FireBEmbed::DeleteFonction(int id)
+{
+    Batch batch(*this);
+    DeleteLinks(id) && ExecuteSql("DELETE FROM fonction WHERE fonction.IDFonction = " + num(id) + ";") &&
+        DeleteAddress(id);
+    return batch.Commit();
+}
+
+int FireBEmbed::InsertCmsi(int n)
+{
+    return SelectInteger("select IDADRESSE from INSERT_CMSI(?," + num(n) + ");", {label("CMSI", n)});
+}
+
+int FireBEmbed::InsertEcs(int n)
+{
+    return SelectInteger("select ID_ECS from INSERT_ECS(" + num(n) + ",?);", {label("ECS", n)});
+}
+
+int FireBEmbed::InsertBus(int n, int cmsiId)
+{
+    return SelectInteger("select ID_BUS from INSERT_BUS(" + num(n) + ",?," + num(cmsiId) + ");", {label("BUS", n)});
+}
+
+int FireBEmbed::InsertRack(int n, int cmsiId)
+{
+    return SelectInteger("select IDRACK from INSERT_RACK(" + num(n) + "," + num(cmsiId) + ",?);", {label("Rack", n)});
+}
+
+int FireBEmbed::InsertRTX4(int n, int busId, int /*busNumber*/)
+{
+    // The module's label carries the bus's identifier, not its number.
+    return SelectInteger("select ID_RTX4 from INSERT_RTX4(" + num(n) + "," + num(busId) + ",?);",
+                         {"RTX4-n\xB0" + num(busId) + "-" + num(n)});
+}
+
+int FireBEmbed::InsertVoie(int n, int moduleId, int /*moduleNumber*/)
+{
+    return SelectInteger("select ID_VOIE from INSERT_VOIE(" + num(n) + "," + num(moduleId) + ",?);",
+                         {label("Voie", n)});
+}
+
+int FireBEmbed::InsertZone(int n, int ecsId)
+{
+    return SelectInteger("select ID_ZONE from INSERT_ZONE(" + num(n) + "," + num(ecsId) + ",?);", {label("Zone", n)});
+}
+
+int FireBEmbed::InsertFonction(int n, int rackId, int rackNumber, bool isUGA)
+{
+    QByteArray text = "Fonction";
+    int type = rackNumber == 0 ? 10 : 4;
+    int value = 0;
+    if (isUGA) {
+        text = "UGA";
+        type = 9;
+        value = 30;
+    }
+    return SelectInteger("select ID_FONCTION from INSERT_FONCTION(" + num(n) + "," + num(rackId) + ",?," + num(type) +
+                             "," + num(value) + ");",
+                         {text});
+}
+
+int FireBEmbed::InsertKVEB(int n, int channelId, const QByteArray &text)
+{
+    return SelectInteger("select IDKVEB from INSERTKVEB(" + num(n) + "," + num(channelId) + ",?);", {text});
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Internal to the store: how every operation of FireBEmbed runs its statements.
+#include "Classebd.h"
+#include "fb/Error.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+// Runs one operation's statement work on the shared transaction. Outside a batch the transaction
+// is committed at the end; a failure is shown and leaves it started (a failed statement has no
+// effect). Inside a batch nothing commits and a failure marks the batch failed.
+template <typename Work> bool FireBEmbed::Run(Work &&work, bool startAndCommit)
+{
+    if (!IsConnected)
+        return false;
+    try {
+        if (startAndCommit)
+            Tr->Start();
+        fb::Statement statement(*Db, *Tr);
+        work(statement);
+        statement.Close();
+        if (startAndCommit && BatchDepth == 0)
+            Tr->Commit();
+        return true;
+    } catch (const fb::Error &e) {
+        if (BatchDepth > 0)
+            BatchFailed = true;
+        Report(e.Message());
+        return false;
+    }
+}
+
+// The record readers' variant: a database error is not shown here but leaves as fb::Error.
+template <typename Work> void FireBEmbed::Read(Work &&work)
+{
+    if (!IsConnected)
+        return;
+    try {
+        Tr->Start();
+        fb::Statement statement(*Db, *Tr);
+        work(statement);
+        statement.Close();
+        if (BatchDepth == 0)
+            Tr->Commit();
+    } catch (const fb::Error &) {
+        if (BatchDepth > 0)
+            BatchFailed = true;
+        throw;
+    }
+}
+
