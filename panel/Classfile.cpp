@@ -17,6 +17,11 @@ QString cannotWrite(const QString &name, const QString &why)
     return QStringLiteral("écriture impossible dans « %1 » : %2").arg(name, why);
 }
 
+QString cannotRead(const QString &name, const QString &why)
+{
+    return QStringLiteral("lecture impossible de « %1 » : %2").arg(name, why);
+}
+
 } // namespace
 
 TFichier::TFichier()
@@ -167,12 +172,14 @@ bool TFichier::ReadBlock(std::uint8_t *buffer, int count, qint64 offset) const
 bool TFichier::AppendFile(const QString &otherName)
 {
     QFile other(otherName);
-    if (!other.open(QIODevice::ReadOnly))
+    if (!other.open(QIODevice::ReadOnly)) {
+        Fail(cannotRead(otherName, other.errorString()));
         return false;
+    }
     if (Memory) {
         const QByteArray bytes = other.readAll();
         if (other.error() != QFileDevice::NoError) {
-            Fail(QStringLiteral("lecture impossible de « %1 » : %2").arg(otherName, other.errorString()));
+            Fail(cannotRead(otherName, other.errorString()));
             return false;
         }
         Buffer.append(bytes);
@@ -187,7 +194,7 @@ bool TFichier::AppendFile(const QString &otherName)
     for (;;) {
         const qint64 n = other.read(chunk, sizeof chunk);
         if (n < 0) {
-            Fail(QStringLiteral("lecture impossible de « %1 » : %2").arg(otherName, other.errorString()));
+            Fail(cannotRead(otherName, other.errorString()));
             return false;
         }
         if (n == 0)
