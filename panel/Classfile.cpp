@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kLabelMax = 40;
-
 QString cannotWrite(const QString &name, const QString &why)
 {
     return QStringLiteral("écriture impossible dans « %1 » : %2").arg(name, why);
@@ -50,10 +48,10 @@ void TFichier::Fail(const QString &why)
         Error = why;
 }
 
-TFichier::PutResult TFichier::Put(const QByteArray &bytes)
+TFichier::PutResult TFichier::Put(const char *bytes, qsizetype size)
 {
     if (Memory) {
-        Buffer.append(bytes);
+        Buffer.append(bytes, size);
         return PutResult::Done;
     }
     QFile file(Name);
@@ -62,7 +60,7 @@ TFichier::PutResult TFichier::Put(const QByteArray &bytes)
         return PutResult::NotOpened;
     }
     // The flush is where a full disk shows; close() would swallow it.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(bytes, size) != size || !file.flush()) {
         Fail(cannotWrite(Name, file.errorString()));
         return PutResult::Short;
     }
@@ -71,7 +69,8 @@ TFichier::PutResult TFichier::Put(const QByteArray &bytes)
 
 int TFichier::WriteByte(int value)
 {
-    if (Put(QByteArray(1, static_cast<char>(value & 0xFF))) == PutResult::NotOpened)
+    const char byte = static_cast<char>(value & 0xFF);
+    if (Put(&byte, 1) == PutResult::NotOpened)
         return 0;
     Counter += 1;
     return 1;
@@ -80,7 +79,7 @@ int TFichier::WriteByte(int value)
 int TFichier::WriteWord(int value)
 {
     const char bytes[2] = {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
-    if (Put(QByteArray(bytes, 2)) == PutResult::NotOpened)
+    if (Put(bytes, 2) == PutResult::NotOpened)
         return 0;
     Counter += 2;
     return 2;
@@ -90,13 +89,14 @@ int TFichier::WriteLong(std::uint32_t value)
 {
     const char bytes[4] = {static_cast<char>((value >> 24) & 0xFF), static_cast<char>((value >> 16) & 0xFF),
                            static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
-    return Put(QByteArray(bytes, 4)) == PutResult::NotOpened ? 0 : 4;
+    return Put(bytes, 4) == PutResult::NotOpened ? 0 : 4;
 }
 
 int TFichier::Fill(int value, int count)
 {
     count = std::max(count, 0);
-    if (Put(QByteArray(count, static_cast<char>(value & 0xFF))) == PutResult::NotOpened)
+    const QByteArray bytes(count, static_cast<char>(value & 0xFF));
+    if (Put(bytes.constData(), bytes.size()) == PutResult::NotOpened)
         return 0;
     Counter += count;
     return count;
@@ -110,12 +110,12 @@ int TFichier::WriteString(const QByteArray &cp1252, int width)
     if (width > 0) {
         bytes.truncate(width);
         bytes.append(QByteArray(width - bytes.size(), '\0'));
-    } else if (bytes.size() >= kLabelMax) {
-        bytes.truncate(kLabelMax);
+    } else if (bytes.size() >= LabelMaxBytes) {
+        bytes.truncate(LabelMaxBytes);
     } else {
         bytes.append('\0');
     }
-    if (Put(bytes) == PutResult::NotOpened)
+    if (Put(bytes.constData(), bytes.size()) == PutResult::NotOpened)
         return 0;
     const int written = static_cast<int>(bytes.size());
     Counter += written;
@@ -134,7 +134,7 @@ QByteArray TFichier::ToPanelCharset(const QByteArray &cp1252)
 
 int TFichier::LabelSize(const QByteArray &cp1252)
 {
-    return static_cast<int>(std::min<qsizetype>(cp1252.size() + 1, kLabelMax));
+    return static_cast<int>(std::min<qsizetype>(cp1252.size() + 1, LabelMaxBytes));
 }
 
 int TFichier::LabelSize(const QString &text)
@@ -213,7 +213,7 @@ bool TFichier::AppendFile(const QString &otherName)
 
 bool TFichier::AppendBytes(const QByteArray &bytes)
 {
-    return Put(bytes) == PutResult::Done;
+    return Put(bytes.constData(), bytes.size()) == PutResult::Done;
 }
 
 bool TFichier::Commit(const QString &name)

@@ -17,6 +17,7 @@
 class TFichier {
 public:
     enum ExistingFile { Keep };
+    static constexpr int LabelMaxBytes = 40;
 
     // In memory, empty.
     TFichier();
@@ -74,7 +75,7 @@ public:
 
 private:
     enum class PutResult { NotOpened, Short, Done };
-    PutResult Put(const QByteArray &bytes);
+    PutResult Put(const char *bytes, qsizetype size);
     void Fail(const QString &why);
 
     QString Name;

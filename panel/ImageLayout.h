@@ -10,7 +10,8 @@ class TFichier;
 // each other without gaps: a 64-byte head, a directory of nine offsets, three fixed tables, then
 // the variable tables in directory order. Every stored offset is absolute from the start of the
 // image, 0 meaning "none". The sizes here are the only ones: the record writers, the directory and
-// the compile all take them from this file.
+// the compile all take them from this file (and a label's size from TFichier::LabelSize).
+
 namespace ImageFormat {
 
 inline constexpr int HeaderSize = 64;
@@ -29,7 +30,6 @@ inline constexpr int Rtx4BlocksSize = 38; // four 8-byte channel blocks and a 6-
 inline constexpr int Rtx4RecordSize = Rtx4BlocksSize + 2 + 4 * ChannelsPerModule;
 inline constexpr int EcsRecordSize = 12;
 inline constexpr int ZoneRecordSize = 11;
-inline constexpr int LabelMaxBytes = 40;
 inline constexpr int LogoBytes = 48;
 inline constexpr int AccessCodeWidth = 4;
 inline constexpr int ConfigNameWidth = 40;

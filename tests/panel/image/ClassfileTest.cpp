@@ -191,7 +191,9 @@ TEST_F(TFichierTest, ShortWriteIsRemembered)
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full";
     TFichier file(QStringLiteral("/dev/full"), TFichier::Keep);
-    EXPECT_EQ(file.WriteLong(1), 4); // opened: the result is unchanged
+    EXPECT_EQ(file.WriteLong(1), 4); // opened: the result and the counter are as for a full write
+    EXPECT_EQ(file.WriteByte(1), 1);
+    EXPECT_EQ(file.GetStringBytes(), 1);
     EXPECT_TRUE(file.Failed());
     EXPECT_FALSE(file.AppendBytes("x"));
 }
