@@ -1,5 +1,6 @@
 #include "ImageRecords.h"
 
+#include "Cp1252.h"
 #include "Crc16.h"
 
 std::uint8_t FonctionTypeCode(int kindCode)
@@ -123,7 +124,12 @@ int WriteDasList(TFichier &file, const std::vector<std::uint16_t> &channels, boo
 
 std::uint32_t LabelTable::Add(const QString &label)
 {
+    return Add(toCp1252(label));
+}
+
+std::uint32_t LabelTable::Add(const QByteArray &cp1252)
+{
     const auto offset = static_cast<std::uint32_t>(Labels.GetSize());
-    Labels.WriteString(label, 0);
+    Labels.WriteString(cp1252, 0);
     return offset;
 }

@@ -108,6 +108,7 @@ class LabelTable {
 public:
     // Offset of the label from the table's start.
     std::uint32_t Add(const QString &label);
+    std::uint32_t Add(const QByteArray &cp1252);
     std::int64_t Size() const { return Labels.GetSize(); }
     const QByteArray &Bytes() const { return Labels.Bytes(); }
 

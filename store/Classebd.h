@@ -86,6 +86,9 @@ public:
     TInfoFonct ReadFonction(int id);
     TInfoVoie ReadVoieTrans(int id);
     TInfoZone ReadZone(int id);
+    // The first column of every row, as text (NULL as empty): for reads that must tell a missing
+    // row from a failure, which throws like the records.
+    QByteArrayList ReadTexts(const QByteArray &sql);
     void SelectModesDas(const QByteArray &type, std::array<TmodeDas, kModesDasSize> &modes,
                         bool channel5Only);
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ImageRecords.h"
+
+#include <QString>
+
+#include <array>
+
+// The block a channel takes in its module's record, from the channel's settings and links. Plain
+// values in, bytes out, so that every rule can be checked without a database.
+
+// What the block of one channel is made from.
+struct ChannelFacts {
+    // From the model.
+    int Direction = 2; // VoieDirection
+    int Mode = 2;      // VoieMode
+    int Kind = 0;      // VoieKind
+    bool LoopBack = false;
+    // From the voietrans row.
+    int IdMode = 0;
+    QString TypeAdr;
+    int EntreeNO = 0;
+    int Temporisation = 0;
+    int Duree = 0;
+    int Filtrage = 0;
+    int NbKveb = 0;
+    // From the links: the largest Duree of the linked UGA and UGA IGH functions (-1: none), the
+    // fil de l'eau mark, the channel's own record number when it is shared (0: not shared) and
+    // the record numbers of its first two links (0: none, or not a function of the image).
+    int LinkedDuree = -1;
+    bool FilDeLEau = false;
+    int SharedRecord = 0;
+    std::array<int, 2> LinkRecords{};
+};
+
+struct ChannelBlockResult {
+    ChannelBlock Block;
+    // Empty when every value fits its byte; else why not, in French.
+    QString Problem;
+};
+
+// Device-type code of voietrans.TypeAdr: "kveb" 0, "gorn112" 1, "dm" 2, "puzo" 4, "kvebnocp" 5,
+// "gorn212" 6, "gorn412" 7, anything else ("collectif") 3.
+int DeviceTypeCode(const QString &typeAdr);
+
+// The line devices the module counts: multi-point devices count 8, 2 or 4 each.
+long long ScaledDeviceCount(const QString &typeAdr, int nbKveb);
+
+// Configuration code: the function code of the mode, + 32 for an input or command channel, + 64,
+// 128 or 192 for filter 1, 2 or 3.
+int GetConfigByte(int idMode, int voieMode, int direction, bool entreeNO, int deviceType, bool hasDevices, int filter);
+
+// The whole block. Channel 5 has no temporisation and duration bytes (timingBytes false). A
+// channel whose direction is not configured gives the all-zero block.
+ChannelBlockResult MakeChannelBlock(const ChannelFacts &facts, bool timingBytes);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Records.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+
+#include <unordered_map>
+#include <unordered_set>
+
+class FireBEmbed;
+class TAdresse;
+class TECS;
+class TVoieTrans;
+class TZone;
+
+// The rows a compile reads, each once. An element the tree holds but the database has no row for
+// is a CompileError naming the element: an image must never be built from a record of zeros. A
+// database failure leaves as fb::Error.
+class CompileRows {
+public:
+    explicit CompileRows(FireBEmbed &db);
+
+    TInfoBase InfoBase();
+    TInfoCMSI Cmsi(const TAdresse &cmsi);
+    // adresse.Libelle of the node, in Windows-1252.
+    QByteArray Label(const TAdresse &node);
+    // The function's or UGA's row, read on first use.
+    const TInfoFonct &Fonction(const TAdresse &node);
+
+    struct Channel {
+        TInfoVoie Row;
+        QByteArrayList DeviceLabels; // in device-address order
+    };
+    const Channel &Voie(const TVoieTrans &channel);
+
+    TInfoZone Zone(const TZone &zone);
+
+private:
+    FireBEmbed &Db;
+    std::unordered_map<int, TInfoFonct> Fonctions;
+    std::unordered_map<int, Channel> Channels;
+    // Zone rows present, per ECS id: the zone record alone cannot tell a missing row.
+    std::unordered_map<int, std::unordered_set<int>> ZoneIds;
+};
+
+// How an error names an element: its kind, its number and where it sits.
+QString ElementName(const TAdresse &node);
