@@ -6,6 +6,7 @@
 #include "Classvoietrans.h"
 #include "Classzone.h"
 #include "CompileError.h"
+#include "Cp1252.h"
 
 namespace {
 
@@ -98,19 +99,31 @@ const CompileRows::Channel &CompileRows::Voie(const TVoieTrans &channel)
     return Channels.emplace(channel.GetId(), std::move(read)).first->second;
 }
 
-TInfoZone CompileRows::Zone(const TZone &zone)
+const TInfoZone &CompileRows::Zone(const TZone &zone)
 {
     const TAdresse *ecs = zone.GetParent();
     const int ecsId = ecs ? ecs->GetId() : 0;
-    auto known = ZoneIds.find(ecsId);
-    if (known == ZoneIds.end()) {
-        std::unordered_set<int> ids;
-        for (const QByteArray &id : Db.ReadTexts("SELECT zone.IdZone || '' FROM zone, adresse WHERE adresse.Parent = " +
-                                                 num(ecsId) + " AND zone.IdZone = adresse.IDAdresse;"))
-            ids.insert(id.toInt());
-        known = ZoneIds.emplace(ecsId, std::move(ids)).first;
+    if (EcsRead.insert(ecsId).second) {
+        // Identifier, Tempo, NoBlocage, then the label, which may itself hold the separator.
+        const QByteArrayList rows = Db.ReadTexts(
+            "SELECT zone.IdZone || '|' || COALESCE(zone.Tempo, 0) || '|' || COALESCE(zone.NoBlocage, 0) || '|' || "
+            "COALESCE(adresse.Libelle, '') FROM zone, adresse WHERE adresse.Parent = " +
+            num(ecsId) + " AND zone.IdZone = adresse.IDAdresse;");
+        for (const QByteArray &row : rows) {
+            const qsizetype first = row.indexOf('|');
+            const qsizetype second = row.indexOf('|', first + 1);
+            const qsizetype third = row.indexOf('|', second + 1);
+            if (first < 0 || second < 0 || third < 0)
+                continue;
+            TInfoZone info;
+            info.Tempo = row.mid(first + 1, second - first - 1).toInt() != 0;
+            info.NoBlocage = row.mid(second + 1, third - second - 1).toInt() != 0;
+            info.Libelle = fromCp1252(row.mid(third + 1));
+            Zones[row.left(first).toInt()] = info;
+        }
     }
-    if (!known->second.count(zone.GetId()))
+    const auto it = Zones.find(zone.GetId());
+    if (it == Zones.end())
         missing(zone);
-    return Db.ReadZone(zone.GetId());
+    return it->second;
 }

@@ -35,14 +35,15 @@ public:
     };
     const Channel &Voie(const TVoieTrans &channel);
 
-    TInfoZone Zone(const TZone &zone);
+    // The zones' rows are read for a whole ECS at once: 512 zones would otherwise take 512 reads.
+    const TInfoZone &Zone(const TZone &zone);
 
 private:
     FireBEmbed &Db;
     std::unordered_map<int, TInfoFonct> Fonctions;
     std::unordered_map<int, Channel> Channels;
-    // Zone rows present, per ECS id: the zone record alone cannot tell a missing row.
-    std::unordered_map<int, std::unordered_set<int>> ZoneIds;
+    std::unordered_set<int> EcsRead;
+    std::unordered_map<int, TInfoZone> Zones;
 };
 
 // How an error names an element: its kind, its number and where it sits.

@@ -1,0 +1,176 @@
+// compile_bench
+//     Loads the full-size configuration (5 CMSI of 4 buses x 32 modules x 5 channels with 8 line
+//     devices and 30 racks of 8 functions, 10 ECS of 512 zones), compiles its largest CMSI and
+//     prints the compile time and image size beside the time of one plain read of the rows the
+//     image takes from (each function and channel record and its labels read once through the
+//     database object, the zones ECS by ECS, nothing built).
+#include "Classbus.h"
+#include "Classcmsi.h"
+#include "Classebd.h"
+#include "Classecs.h"
+#include "Classrack.h"
+#include "Classrtx4.h"
+#include "Classvoietrans.h"
+#include "DataFolder.h"
+#include "FullSizeProject.h"
+#include "ImageCompiler.h"
+#include "NoWindow.h"
+#include "ProjectText.h"
+#include "TForm1.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool copyDataFiles(const QString &folder)
+{
+    const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
+        QFile::remove(folder + QLatin1String(name));
+        if (!QFile::copy(bin + QLatin1String(name), folder + QLatin1String(name)))
+            return false;
+        QFile::setPermissions(folder + QLatin1String(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+int elementCount(const TCMSI &cmsi)
+{
+    int count = 0;
+    for (int r = 0; r <= TCMSI::kMaxRack; ++r) {
+        if (const TRack *rack = cmsi.GetRack(r))
+            count += rack->GetChildCount();
+    }
+    for (int b = 1; b <= TCMSI::kBusCount; ++b) {
+        if (const TBus *bus = cmsi.GetBus(b))
+            count += TRTX4::kChannelCount * bus->GetChildCount();
+    }
+    return count;
+}
+
+// Every row the image of the CMSI takes from, read once, the results thrown away.
+long long plainRead(TForm1 &form, const TCMSI &cmsi)
+{
+    FireBEmbed &db = form.Db();
+    long long rows = 0;
+    db.ReadInfoBase();
+    db.ReadCmsi(cmsi.GetId());
+    db.GetAddressLabel(cmsi.GetId());
+    rows += 3;
+    for (int r = 0; r <= TCMSI::kMaxRack; ++r) {
+        const TRack *rack = cmsi.GetRack(r);
+        if (!rack)
+            continue;
+        const TAdresse *previous = nullptr;
+        for (const TAdresse *node : rack->GetSlots()) {
+            if (node && node != previous) {
+                db.ReadFonction(node->GetId());
+                ++rows;
+            }
+            previous = node;
+        }
+    }
+    QByteArrayList devices;
+    for (int b = 1; b <= TCMSI::kBusCount; ++b) {
+        const TBus *bus = cmsi.GetBus(b);
+        for (int m = 1; bus && m <= bus->GetChildCount(); ++m) {
+            for (int c = 1; c <= TRTX4::kChannelCount; ++c) {
+                const TVoieTrans *channel = bus->GetModule(m)->GetChannel(c);
+                if (!channel || channel->GetDirection() == VoieDirection::NotConfigured)
+                    continue;
+                db.ReadVoieTrans(channel->GetId());
+                db.SelectChildLabels(channel->GetId(), devices);
+                rows += 1 + devices.size();
+            }
+        }
+    }
+    for (int e = 1; e <= TForm1::kMaxEcs; ++e) {
+        const TECS *ecs = form.GetEcs(e);
+        if (!ecs)
+            continue;
+        db.GetAddressLabel(ecs->GetId());
+        rows += 1 + db.ReadTexts("SELECT adresse.Libelle || zone.Tempo || zone.NoBlocage FROM zone, adresse "
+                                 "WHERE adresse.Parent = " +
+                                 QByteArray::number(ecs->GetId()) + " AND zone.IdZone = adresse.IDAdresse;")
+                        .size();
+    }
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir work;
+    const QString folder = work.path() + QLatin1Char('/');
+    if (!copyDataFiles(folder)) {
+        std::fprintf(stderr, "cannot copy the database and 000.sql from the program's folder\n");
+        return 2;
+    }
+    QFile script(folder + QLatin1String(kDefaultScriptName));
+    if (!script.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArrayList lines = FullSizeProjectLines(ProjectStatementLines(script.readAll()));
+    const QString project = folder + QStringLiteral("full.slv");
+    QFile out(project);
+    const QByteArray sealed = SealProjectLines(lines);
+    if (!out.open(QIODevice::WriteOnly) || out.write(sealed) != sealed.size())
+        return 2;
+    out.close();
+
+    NoWindow window;
+    NoViews views;
+    TForm1 form(window, views, folder);
+    QElapsedTimer timer;
+    timer.start();
+    if (!form.Db().LoadProject(project, false, "1.01") || !form.LoadConfiguration()) {
+        std::fprintf(stderr, "the full-size project could not be loaded\n");
+        return 1;
+    }
+    std::printf("full-size configuration loaded in %lld ms\n", static_cast<long long>(timer.elapsed()));
+
+    TCMSI *largest = nullptr;
+    for (int n = 1; n <= TForm1::kMaxCmsi; ++n) {
+        TCMSI *cmsi = form.GetCmsi(n);
+        if (cmsi && (!largest || elementCount(*cmsi) > elementCount(*largest)))
+            largest = cmsi;
+    }
+    if (!largest)
+        return 1;
+
+    // Best of three of each, alternated, so that neither profits alone from a warm cache.
+    constexpr int kRuns = 3;
+    qint64 readMs = -1;
+    qint64 compileMs = -1;
+    long long rows = 0;
+    CompileResult result;
+    for (int run = 0; run < kRuns; ++run) {
+        timer.restart();
+        rows = plainRead(form, *largest);
+        const qint64 read = timer.elapsed();
+        timer.restart();
+        result = ImageCompiler(*largest).Compile(folder);
+        const qint64 compile = timer.elapsed();
+        if (!result.Ok) {
+            std::fprintf(stderr, "compile failed: %s\n", qPrintable(result.Error));
+            return 1;
+        }
+        readMs = readMs < 0 ? read : std::min(readMs, read);
+        compileMs = compileMs < 0 ? compile : std::min(compileMs, compile);
+    }
+    std::printf("CMSI %d: %d functions and channels, %lld rows read\n", largest->GetNumber(), elementCount(*largest),
+                rows);
+    std::printf("plain read %lld ms\ncompile %lld ms, image %lld bytes, %lld non-conformity lines\n",
+                static_cast<long long>(readMs), static_cast<long long>(compileMs),
+                static_cast<long long>(result.Image.size()), static_cast<long long>(result.Lines.size()));
+    std::printf("ratio compile / read %.2f (target at most 3)\n",
+                readMs > 0 ? double(compileMs) / double(readMs) : 0.0);
+    return 0;
+}
