@@ -1,12 +1,15 @@
 #include "FormVignette.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,25 @@ QPixmap stickerPicture(int width, int height)
     return picture;
 }
 
+constexpr int memoMargin = 6;
+
+// Bold, 13 pixels high when the longest line fits the memo's width at that height, smaller
+// otherwise: every line of the warning shows whole, without a scroll bar.
+QFont memoFont(const QFont &base, const QStringList &lines, int width)
+{
+    QFont bold = base;
+    bold.setBold(true);
+    for (int pixels = 13; pixels > 8; --pixels) {
+        bold.setPixelSize(pixels);
+        const QFontMetrics metrics(bold);
+        const bool fits = std::all_of(lines.begin(), lines.end(),
+                                      [&](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
+        if (fits)
+            break;
+    }
+    return bold;
+}
+
 } // namespace
 
 TFormConform::TFormConform(QWidget *owner)
@@ -53,20 +75,22 @@ TFormConform::TFormConform(QWidget *owner)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(80, 8, 385, 129);
-    QFont bold = font;
-    bold.setBold(true);
-    bold.setPixelSize(13);
-    Memo1->setFont(bold);
     Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("La configuration que vous vous apprétez à télécharger\n"
-                                       "comporte des options non conforme à la norme \n"
-                                       "francaise!\n"
-                                       "\n"
-                                       "Si vous désirez utiliser cette configuration vous devez \n"
-                                       "retirer la vignette NF du CMSI."));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QStringList lines = {QStringLiteral("La configuration que vous vous apprétez à télécharger"),
+                               QStringLiteral("comporte des options non conforme à la norme "),
+                               QStringLiteral("francaise!"),
+                               QString(),
+                               QStringLiteral("Si vous désirez utiliser cette configuration vous devez "),
+                               QStringLiteral("retirer la vignette NF du CMSI.")};
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->setFont(memoFont(font, lines, 385 - 2 * Memo1->frameWidth() - 2 * memoMargin));
 
     Check = new QCheckBox(QStringLiteral("je m'engage à retirer la vignette  NF du CMSI"), this);
-    Check->setGeometry(16, 152, 241, 17);
+    // The fonts at hand may be wider than the form's: the promise must be read whole.
+    Check->setGeometry(16, 152, std::max(241, Check->sizeHint().width()), 17);
     connect(Check, &QCheckBox::toggled, this, &TFormConform::CheckClick);
 
     Button1 = new QPushButton(QStringLiteral("J'accepte"), this);

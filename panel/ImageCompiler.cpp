@@ -333,8 +333,8 @@ void ImageBuild::AddModule(const TRTX4 &module, QStringList &lines)
         pending.Labels[static_cast<std::size_t>(c - 1)] = Labels.Add(rows.Row.Libelle);
         for (const QByteArray &device : rows.DeviceLabels)
             Labels.Add(device);
-        if ((channel->IsInput() || channel->IsOutput()) && channel->GetLinks().empty())
-            lines.append(UnlinkedChannelRemark(c, bus ? bus->GetNumber() : 0, module.GetNumber()));
+        lines.append(ChannelRemarks(channel->GetDirection(), channel->GetLinks().size(), c,
+                                    bus ? bus->GetNumber() : 0, module.GetNumber()));
     }
     Modules.push_back(pending);
     Advance(60);

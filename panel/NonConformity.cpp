@@ -1,6 +1,7 @@
 #include "NonConformity.h"
 
 #include "Classuga.h"
+#include "Classvoietrans.h"
 #include "TexteMulti.h"
 
 namespace {
@@ -63,11 +64,13 @@ QStringList UgaRemarks(const QString &name, std::size_t inputs, std::size_t outp
     return lines;
 }
 
-QString UnlinkedChannelRemark(int channel, int bus, int module)
+QStringList ChannelRemarks(int direction, std::size_t links, int channel, int bus, int module)
 {
-    return TexteMulti(kChannelTypeLabel) + QString::number(channel) + TexteMulti(kUnlinkedChannel) +
+    if ((direction != VoieDirection::Entree && direction != VoieDirection::Sortie) || links > 0)
+        return {};
+    return {TexteMulti(kChannelTypeLabel) + QString::number(channel) + TexteMulti(kUnlinkedChannel) +
            QStringLiteral(" (BUS ") + QString::number(bus) + QStringLiteral("  RTX4 ") + QString::number(module) +
-           QLatin1Char(')');
+            QLatin1Char(')')};
 }
 
 bool IsNonConformLine(const QString &line)

@@ -26,7 +26,7 @@ QStringList FonctionRemarks(const QString &name, const FonctionLinkFacts &facts)
 // storedDelay is the UGA's restricted-alarm delay as stored, in steps of 10 s.
 QStringList UgaRemarks(const QString &name, std::size_t inputs, std::size_t outputs, int storedDelay);
 
-// An input or output channel without any link.
-QString UnlinkedChannelRemark(int channel, int bus, int module);
+// A channel's remark: an input or output channel without any link.
+QStringList ChannelRemarks(int direction, std::size_t links, int channel, int bus, int module);
 
 bool IsNonConformLine(const QString &line);

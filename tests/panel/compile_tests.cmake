@@ -3,5 +3,17 @@ solvane_add_test(NAME panel_compile_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/compile/CompileFixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/compile/GoldenImageTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/compile/CompileCasesTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/compile/CompileSequenceTest.cpp
     LIBS panel_compile imagecheck_decoder handimage testsupport
     DATABASE)
+
+solvane_add_test(NAME panel_compile_rules_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/compile/NonConformityTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/compile/ChannelConfigTest.cpp
+    LIBS panel_compile)
+
+solvane_add_test(NAME panel_compile_ui_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/compile/FormVignetteTest.cpp
+    LIBS panel_compile_ui)

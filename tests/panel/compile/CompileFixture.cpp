@@ -141,3 +141,21 @@ TCMSI &BuildGoldenConfiguration(CompileFixture &f)
     link(*masked1, module->GetChannel(1), kOutputSide, "masked 1 -> channel 1");
     return *cmsi;
 }
+
+TCMSI &BuildCleanConfiguration(CompileFixture &f)
+{
+    TForm1 &form = f.Form();
+    TCMSI *cmsi = form.AddCmsi(1);
+    require(cmsi && cmsi->GetRack(1)->AddFonction(1) && cmsi->GetBus(1)->AddModule(), "CMSI");
+    TECS *ecs = form.AddEcs(1);
+    require(ecs && ecs->AddZone(1), "ECS");
+    const TAdresse *channel = cmsi->GetBus(1)->GetModule(1)->GetChannel(1);
+    f.ConfigureChannel(*channel, "IdMode = 1, TypeAdr = 'kveb', NbKveb = 2");
+    f.Reload();
+    cmsi = form.GetCmsi(1);
+    TAdresse *function = cmsi->GetRack(1)->GetChild(1);
+    require(TAdresse::Link(*function, form.GetEcs(1)->GetZone(1), kInputSide) &&
+                TAdresse::Link(*function, cmsi->GetBus(1)->GetModule(1)->GetChannel(1), kOutputSide),
+            "links");
+    return *cmsi;
+}

@@ -62,3 +62,7 @@ private:
 // The header: "Hôpital Nord" by "Ets Martin", version 1.01, configuration version 200, created
 // 11/03/2025, modified 02/04/2025.
 TCMSI &BuildGoldenConfiguration(CompileFixture &f);
+
+// A configuration without any remark: CMSI 1 with function 1 of rack 1 (Cp) driven by zone 1 of
+// ECS 1 and driving channel 1 of module 1 on bus 1 (a DAS output, 2 "kveb" devices).
+TCMSI &BuildCleanConfiguration(CompileFixture &f);

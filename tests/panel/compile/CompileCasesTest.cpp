@@ -1,0 +1,269 @@
+#include "Classbus.h"
+#include "Classcmsi.h"
+#include "Classecs.h"
+#include "Classrack.h"
+#include "Classrtx4.h"
+#include "Classuga.h"
+#include "Classvoietrans.h"
+#include "Classzone.h"
+#include "CompileFixture.h"
+#include "CompileLists.h"
+#include "CompileProgress.h"
+#include "ImageCompiler.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString imagePath(const CompileFixture &f)
+{
+    return QDir(f.Folder()).filePath(QStringLiteral("Config.hex"));
+}
+
+QByteArray id(const TAdresse &node)
+{
+    return QByteArray::number(node.GetId());
+}
+
+std::uint8_t byteAt(const QByteArray &image, int offset)
+{
+    return static_cast<std::uint8_t>(image.at(offset));
+}
+
+TEST(CompileNumbering, FunctionNumbersFollowTheCardsOfTheRacksBefore)
+{
+    CompileFixture f;
+    TCMSI *cmsi = f.Form().AddCmsi(1);
+    ASSERT_TRUE(cmsi && cmsi->AddRack() && cmsi->AddRack());
+    TRack *rack1 = cmsi->GetRack(1);
+    TRack *rack2 = cmsi->GetRack(2);
+    TRack *rack3 = cmsi->GetRack(3);
+    ASSERT_TRUE(rack1->AddFonction(1) && rack1->AddFonction(3));
+    ASSERT_TRUE(rack2->AddFonction(5) && rack2->AddFonction(9)); // two used cards
+    ASSERT_TRUE(rack3->AddFonction(2));
+    const CompileLists lists(*cmsi);
+    EXPECT_EQ(lists.GlobalNumber(*rack1->GetChild(1)), 1);
+    EXPECT_EQ(lists.GlobalNumber(*rack1->GetChild(3)), 3);
+    EXPECT_EQ(lists.GlobalNumber(*rack2->GetChild(5)), 9);
+    EXPECT_EQ(lists.GlobalNumber(*rack3->GetChild(2)), 22);
+    EXPECT_EQ(CountRacks(*cmsi).Cards, 3);
+}
+
+// A function dropped in the second card of an empty rack: the rack still takes both cards, so
+// that the next rack's numbers do not run into its own.
+TEST(CompileNumbering, RackWhoseFirstCardIsEmptyKeepsItsNumbersApart)
+{
+    CompileFixture f;
+    TCMSI *cmsi = f.Form().AddCmsi(1);
+    ASSERT_TRUE(cmsi && cmsi->AddRack() && cmsi->AddRack());
+    ASSERT_TRUE(cmsi->GetRack(2)->AddFonction(9));
+    ASSERT_TRUE(cmsi->GetRack(3)->AddFonction(9));
+    const CompileLists lists(*cmsi);
+    EXPECT_EQ(lists.GlobalNumber(*cmsi->GetRack(2)->GetChild(9)), 13);
+    EXPECT_EQ(lists.GlobalNumber(*cmsi->GetRack(3)->GetChild(9)), 29);
+
+    const CompileResult result = ImageCompiler(*cmsi).Build();
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    EXPECT_EQ(byteAt(result.Image, 103), 4); // cards in use: two in each rack
+}
+
+TEST(CompileNumbering, ChannelNumbersCountAcrossBusesAndModules)
+{
+    CompileFixture f;
+    TCMSI *cmsi = f.Form().AddCmsi(1);
+    ASSERT_TRUE(cmsi);
+    TBus *bus2 = cmsi->GetBus(2);
+    ASSERT_TRUE(bus2->AddModule() && bus2->AddModule() && bus2->AddModule());
+    EXPECT_EQ(GlobalChannelNumber(*bus2->GetModule(3)->GetChannel(4)), 173);
+    ASSERT_TRUE(cmsi->GetBus(1)->AddModule());
+    EXPECT_EQ(GlobalChannelNumber(*cmsi->GetBus(1)->GetModule(1)->GetChannel(1)), 0);
+}
+
+// The delay is read from the UGA's row: the remark does not wait for the function editor.
+TEST(CompileRemarks, UgaDelayComesFromItsStoredRow)
+{
+    CompileFixture f;
+    TCMSI *cmsi = f.Form().AddCmsi(1);
+    ASSERT_TRUE(cmsi && cmsi->AddRack() && cmsi->GetRack(2)->AddUGA(1));
+    auto *uga = nodeAs<TUGA>(cmsi->GetRack(2)->GetChild(1));
+    ASSERT_TRUE(uga);
+    const QString restricted = QStringLiteral("NON CONFORME UGA 2-1 TEMPO ALARME RESTREINTE");
+
+    f.Sql("UPDATE fonction SET Temporisation = 31 WHERE IDFonction = " + id(*uga) + ";");
+    ASSERT_FALSE(uga->IsNonConform());
+    CompileResult result = ImageCompiler(*cmsi).Build();
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    EXPECT_TRUE(result.Lines.contains(restricted)) << result.Lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(result.HasNonConformLine());
+
+    f.Sql("UPDATE fonction SET Temporisation = 30 WHERE IDFonction = " + id(*uga) + ";");
+    uga->SetNonConform(true);
+    result = ImageCompiler(*cmsi).Build();
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    EXPECT_FALSE(result.Lines.contains(restricted));
+    EXPECT_FALSE(result.HasNonConformLine());
+}
+
+TEST(CompileLogo, KindByteAndAlways48Bytes)
+{
+    struct Case {
+        const char *Name;
+        int Kind;
+        QByteArray Stored;
+        std::vector<int> Expected; // first and last logo bytes
+    };
+    QByteArray numbers;
+    for (int i = 0; i < 48; ++i)
+        numbers += QByteArray::number(255 - i) + '-';
+    const Case cases[] = {
+        {"no logo", 0, numbers, {0, 0}},
+        {"built-in logo, whatever is stored", 1, "rubbish", {0, 0}},
+        {"imported logo", 2, numbers, {255, 208}},
+    };
+    for (const Case &c : cases) {
+        CompileFixture f;
+        TCMSI *cmsi = f.Form().AddCmsi(1);
+        ASSERT_TRUE(cmsi);
+        f.SetLabel(*cmsi, QString());
+        f.Sql("UPDATE cmsi SET OptionLogo = " + QByteArray::number(c.Kind) + ", ImageLogo = '" + c.Stored +
+              "' WHERE IdCMSI = " + id(*cmsi) + ";");
+        const CompileResult result = ImageCompiler(*cmsi).Build();
+        ASSERT_TRUE(result.Ok) << c.Name << ": " << result.Error.toStdString();
+        EXPECT_EQ(byteAt(result.Image, 123), c.Kind) << c.Name;
+        EXPECT_EQ(byteAt(result.Image, 124), c.Expected[0]) << c.Name;
+        EXPECT_EQ(byteAt(result.Image, 171), c.Expected[1]) << c.Name;
+        // The image of an empty CMSI: the logo never shifts what follows it.
+        EXPECT_EQ(result.Image.size(), 283) << c.Name;
+    }
+}
+
+// Every way the rows can fail the tree: the compile stops with a message naming the element,
+// and no "Config.hex" stays behind, not even the one of an earlier compile.
+TEST(CompileFailure, MissingRowsAndValuesNoByteCanHold)
+{
+    struct Case {
+        const char *Name;
+        std::function<void(CompileFixture &, TCMSI &)> Break;
+        QString Expected;
+    };
+    const auto channel1 = [](TCMSI &cmsi) { return cmsi.GetBus(1)->GetModule(1)->GetChannel(1); };
+    const Case cases[] = {
+        {"function row",
+         [](CompileFixture &f, TCMSI &cmsi) {
+             f.Sql("DELETE FROM fonction WHERE IDFonction = " + id(*cmsi.GetRack(1)->GetChild(1)) + ";");
+         },
+         QStringLiteral("Fonction 1-1")},
+        {"channel row",
+         [&](CompileFixture &f, TCMSI &cmsi) {
+             f.Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + id(*channel1(cmsi)) + ";");
+         },
+         QStringLiteral("Voie n°1 (BUS 1  RTX4 1)")},
+        {"zone row",
+         [](CompileFixture &f, TCMSI &) {
+             f.Sql("DELETE FROM zone WHERE IdZone = " + id(*f.Form().GetEcs(1)->GetZone(1)) + ";");
+         },
+         QStringLiteral("Zone n°1 (ECS n°1)")},
+        {"ECS row",
+         [](CompileFixture &f, TCMSI &) {
+             f.Sql("DELETE FROM adresse WHERE IDAdresse = " + id(*f.Form().GetEcs(1)) + ";");
+         },
+         QStringLiteral("ECS n°1")},
+        {"CMSI row",
+         [](CompileFixture &f, TCMSI &cmsi) { f.Sql("DELETE FROM cmsi WHERE IdCMSI = " + id(cmsi) + ";"); },
+         QStringLiteral("CMSI n°1")},
+        {"configuration header",
+         [](CompileFixture &f, TCMSI &) { f.Sql("DELETE FROM infobase;"); },
+         QStringLiteral("en-tête de la configuration")},
+        {"logo of 47 numbers",
+         [](CompileFixture &f, TCMSI &cmsi) {
+             f.Sql("UPDATE cmsi SET OptionLogo = 2, ImageLogo = '" + QByteArray("1-").repeated(47) +
+                   "' WHERE IdCMSI = " + id(cmsi) + ";");
+         },
+         QStringLiteral("logo")},
+        {"logo of 49 numbers",
+         [](CompileFixture &f, TCMSI &cmsi) {
+             f.Sql("UPDATE cmsi SET OptionLogo = 2, ImageLogo = '" + QByteArray("1-").repeated(49) +
+                   "' WHERE IdCMSI = " + id(cmsi) + ";");
+         },
+         QStringLiteral("logo")},
+        {"logo number above a byte",
+         [](CompileFixture &f, TCMSI &cmsi) {
+             f.Sql("UPDATE cmsi SET OptionLogo = 2, ImageLogo = '256-" + QByteArray("1-").repeated(47) +
+                   "' WHERE IdCMSI = " + id(cmsi) + ";");
+         },
+         QStringLiteral("logo")},
+        {"logo kind",
+         [](CompileFixture &f, TCMSI &cmsi) { f.Sql("UPDATE cmsi SET OptionLogo = 3 WHERE IdCMSI = " + id(cmsi) + ";"); },
+         QStringLiteral("logo")},
+        {"device count reaching the loop-back bit",
+         [&](CompileFixture &f, TCMSI &cmsi) {
+             f.Db().UpdateVoieTrans(channel1(cmsi)->GetId(), "TypeAdr = 'gorn112', NbKveb = 16");
+         },
+         QStringLiteral("Voie n°1 (BUS 1  RTX4 1) : nombre d'équipements de ligne")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        CompileFixture f;
+        TCMSI &cmsi = BuildCleanConfiguration(f);
+        ASSERT_TRUE(ImageCompiler(cmsi).Compile(f.Folder()).Ok);
+        ASSERT_TRUE(QFile::exists(imagePath(f)));
+        c.Break(f, cmsi);
+        const CompileResult result = ImageCompiler(cmsi).Compile(f.Folder());
+        EXPECT_FALSE(result.Ok);
+        EXPECT_TRUE(result.Error.contains(c.Expected)) << result.Error.toStdString();
+        EXPECT_TRUE(result.Lines.isEmpty());
+        EXPECT_FALSE(QFile::exists(imagePath(f)));
+    }
+}
+
+TEST(CompileFailure, ImageThatCannotBeWrittenIsReported)
+{
+    CompileFixture f;
+    TCMSI &cmsi = BuildCleanConfiguration(f);
+    const CompileResult result = ImageCompiler(cmsi).Compile(f.Folder() + QStringLiteral("/missing/folder"));
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.Error.contains(QStringLiteral("Config.hex"))) << result.Error.toStdString();
+}
+
+TEST(CompileImage, ReplacesAnEarlierImageWhole)
+{
+    CompileFixture f;
+    TCMSI &cmsi = BuildCleanConfiguration(f);
+    ASSERT_TRUE(writeFile(imagePath(f), QByteArray(5000, 'x')));
+    const CompileResult result = ImageCompiler(cmsi).Compile(f.Folder());
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    EXPECT_TRUE(result.Lines.isEmpty()) << result.Lines.join(QLatin1Char('|')).toStdString();
+    QFile file(imagePath(f));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), result.Image);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(f.Folder()).entryList({QStringLiteral("Config.hex*")}, QDir::Files),
+              QStringList{QStringLiteral("Config.hex")});
+}
+
+class RecordingProgress : public CompileProgress {
+public:
+    void SetMaximum(int maximum) override { Maximum = maximum; }
+    void SetPosition(int position) override { Positions.push_back(position); }
+    int Maximum = -1;
+    std::vector<int> Positions;
+};
+
+TEST(CompileImage, ProgressRunsToItsMaximum)
+{
+    CompileFixture f;
+    TCMSI &cmsi = BuildCleanConfiguration(f);
+    RecordingProgress progress;
+    ASSERT_TRUE(ImageCompiler(cmsi, &progress).Build().Ok);
+    ASSERT_FALSE(progress.Positions.empty());
+    EXPECT_EQ(progress.Positions.front(), 1);
+    EXPECT_EQ(progress.Positions.back(), progress.Maximum);
+    EXPECT_TRUE(std::is_sorted(progress.Positions.begin(), progress.Positions.end()));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "Classbus.h"
+#include "Classcmsi.h"
+#include "Classebd.h"
+#include "Classrack.h"
+#include "Classrtx4.h"
+#include "Classvoietrans.h"
+#include "CompileFixture.h"
+#include "CompileSequence.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptedDialogs : public CompileDialogs {
+public:
+    bool AskYesNo(const QString &question) override
+    {
+        Questions.append(question);
+        return AnswerYes;
+    }
+    bool AcceptNonConformity() override
+    {
+        ++AcceptanceShown;
+        return Accept;
+    }
+    bool AnswerYes = true;
+    bool Accept = true;
+    QStringList Questions;
+    int AcceptanceShown = 0;
+};
+
+class RecordingMemo : public CompileMemo {
+public:
+    void Clear() override
+    {
+        Lines.clear();
+        Red = false;
+    }
+    void AddLine(const QString &line) override { Lines.append(line); }
+    void ShowAlarm() override { Red = true; }
+    QStringList Lines = {QStringLiteral("line of an earlier compile")};
+    bool Red = true;
+};
+
+const QString kConfirm = QStringLiteral("Des remarques ont été relevées (voir la liste).\nTransférer quand même ?");
+const QString kNoRemark = QStringLiteral("Aucune remarque : configuration conforme.");
+
+class Sequence : public ::testing::Test {
+protected:
+    CompileOutcome Run(TCMSI &cmsi, bool download) { return Steps.CompileAndSend(cmsi, download, F.Folder()); }
+    QString Image() const { return QDir(F.Folder()).filePath(QStringLiteral("Config.hex")); }
+
+    CompileFixture F;
+    ScriptedDialogs Dialogs;
+    RecordingMemo Memo;
+    CompileSequence Steps{Dialogs, Memo};
+};
+
+TEST_F(Sequence, CleanConfigurationGoesToTheDownloadWithoutAQuestion)
+{
+    TCMSI &cmsi = BuildCleanConfiguration(F);
+    EXPECT_EQ(Run(cmsi, true), CompileOutcome::ReadyToSend);
+    EXPECT_EQ(Memo.Lines, QStringList{kNoRemark});
+    EXPECT_FALSE(Memo.Red);
+    EXPECT_TRUE(Dialogs.Questions.isEmpty());
+    EXPECT_EQ(Dialogs.AcceptanceShown, 0);
+    EXPECT_EQ(Steps.ImagePath(), Image());
+    EXPECT_TRUE(QFile::exists(Image()));
+}
+
+TEST_F(Sequence, CompileAloneOfACleanConfiguration)
+{
+    TCMSI &cmsi = BuildCleanConfiguration(F);
+    EXPECT_EQ(Run(cmsi, false), CompileOutcome::Compiled);
+    EXPECT_EQ(Memo.Lines, QStringList{kNoRemark});
+    EXPECT_TRUE(Dialogs.Questions.isEmpty());
+    EXPECT_EQ(CompileResultText(false, false), 223);
+}
+
+// Remarks that do not break the standard: the memo keeps its colour and the user confirms.
+TEST_F(Sequence, RemarksAskForAConfirmation)
+{
+    TCMSI *cmsi = F.Form().AddCmsi(1);
+    ASSERT_TRUE(cmsi && cmsi->GetRack(1)->AddFonction(1));
+    const QStringList remarks = {QStringLiteral("Fonction 1-1 : aucune entrée"),
+                                 QStringLiteral("Fonction 1-1 : aucune sortie")};
+
+    Dialogs.AnswerYes = false;
+    EXPECT_EQ(Run(*cmsi, true), CompileOutcome::NotConfirmed);
+    EXPECT_EQ(Memo.Lines, remarks);
+    EXPECT_FALSE(Memo.Red);
+    EXPECT_EQ(Dialogs.Questions, QStringList{kConfirm});
+    EXPECT_EQ(Dialogs.AcceptanceShown, 0);
+
+    Dialogs.AnswerYes = true;
+    EXPECT_EQ(Run(*cmsi, true), CompileOutcome::ReadyToSend);
+    EXPECT_EQ(Memo.Lines, remarks);
+}
+
+TEST_F(Sequence, NonConformLinesMustBeAccepted)
+{
+    TCMSI &cmsi = BuildGoldenConfiguration(F);
+    Dialogs.Accept = false;
+    EXPECT_EQ(Run(cmsi, true), CompileOutcome::Refused);
+    EXPECT_TRUE(Memo.Red);
+    EXPECT_TRUE(Steps.NonConform());
+    EXPECT_EQ(Dialogs.AcceptanceShown, 1);
+    EXPECT_TRUE(Dialogs.Questions.isEmpty()); // refused: no confirmation is asked
+    EXPECT_EQ(CompileResultText(true, false), 222);
+
+    Dialogs.Accept = true;
+    EXPECT_EQ(Run(cmsi, true), CompileOutcome::ReadyToSend);
+    EXPECT_EQ(Dialogs.AcceptanceShown, 2);
+    EXPECT_EQ(Dialogs.Questions, QStringList{kConfirm});
+    EXPECT_EQ(CompileResultText(true, true), 221);
+}
+
+TEST_F(Sequence, CompileAloneShowsNonConformLinesWithoutAsking)
+{
+    TCMSI &cmsi = BuildGoldenConfiguration(F);
+    EXPECT_EQ(Run(cmsi, false), CompileOutcome::Compiled);
+    EXPECT_TRUE(Memo.Red);
+    EXPECT_EQ(Memo.Lines.size(), 3);
+    EXPECT_EQ(Dialogs.AcceptanceShown, 0);
+    EXPECT_TRUE(Dialogs.Questions.isEmpty());
+}
+
+TEST_F(Sequence, BusWithTooManyLineDevicesCanStopEverything)
+{
+    TCMSI &cmsi = BuildCleanConfiguration(F);
+    ASSERT_TRUE(writeFile(Image(), "earlier image"));
+    TBus *bus3 = cmsi.GetBus(3);
+    ASSERT_TRUE(bus3->AddModule());
+    const int channel = bus3->GetModule(1)->GetChannel(2)->GetId();
+    {
+        FireBEmbed::Batch batch(F.Db());
+        for (int n = 1; n <= CompileSequence::kMaxBusDevices + 1; ++n)
+            ASSERT_GE(F.Db().InsertKVEB(n, channel, "P"), 0);
+        ASSERT_TRUE(batch.Commit());
+    }
+
+    Dialogs.AnswerYes = false;
+    EXPECT_EQ(Run(cmsi, true), CompileOutcome::Abandoned);
+    EXPECT_EQ(Dialogs.Questions,
+              QStringList{QStringLiteral("Le bus n° 3 porte plus de 128 équipements de ligne.\nContinuer quand même ?")});
+    EXPECT_TRUE(Memo.Lines.isEmpty());
+    QFile file(Image());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("earlier image"));
+}
+
+TEST_F(Sequence, FailedCompileSaysSoAndWhy)
+{
+    TCMSI &cmsi = BuildCleanConfiguration(F);
+    F.Sql("DELETE FROM fonction WHERE IDFonction = " + QByteArray::number(cmsi.GetRack(1)->GetChild(1)->GetId()) + ";");
+    EXPECT_EQ(Run(cmsi, true), CompileOutcome::Failed);
+    ASSERT_EQ(Memo.Lines.size(), 2);
+    EXPECT_EQ(Memo.Lines[0], QStringLiteral("ERREUR DE COMPILATION !!!"));
+    EXPECT_TRUE(Memo.Lines[1].contains(QStringLiteral("Fonction 1-1"))) << Memo.Lines[1].toStdString();
+    EXPECT_TRUE(Dialogs.Questions.isEmpty());
+    EXPECT_FALSE(QFile::exists(Image()));
+}
+
+} // namespace
