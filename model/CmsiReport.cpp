@@ -11,7 +11,7 @@
 #include "Classzone.h"
 #include "Cp1252.h"
 #include "TForm1.h"
-#include <stdexcept>
+#include "fb/Error.h"
 
 #include <QSaveFile>
 
@@ -381,8 +381,8 @@ bool CmsiReport::Write(const TCMSI &cmsi, const QString &fileName)
     QByteArray text;
     try {
         text = Build(cmsi);
-    } catch (const std::runtime_error &error) {
-        Form.ShowMessage(QStringLiteral("Le rapport n'a pas été écrit : ") + QString::fromUtf8(error.what()));
+    } catch (const fb::Error &error) {
+        Form.ShowMessage(QStringLiteral("Le rapport n'a pas été écrit : ") + error.Message());
         return false;
     }
     QSaveFile file(fileName);
