@@ -147,17 +147,22 @@ void ModelFixture::SetFilDeLEau(TFonction &function)
         throw std::runtime_error("FDO not written");
 }
 
-void ModelFixture::FailWrites(const QByteArray &what)
+void ModelFixture::FailWrites(const QByteArray &what, int type, int number)
 {
+    // A row of failctl names the writes that fail: all of a kind, or only those of adresse rows
+    // of one IdType and number.
     static const char *const setup[] = {
-        "CREATE TABLE failctl (what VARCHAR(10))",
+        "CREATE TABLE failctl (what VARCHAR(10), typ INTEGER, num INTEGER)",
         "CREATE EXCEPTION model_test_failure 'refused for the test'",
         "CREATE TRIGGER fail_adresse_insert FOR adresse BEFORE INSERT AS BEGIN "
-        "IF (EXISTS (SELECT 1 FROM failctl WHERE what = 'insert')) THEN EXCEPTION model_test_failure; END",
+        "IF (EXISTS (SELECT 1 FROM failctl WHERE what = 'insert' AND (typ IS NULL OR typ = NEW.IdType) "
+        "AND (num IS NULL OR num = NEW.Adresse))) THEN EXCEPTION model_test_failure; END",
         "CREATE TRIGGER fail_adresse_update FOR adresse BEFORE UPDATE AS BEGIN "
-        "IF (EXISTS (SELECT 1 FROM failctl WHERE what = 'update')) THEN EXCEPTION model_test_failure; END",
+        "IF (EXISTS (SELECT 1 FROM failctl WHERE what = 'update' AND (typ IS NULL OR typ = OLD.IdType) "
+        "AND (num IS NULL OR num = NEW.Adresse))) THEN EXCEPTION model_test_failure; END",
         "CREATE TRIGGER fail_adresse_delete FOR adresse BEFORE DELETE AS BEGIN "
-        "IF (EXISTS (SELECT 1 FROM failctl WHERE what = 'delete')) THEN EXCEPTION model_test_failure; END",
+        "IF (EXISTS (SELECT 1 FROM failctl WHERE what = 'delete' AND (typ IS NULL OR typ = OLD.IdType) "
+        "AND (num IS NULL OR num = OLD.Adresse))) THEN EXCEPTION model_test_failure; END",
         "CREATE TRIGGER fail_matricage FOR matricage BEFORE INSERT OR DELETE AS BEGIN "
         "IF (EXISTS (SELECT 1 FROM failctl WHERE what = 'link')) THEN EXCEPTION model_test_failure; END",
     };
@@ -167,8 +172,10 @@ void ModelFixture::FailWrites(const QByteArray &what)
         FailuresInstalled = true;
     }
     Execute("DELETE FROM failctl");
-    if (!what.isEmpty())
-        Execute("INSERT INTO failctl VALUES ('" + what + "')");
+    if (what.isEmpty())
+        return;
+    auto value = [](int v) { return v < 0 ? QByteArray("NULL") : QByteArray::number(v); };
+    Execute("INSERT INTO failctl VALUES ('" + what + "', " + value(type) + ", " + value(number) + ")");
 }
 
 RecordingView &viewOf(const TAdresse &node)

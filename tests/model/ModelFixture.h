@@ -50,8 +50,9 @@ public:
     void SetFilDeLEau(TFonction &function);
 
     // Makes the next writes of the given kind fail in the database: "insert", "update", "delete"
-    // (of adresse rows) or "link" (matricage inserts and deletes); empty stops the failures.
-    void FailWrites(const QByteArray &what);
+    // (of adresse rows, all or those of one IdType and number) or "link" (matricage inserts and
+    // deletes); empty stops the failures.
+    void FailWrites(const QByteArray &what, int type = -1, int number = -1);
 
     RecordingWindow Window;
     RecordingViews Views;
