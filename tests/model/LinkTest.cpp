@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -365,8 +366,8 @@ TEST_F(LinkTest, ALinkWritesOneRowMasterFirstAndBothEndsRecordIt)
     const auto id = [](const TAdresse &n) { return QByteArray::number(n.GetId()); };
     QByteArrayList rows = F.Rows("SELECT AdresseMaitre, AdresseEsclave FROM matricage");
     QByteArrayList expected{id(function) + '|' + id(das), id(cp) + '|' + id(function)};
-    rows.sort();
-    expected.sort();
+    std::sort(rows.begin(), rows.end());
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(rows, expected);
     EXPECT_TRUE(viewOf(function).Calls.contains(QStringLiteral("LinkAdded")));
     EXPECT_FALSE(Form.Saved);
