@@ -114,7 +114,7 @@ TEST_F(ChannelTest, AModuleWhoseThirdChannelFailsIsNotAddedAtAll)
     F.FailWrites("insert", DbAdresseType::Voie, 3);
     EXPECT_FALSE(Cmsi.GetBus(1)->AddModule());
     F.FailWrites("");
-    EXPECT_EQ(describeTree(Form), before);
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
     EXPECT_EQ(F.Rows("SELECT COUNT(*) FROM adresse WHERE IdType = 6"), QByteArrayList{"1"});
     ExpectConsistent();
 }

@@ -451,7 +451,7 @@ TEST_F(LinkTest, AfterLoadingInputsAreTheMastersAndOutputsTheSlaves)
     ASSERT_TRUE(TAdresse::Link(uga, &relais, kOutputSide));
     const QStringList before = describeTree(Form);
     ASSERT_TRUE(Form.LoadConfiguration());
-    EXPECT_EQ(describeTree(Form), before);
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
     ExpectConsistent();
 }
 

@@ -266,7 +266,7 @@ TEST_F(LoaderTest, AReloadGivesBackTheTreeThatWasBuilt)
     F.Zone(F.Ecs(4), 9);
     const QStringList before = describeTree(Form);
     ASSERT_TRUE(Form.LoadConfiguration());
-    EXPECT_EQ(describeTree(Form), before);
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
     const QStringList problems = checkConsistency(Form, F);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

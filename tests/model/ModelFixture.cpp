@@ -527,3 +527,18 @@ QStringList describeTree(const TForm1 &form)
         describe(*root, QString());
     return lines;
 }
+
+QString treeDifference(const QStringList &expected, const QStringList &actual)
+{
+    if (expected == actual)
+        return {};
+    QStringList out;
+    const qsizetype count = std::max(expected.size(), actual.size());
+    for (qsizetype i = 0; i < count && out.size() < 20; ++i) {
+        const QString left = i < expected.size() ? expected[i] : QStringLiteral("<none>");
+        const QString right = i < actual.size() ? actual[i] : QStringLiteral("<none>");
+        if (left != right)
+            out.append(QStringLiteral("- %1\n+ %2").arg(left, right));
+    }
+    return out.join(u'\n');
+}

@@ -69,3 +69,5 @@ RecordingView &viewOf(const TAdresse &node);
 QStringList checkConsistency(TForm1 &form, ModelFixture &fixture);
 // The whole tree as text, one line per node, links as sorted identifier sets.
 QStringList describeTree(const TForm1 &form);
+// The lines where two tree descriptions differ; empty when they are equal.
+QString treeDifference(const QStringList &expected, const QStringList &actual);

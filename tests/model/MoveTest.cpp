@@ -263,7 +263,7 @@ TEST_F(MoveTest, AMoveWhoseWriteFailsChangesNothing)
     Form.MovedByDrag = false;
     EXPECT_FALSE(TAdresse::MoveTo(x, 1, two));
     F.FailWrites("");
-    EXPECT_EQ(describeTree(Form), before);
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
     EXPECT_TRUE(Form.Saved);
     EXPECT_FALSE(Form.MovedByDrag);
     ExpectConsistent();

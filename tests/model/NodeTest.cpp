@@ -277,7 +277,7 @@ TEST_F(NodeTest, AFailedInsertLeavesTheTreeAsItWasAndReports)
     EXPECT_FALSE(F.Window.Messages.isEmpty());
     EXPECT_TRUE(Form.Saved);
     F.FailWrites("");
-    EXPECT_EQ(describeTree(Form), before);
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
     ExpectConsistent();
 }
 

@@ -171,7 +171,7 @@ TEST_F(RackTest, DeletingAnEmptyPositionChangesNothing)
     const QStringList before = describeTree(Form);
     Form.Saved = true;
     EXPECT_FALSE(TAdresse::DeleteChildConfirmed(rack, 4));
-    EXPECT_EQ(describeTree(Form), before);
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
     EXPECT_TRUE(Form.Saved);
     EXPECT_EQ(rack.GetCardCount(0), 1);
     EXPECT_EQ(rack.GetCardCount(1), 1);
@@ -237,7 +237,7 @@ TEST_F(RackTest, AFailedRenumberLeavesTheDeletedFunctionInPlace)
     EXPECT_FALSE(TAdresse::DeleteChildConfirmed(rack, 1));
     F.FailWrites("");
     EXPECT_FALSE(F.Window.Messages.isEmpty());
-    EXPECT_EQ(describeTree(Form), before);
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
     EXPECT_TRUE(Form.Saved);
     ExpectConsistent();
 }
