@@ -100,6 +100,17 @@ TZone &ModelFixture::Zone(TECS &ecs, int n)
     return *ecs.GetZone(n);
 }
 
+void ModelFixture::FillFunctionUnits(TCMSI &cmsi)
+{
+    for (int r = 2; r <= 9; ++r) {
+        TRack &rack = Rack(cmsi, r);
+        for (int i = 0; i < 8; ++i) {
+            if (!rack.AddUGA(0))
+                throw std::runtime_error("UGA not added");
+        }
+    }
+}
+
 void ModelFixture::Configure(TVoieTrans &channel, int direction, int kind, int mode)
 {
     int modeId = 0;

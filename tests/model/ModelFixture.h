@@ -43,6 +43,8 @@ public:
     TFonction &Function(TRack &rack, int position, int kind = 0);
     TUGA &Uga(TRack &rack, int position);
     TZone &Zone(TECS &ecs, int n);
+    // 64 UGA in racks 2 to 9: the CMSI holds its 256 function units.
+    void FillFunctionUnits(TCMSI &cmsi);
     // Gives a channel its direction and kind in memory and in its voietrans row.
     void Configure(TVoieTrans &channel, int direction, int kind, int mode = 2);
     // Sets a function's kind in memory and its type in the database.

@@ -179,11 +179,7 @@ TEST_F(MoveTest, MovesBetweenTwoCmsiCarryTheirFunctionUnits)
 TEST_F(MoveTest, TheFunctionUnitLimitHoldsForNodesMovedIn)
 {
     TCMSI &full = F.Cmsi(2);
-    for (int r = 2; r <= 9; ++r) {
-        TRack &rack = F.Rack(full, r);
-        for (int i = 0; i < 8; ++i)
-            ASSERT_TRUE(rack.AddUGA(0));
-    }
+    F.FillFunctionUnits(full);
     TRack &spare = F.Rack(full, 10);
     TRack &from = F.Rack(Cmsi, 2);
     TFonction &function = F.Function(from, 1);

@@ -104,12 +104,7 @@ TEST_F(RackTest, UgaNeedsAnAlignedFreeBlock)
 
 TEST_F(RackTest, FunctionUnitLimitAcceptsAUgaAtExactlyTheLimit)
 {
-    // 64 UGA fill racks 2 to 9: 256 units.
-    for (int r = 2; r <= 9; ++r) {
-        TRack &rack = Rack(r);
-        for (int i = 0; i < 8; ++i)
-            ASSERT_TRUE(rack.AddUGA(0));
-    }
+    F.FillFunctionUnits(Cmsi);
     ASSERT_EQ(Cmsi.GetFunctionCount(), 256);
     TRack &spare = Rack(10);
     EXPECT_FALSE(spare.AddFonction(0));
