@@ -24,9 +24,15 @@ bool TECS::AddZone(int n)
     } else if (GetChild(m)) {
         return false;
     }
-    const int id = Form().Db().InsertZone(m, GetId());
-    if (id < 0)
-        return false;
+    // A new zone is temporised, in its row as in memory.
+    FireBEmbed &db = Form().Db();
+    int id = -1;
+    {
+        FireBEmbed::Batch batch(db);
+        id = db.InsertZone(m, GetId());
+        if (id < 0 || !db.UpdateZone(id, 1, 0) || !batch.Commit())
+            return false;
+    }
     NodePtr zone(new TZone(m, *this));
     zone->SetId(id);
     Adopt(std::move(zone), m, m);

@@ -95,31 +95,23 @@ bool TFonction::IsFilDeLEau() const
     return Kind == kMaskKind && Form().Db().ReadFonction(GetId()).FDO != 0;
 }
 
-namespace {
-
-int kindCode(const TAdresse &node)
+int TFonction::KindCodeOf(const TAdresse &node)
 {
     const auto *function = nodeAs<TFonction>(&node);
     return function ? function->GetKindCode() : 0;
 }
 
-bool isIn(int value, std::initializer_list<int> set)
-{
-    return std::find(set.begin(), set.end(), value) != set.end();
-}
-
-// Both ends in numbered racks: a drop that moves the dragged node.
-bool bothRacksNumbered(const TAdresse &node, const TAdresse &dragged)
-{
-    const TAdresse *here = node.GetParent();
-    const TAdresse *there = dragged.GetParent();
-    return here && there && here->GetNumber() != 0 && there->GetNumber() != 0;
-}
-
-bool isFilDeLEau(const TAdresse *node)
+bool TFonction::IsFilDeLEau(const TAdresse *node)
 {
     const auto *function = nodeAs<TFonction>(node);
     return function && function->IsFilDeLEau();
+}
+
+namespace {
+
+bool isIn(int value, std::initializer_list<int> set)
+{
+    return std::find(set.begin(), set.end(), value) != set.end();
 }
 
 } // namespace
@@ -127,7 +119,7 @@ bool isFilDeLEau(const TAdresse *node)
 bool TFonction::CanAccept(const TFonction &function, const TAdresse &dragged, bool input, bool output)
 {
     const int k = function.Kind;
-    const int c = kindCode(dragged);
+    const int c = KindCodeOf(dragged);
     const auto *channel = nodeAs<TVoieTrans>(&dragged);
     const NodeType type = dragged.GetType();
     if (input) {
@@ -192,7 +184,7 @@ bool TFonction::CanAccept(const TFonction &function, const TAdresse &dragged, bo
     // On the tree or the picture a function or UGA is moved here; links are decided by the
     // dispatch with the side the drop would link on.
     if (type == NodeType::Fonction || type == NodeType::UGA)
-        return bothRacksNumbered(function, dragged);
+        return TRack::MoveAllowed(function, dragged);
     return false;
 }
 
@@ -208,11 +200,11 @@ void TFonction::AcceptDrop(TFonction &function, TAdresse &dragged)
         break;
     }
     case NodeType::Fonction:
-        if (bothRacksNumbered(function, dragged))
+        if (TRack::MoveAllowed(function, dragged))
             TAdresse::MoveTo(dragged, function.GetNumber(), *function.GetParent());
         break;
     case NodeType::UGA:
-        if (bothRacksNumbered(function, dragged)) {
+        if (TRack::MoveAllowed(function, dragged)) {
             const int p = (function.GetNumber() - 1) / TUGA::kUnits * TUGA::kUnits + 1;
             TAdresse::MoveTo(dragged, p, *function.GetParent());
         }
@@ -233,7 +225,7 @@ bool TFonction::CheckLinkRules(TFonction &function, TAdresse &partner, int side)
     if (side == kInputSide) {
         if (channel) {
             const auto &links = channel->GetLinks();
-            if (k == 0 && std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return kindCode(*l) == 7; })) {
+            if (k == 0 && std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return KindCodeOf(*l) == 7; })) {
                 form.ShowMessage(TexteMulti(255));
                 return false;
             }
@@ -242,7 +234,7 @@ bool TFonction::CheckLinkRules(TFonction &function, TAdresse &partner, int side)
                 refused = (!function.Inputs.empty() && function.Inputs.front() != &partner) ||
                           (!links.empty() && links.front() != &function);
             } else {
-                refused = !links.empty() && isFilDeLEau(links.front());
+                refused = !links.empty() && IsFilDeLEau(links.front());
             }
             if (refused) {
                 form.ShowMessage(LinkBook::FilDeLEauMessage());
@@ -267,20 +259,20 @@ bool TFonction::CheckLinkRules(TFonction &function, TAdresse &partner, int side)
                 refused = true;
             }
         } else if (std::any_of(links.begin(), links.end(), [](const TAdresse *l) {
-                       return l->GetType() == NodeType::UGA || kindCode(*l) == 6;
+                       return l->GetType() == NodeType::UGA || KindCodeOf(*l) == 6;
                    })) {
             form.ShowMessage(TexteMulti(154));
             refused = true;
         }
         const bool filDeLEau = function.IsFilDeLEau() ? !links.empty() && links.front() != &function
-                                                      : !links.empty() && isFilDeLEau(links.front());
+                                                      : !links.empty() && IsFilDeLEau(links.front());
         if (filDeLEau) {
             form.ShowMessage(LinkBook::FilDeLEauMessage());
             refused = true;
         }
         return !refused;
     }
-    if (partner.GetType() == NodeType::Fonction && (isFilDeLEau(&partner) || function.IsFilDeLEau())) {
+    if (partner.GetType() == NodeType::Fonction && (IsFilDeLEau(&partner) || function.IsFilDeLEau())) {
         form.ShowMessage(LinkBook::FilDeLEauMessage());
         return false;
     }

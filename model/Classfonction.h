@@ -29,6 +29,11 @@ public:
     // Kind 7 with fonction.FDO set.
     bool IsFilDeLEau() const;
 
+    // The kind code of a node that is a function, else 0; whether it is a function in fil de
+    // l'eau mode.
+    static int KindCodeOf(const TAdresse &node);
+    static bool IsFilDeLEau(const TAdresse *node);
+
     const std::vector<TAdresse *> &GetInputs() const { return Inputs; }
     const std::vector<TAdresse *> &GetOutputs() const { return Outputs; }
 

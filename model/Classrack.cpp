@@ -156,6 +156,12 @@ bool TRack::CanAccept(const TRack &rack, const TAdresse &dragged)
     return from && from->GetNumber() != 0 && rack.GetNumber() != 0;
 }
 
+bool TRack::MoveAllowed(const TAdresse &placed, const TAdresse &dragged)
+{
+    const auto *rack = nodeAs<TRack>(placed.GetParent());
+    return rack && CanAccept(*rack, dragged);
+}
+
 bool TRack::AcceptDrop(TRack &rack, TAdresse &dragged)
 {
     if (!CanAccept(rack, dragged))

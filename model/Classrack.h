@@ -31,6 +31,8 @@ public:
     void SetShown(bool shown) { Shown = shown; }
 
     static bool CanAccept(const TRack &rack, const TAdresse &dragged);
+    // Whether the dragged node may be moved onto a function or UGA of a rack.
+    static bool MoveAllowed(const TAdresse &placed, const TAdresse &dragged);
     static bool AcceptDrop(TRack &rack, TAdresse &dragged);
 
 private:

@@ -24,27 +24,10 @@ int TUGA::GetDuree() const
     return Form().Db().GetFonctionDuration(GetId());
 }
 
-namespace {
-
-int kindCode(const TAdresse &node)
-{
-    const auto *function = nodeAs<TFonction>(&node);
-    return function ? function->GetKindCode() : 0;
-}
-
-bool bothRacksNumbered(const TAdresse &node, const TAdresse &dragged)
-{
-    const TAdresse *here = node.GetParent();
-    const TAdresse *there = dragged.GetParent();
-    return here && there && here->GetNumber() != 0 && there->GetNumber() != 0;
-}
-
-} // namespace
-
 bool TUGA::CanAccept(const TUGA &uga, const TAdresse &dragged, bool input, bool output)
 {
     const NodeType type = dragged.GetType();
-    const int c = kindCode(dragged);
+    const int c = TFonction::KindCodeOf(dragged);
     if (input)
         return (type == NodeType::Fonction && c == 3) || type == NodeType::Zone;
     if (output) {
@@ -56,7 +39,7 @@ bool TUGA::CanAccept(const TUGA &uga, const TAdresse &dragged, bool input, bool 
     }
     // On the tree or the picture: a function or UGA is moved here.
     if (type == NodeType::Fonction || type == NodeType::UGA)
-        return bothRacksNumbered(uga, dragged);
+        return TRack::MoveAllowed(uga, dragged);
     return false;
 }
 
@@ -73,7 +56,7 @@ void TUGA::AcceptDrop(TUGA &uga, TAdresse &dragged)
     }
     case NodeType::Fonction:
     case NodeType::UGA:
-        if (bothRacksNumbered(uga, dragged))
+        if (TRack::MoveAllowed(uga, dragged))
             TAdresse::MoveTo(dragged, uga.GetNumber(), *uga.GetParent());
         break;
     case NodeType::Zone:

@@ -118,21 +118,9 @@ void TVoieTrans::LoadImage()
 
 namespace {
 
-int kindCode(const TAdresse &node)
-{
-    const auto *function = nodeAs<TFonction>(&node);
-    return function ? function->GetKindCode() : 0;
-}
-
 bool isUgaOrKindCode6(const TAdresse &node)
 {
-    return node.GetType() == NodeType::UGA || kindCode(node) == 6;
-}
-
-bool isFilDeLEau(const TAdresse *node)
-{
-    const auto *function = nodeAs<TFonction>(node);
-    return function && function->IsFilDeLEau();
+    return node.GetType() == NodeType::UGA || TFonction::KindCodeOf(node) == 6;
 }
 
 // Two or more links, or one that is not the given node.
@@ -149,7 +137,7 @@ bool TVoieTrans::CanAccept(const TVoieTrans &channel, const TAdresse &dragged)
     const bool isUga = dragged.GetType() == NodeType::UGA;
     if (!isFunction && !isUga)
         return false;
-    const int c = kindCode(dragged);
+    const int c = TFonction::KindCodeOf(dragged);
     const int kind = channel.Kind;
     const bool free = channel.Links.empty();
     if (channel.IsInput()) {
@@ -203,7 +191,7 @@ bool TVoieTrans::CheckLinkRules(TVoieTrans &channel, TAdresse &partner)
         }
         if (function) {
             const bool refused = function->IsFilDeLEau() ? !links.empty() && links.front() != &partner
-                                                         : !links.empty() && isFilDeLEau(links.front());
+                                                         : !links.empty() && TFonction::IsFilDeLEau(links.front());
             if (refused) {
                 form.ShowMessage(LinkBook::FilDeLEauMessage());
                 return false;
@@ -213,7 +201,7 @@ bool TVoieTrans::CheckLinkRules(TVoieTrans &channel, TAdresse &partner)
     }
     if (channel.IsInput() && function) {
         if (function->GetKindCode() == 1 &&
-            std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return kindCode(*l) == 7; })) {
+            std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return TFonction::KindCodeOf(*l) == 7; })) {
             form.ShowMessage(TexteMulti(255));
             return false;
         }
@@ -222,7 +210,7 @@ bool TVoieTrans::CheckLinkRules(TVoieTrans &channel, TAdresse &partner)
             const auto &inputs = function->GetInputs();
             refused = (!inputs.empty() && inputs.front() != &channel) || (!links.empty() && links.front() != &partner);
         } else {
-            refused = !links.empty() && isFilDeLEau(links.front());
+            refused = !links.empty() && TFonction::IsFilDeLEau(links.front());
         }
         if (refused) {
             form.ShowMessage(LinkBook::FilDeLEauMessage());

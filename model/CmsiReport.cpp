@@ -11,7 +11,7 @@
 #include "Classzone.h"
 #include "Cp1252.h"
 #include "TForm1.h"
-#include <stdexcept>
+#include "fb/Error.h"
 
 #include <QSaveFile>
 
@@ -309,8 +309,21 @@ struct Scenario {
 
 void CmsiReport::Fonction(const TFonction &function)
 {
-    const TInfoFonct record = Form.Db().ReadFonction(function.GetId());
-    const Scenario scenario(function.GetInputs(), function.GetOutputs());
+    Unit(function, function.GetInputs(), function.GetOutputs(), &function);
+}
+
+void CmsiReport::Uga(const TUGA &uga)
+{
+    Unit(uga, uga.GetInputs(), uga.GetOutputs(), nullptr);
+}
+
+// The block of a function, or of a UGA when there is no function: the same lines but for the
+// kind, the delay's caption and what only functions have.
+void CmsiReport::Unit(const TAdresse &node, const std::vector<TAdresse *> &inputs,
+                      const std::vector<TAdresse *> &outputs, const TFonction *function)
+{
+    const TInfoFonct record = Form.Db().ReadFonction(node.GetId());
+    const Scenario scenario(inputs, outputs);
     auto list = [this](const QString &title, const std::vector<const TAdresse *> &entries) {
         if (entries.empty())
             return;
@@ -318,57 +331,30 @@ void CmsiReport::Fonction(const TFonction &function)
         for (const TAdresse *entry : entries)
             Line(EntryText(*entry));
     };
+    const int kind = function ? function->GetKind() : -1;
     Line();
-    Line(blanks(10) + QStringLiteral("Fonction n° ") + num(function.GetNumber()) +
+    Line(blanks(10) + QStringLiteral("Fonction n° ") + num(node.GetNumber()) +
          QStringLiteral(" | Nom de la fonction = ") + record.Libelle);
-    Line(QStringLiteral(" | Type = ") + function.GetTypeText() + QStringLiteral(" | Numero d'interdiction = ") +
-         num(record.NumInterdiction) + QStringLiteral(" | Synthèse = ") +
+    Line(QStringLiteral(" | Type = ") + (function ? function->GetTypeText() : TUGA::GetTypeText()) +
+         QStringLiteral(" | Numero d'interdiction = ") + num(record.NumInterdiction) + QStringLiteral(" | Synthèse = ") +
          (record.Synthese == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")));
     Line(QStringLiteral(" | Durée d'activation(sec) = ") + num(10 * record.Duree) +
-         QStringLiteral(" | Retard à l'activation (sec) =") + num(10 * record.Temporisation));
-    if (function.GetKind() == 2) {
+         (function ? QStringLiteral(" | Retard à l'activation (sec) =")
+                   : QStringLiteral(" | Temporisation d'alarme restreinte (sec) =")) +
+         num(10 * record.Temporisation));
+    if (kind == 2) {
         Line(record.ComUGA != 0 ? QStringLiteral(" | Commande UGA Temporisée |")
                                 : QStringLiteral(" | Commande UGA Immédiate |"));
         list(QStringLiteral("Liste DM"), scenario.InChannels);
     }
-    if (function.GetKind() == TFonction::kMaskKind && record.FDO != 0)
+    if (kind == TFonction::kMaskKind && record.FDO != 0)
         Line(QStringLiteral(" | Option fil de l'eau Activé |"));
     Line(hyphenLine());
     list(QStringLiteral("Scenario Entrée:Zone"), scenario.InZones);
     list(QStringLiteral("Scenario Entrée:Fonction"), scenario.InFunctions);
     list(QStringLiteral("Scenario Entrée:UGA"), scenario.InUga);
-    if (function.GetKind() == 8)
+    if (kind == 8)
         list(QStringLiteral("Scenario Entrée:Voie"), scenario.InChannels);
-    Line(hyphenLine());
-    list(QStringLiteral("Scenario Sortie:Voie"), scenario.OutChannels);
-    list(QStringLiteral("Scenario Sortie:Fonction"), scenario.OutFunctions);
-    list(QStringLiteral("Scenario Sortie:UGA"), scenario.OutUga);
-    Line(asteriskLine());
-}
-
-void CmsiReport::Uga(const TUGA &uga)
-{
-    const TInfoFonct record = Form.Db().ReadFonction(uga.GetId());
-    const Scenario scenario(uga.GetInputs(), uga.GetOutputs());
-    auto list = [this](const QString &title, const std::vector<const TAdresse *> &entries) {
-        if (entries.empty())
-            return;
-        Line(title);
-        for (const TAdresse *entry : entries)
-            Line(EntryText(*entry));
-    };
-    Line();
-    Line(blanks(10) + QStringLiteral("Fonction n° ") + num(uga.GetNumber()) +
-         QStringLiteral(" | Nom de la fonction = ") + record.Libelle);
-    Line(QStringLiteral(" | Type = ") + TUGA::GetTypeText() + QStringLiteral(" | Numero d'interdiction = ") +
-         num(record.NumInterdiction) + QStringLiteral(" | Synthèse = ") +
-         (record.Synthese == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")));
-    Line(QStringLiteral(" | Durée d'activation(sec) = ") + num(10 * record.Duree) +
-         QStringLiteral(" | Temporisation d'alarme restreinte (sec) =") + num(10 * record.Temporisation));
-    Line(hyphenLine());
-    list(QStringLiteral("Scenario Entrée:Zone"), scenario.InZones);
-    list(QStringLiteral("Scenario Entrée:Fonction"), scenario.InFunctions);
-    list(QStringLiteral("Scenario Entrée:UGA"), scenario.InUga);
     Line(hyphenLine());
     list(QStringLiteral("Scenario Sortie:Voie"), scenario.OutChannels);
     list(QStringLiteral("Scenario Sortie:Fonction"), scenario.OutFunctions);
@@ -381,8 +367,8 @@ bool CmsiReport::Write(const TCMSI &cmsi, const QString &fileName)
     QByteArray text;
     try {
         text = Build(cmsi);
-    } catch (const std::runtime_error &error) {
-        Form.ShowMessage(QStringLiteral("Le rapport n'a pas été écrit : ") + QString::fromUtf8(error.what()));
+    } catch (const fb::Error &error) {
+        Form.ShowMessage(QStringLiteral("Le rapport n'a pas été écrit : ") + error.Message());
         return false;
     }
     QSaveFile file(fileName);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class TCMSI;
 class TBus;
 class TRTX4;
@@ -40,6 +42,8 @@ private:
     void Rack(const TRack &rack);
     void Fonction(const TFonction &function);
     void Uga(const TUGA &uga);
+    void Unit(const TAdresse &node, const std::vector<TAdresse *> &inputs, const std::vector<TAdresse *> &outputs,
+              const TFonction *function);
 
     TForm1 &Form;
     QByteArray Text;

@@ -34,11 +34,17 @@ QByteArrayList fields(const QByteArray &line, int count)
     return out;
 }
 
-bool toInt(const QByteArray &text, int &value)
+// The leading fields as numbers; false when one is not a number.
+bool toInts(const QByteArrayList &f, std::initializer_list<int *> values)
 {
-    bool ok = false;
-    value = text.trimmed().toInt(&ok);
-    return ok;
+    qsizetype i = 0;
+    for (int *value : values) {
+        bool ok = false;
+        *value = f.value(i++).trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 QString suffixOf(const QByteArray &label)
@@ -97,128 +103,118 @@ ConfigurationLoader::ConfigurationLoader(TForm1 &form) : Form(form) {}
 
 ConfigurationLoader::~ConfigurationLoader() = default;
 
-bool ConfigurationLoader::ReadList(const QByteArray &select, QByteArrayList &lines)
+bool ConfigurationLoader::ReadRows(const QByteArray &select, int count, const std::function<bool(const QByteArrayList &)> &use)
 {
     // A first row of our own tells an empty table from a failed read, which both give no row.
+    QByteArrayList lines;
     if (Form.Db().SelectTextList("SELECT '#' FROM RDB$DATABASE UNION ALL " + select + ";", {}, lines) < 0)
         return false;
-    lines.removeAll(QByteArray("#"));
+    for (const QByteArray &line : lines) {
+        if (line == "#")
+            continue;
+        const QByteArrayList f = fields(line, count);
+        if (f.size() != count || !use(f))
+            ++Skipped;
+    }
     return true;
 }
 
 bool ConfigurationLoader::ReadTables()
 {
-    QByteArrayList lines;
-    if (!ReadList("SELECT COALESCE(IDAdresse, -1) || '|' || COALESCE(IdType, -1) || '|' || COALESCE(Parent, -1) || "
-                  "'|' || COALESCE(Adresse, -1) || '|' || COALESCE(Libelle, '') FROM adresse "
-                  "WHERE IdType IS DISTINCT FROM 10",
-                  lines))
-        return false;
-    for (const QByteArray &line : lines) {
-        const QByteArrayList f = fields(line, 5);
-        AddressRow row{};
-        int parent = -1;
-        if (f.size() != 5 || !toInt(f[0], row.Id) || !toInt(f[1], row.Type) || !toInt(f[2], parent) ||
-            !toInt(f[3], row.Number)) {
-            ++Skipped;
-            continue;
-        }
-        row.Label = f[4];
-        MaxId = std::max(MaxId, row.Id);
-        Children[parent].push_back(std::move(row));
-    }
-
-    if (!ReadList("SELECT IDFonction || '|' || COALESCE(IDTypeFonction, 0) || '|' || COALESCE(Temporisation, 0) "
-                  "FROM fonction",
-                  lines))
-        return false;
-    for (const QByteArray &line : lines) {
-        const QByteArrayList f = fields(line, 3);
-        int id = 0;
-        FonctionRow row;
-        if (f.size() == 3 && toInt(f[0], id) && toInt(f[1], row.Type) && toInt(f[2], row.Temporisation))
-            Fonctions[id] = row;
-    }
-
-    if (!ReadList("SELECT v.IDVoieTrans || '|' || COALESCE(m.IDModeDas, -1) || '|' || COALESCE(v.Reboucle, 0) || "
-                  "'|' || COALESCE(m.Type, '') FROM voietrans v LEFT JOIN modedas m ON m.IDModeDas = v.IdMode",
-                  lines))
-        return false;
-    for (const QByteArray &line : lines) {
-        const QByteArrayList f = fields(line, 4);
-        int id = 0;
-        int reboucle = 0;
-        ChannelRow row;
-        if (f.size() == 4 && toInt(f[0], id) && toInt(f[1], row.ModeId) && toInt(f[2], reboucle)) {
-            row.Reboucle = reboucle != 0;
-            row.ModeType = f[3];
-            Channels[id] = row;
-        }
-    }
-    if (!ReadList("SELECT IDVoieTrans || '|' || COALESCE(ModeSortie, '') FROM voietrans", lines))
-        return false;
-    for (const QByteArray &line : lines) {
-        const QByteArrayList f = fields(line, 2);
-        int id = 0;
-        if (f.size() == 2 && toInt(f[0], id))
-            Channels[id].OutputMode = f[1];
-    }
-
-    if (!ReadList("SELECT IdZone || '|' || COALESCE(Tempo, 0) FROM zone", lines))
-        return false;
-    for (const QByteArray &line : lines) {
-        const QByteArrayList f = fields(line, 2);
-        int id = 0;
-        int tempo = 0;
-        if (f.size() == 2 && toInt(f[0], id) && toInt(f[1], tempo))
-            ZoneTempo[id] = tempo != 0;
-    }
-
-    if (!ReadList("SELECT IdECS || '|' || COALESCE(NumPort, 0) FROM ecs", lines))
-        return false;
-    for (const QByteArray &line : lines) {
-        const QByteArrayList f = fields(line, 2);
-        int id = 0;
-        int port = 0;
-        if (f.size() == 2 && toInt(f[0], id) && toInt(f[1], port))
-            EcsPort[id] = port;
-    }
-
-    if (!ReadList("SELECT IdCMSI || '|' || COALESCE(Sortie12, 0) || '|' || COALESCE(BlocETEhiver, 0) || '|' || "
-                  "COALESCE(MaskAno, 0) || '|' || COALESCE(MaskDgt, 0) || '|' || COALESCE(CodNiv2, '') FROM cmsi",
-                  lines))
-        return false;
-    for (const QByteArray &line : lines) {
-        const QByteArrayList f = fields(line, 6);
-        int id = 0;
-        CmsiRow row;
-        if (f.size() == 6 && toInt(f[0], id) && toInt(f[1], row.Sortie12) && toInt(f[2], row.BlocETEhiver) &&
-            toInt(f[3], row.MaskAno) && toInt(f[4], row.MaskDgt)) {
-            row.Code2 = f[5];
-            Cmsi[id] = row;
-        }
-    }
-    if (!ReadList("SELECT IdCMSI || '|' || COALESCE(CodNiv3, '') FROM cmsi", lines))
-        return false;
-    for (const QByteArray &line : lines) {
-        const QByteArrayList f = fields(line, 2);
-        int id = 0;
-        if (f.size() == 2 && toInt(f[0], id))
-            Cmsi[id].Code3 = f[1];
-    }
-
-    if (!ReadList("SELECT COALESCE(AdresseMaitre, -1) || '|' || COALESCE(AdresseEsclave, -1) FROM matricage", lines))
-        return false;
-    for (const QByteArray &line : lines) {
-        const QByteArrayList f = fields(line, 2);
-        int master = -1;
-        int slave = -1;
-        if (f.size() == 2 && toInt(f[0], master) && toInt(f[1], slave))
-            LinkRows.emplace_back(master, slave);
-        else
-            ++Skipped;
-    }
-    return true;
+    return ReadRows("SELECT COALESCE(IDAdresse, -1) || '|' || COALESCE(IdType, -1) || '|' || COALESCE(Parent, -1) || "
+                    "'|' || COALESCE(Adresse, -1) || '|' || COALESCE(Libelle, '') FROM adresse "
+                    "WHERE IdType IS DISTINCT FROM 10",
+                    5,
+                    [this](const QByteArrayList &f) {
+                        AddressRow row{};
+                        int parent = -1;
+                        if (!toInts(f, {&row.Id, &row.Type, &parent, &row.Number}))
+                            return false;
+                        row.Label = f[4];
+                        MaxId = std::max(MaxId, row.Id);
+                        Children[parent].push_back(std::move(row));
+                        return true;
+                    }) &&
+           ReadRows("SELECT IDFonction || '|' || COALESCE(IDTypeFonction, 0) || '|' || COALESCE(Temporisation, 0) "
+                    "FROM fonction",
+                    3,
+                    [this](const QByteArrayList &f) {
+                        int id = 0;
+                        FonctionRow row;
+                        if (!toInts(f, {&id, &row.Type, &row.Temporisation}))
+                            return false;
+                        Fonctions[id] = row;
+                        return true;
+                    }) &&
+           ReadRows("SELECT v.IDVoieTrans || '|' || COALESCE(m.IDModeDas, -1) || '|' || COALESCE(v.Reboucle, 0) || "
+                    "'|' || COALESCE(m.Type, '') FROM voietrans v LEFT JOIN modedas m ON m.IDModeDas = v.IdMode",
+                    4,
+                    [this](const QByteArrayList &f) {
+                        int id = 0;
+                        int reboucle = 0;
+                        ChannelRow row;
+                        if (!toInts(f, {&id, &row.ModeId, &reboucle}))
+                            return false;
+                        row.Reboucle = reboucle != 0;
+                        row.ModeType = f[3];
+                        Channels[id] = row;
+                        return true;
+                    }) &&
+           ReadRows("SELECT IDVoieTrans || '|' || COALESCE(ModeSortie, '') FROM voietrans", 2,
+                    [this](const QByteArrayList &f) {
+                        int id = 0;
+                        if (!toInts(f, {&id}))
+                            return false;
+                        Channels[id].OutputMode = f[1];
+                        return true;
+                    }) &&
+           ReadRows("SELECT IdZone || '|' || COALESCE(Tempo, 0) FROM zone", 2,
+                    [this](const QByteArrayList &f) {
+                        int id = 0;
+                        int tempo = 0;
+                        if (!toInts(f, {&id, &tempo}))
+                            return false;
+                        ZoneTempo[id] = tempo != 0;
+                        return true;
+                    }) &&
+           ReadRows("SELECT IdECS || '|' || COALESCE(NumPort, 0) FROM ecs", 2,
+                    [this](const QByteArrayList &f) {
+                        int id = 0;
+                        int port = 0;
+                        if (!toInts(f, {&id, &port}))
+                            return false;
+                        EcsPort[id] = port;
+                        return true;
+                    }) &&
+           ReadRows("SELECT IdCMSI || '|' || COALESCE(Sortie12, 0) || '|' || COALESCE(BlocETEhiver, 0) || '|' || "
+                    "COALESCE(MaskAno, 0) || '|' || COALESCE(MaskDgt, 0) || '|' || COALESCE(CodNiv2, '') FROM cmsi",
+                    6,
+                    [this](const QByteArrayList &f) {
+                        int id = 0;
+                        CmsiRow row;
+                        if (!toInts(f, {&id, &row.Sortie12, &row.BlocETEhiver, &row.MaskAno, &row.MaskDgt}))
+                            return false;
+                        row.Code2 = f[5];
+                        Cmsi[id] = row;
+                        return true;
+                    }) &&
+           ReadRows("SELECT IdCMSI || '|' || COALESCE(CodNiv3, '') FROM cmsi", 2,
+                    [this](const QByteArrayList &f) {
+                        int id = 0;
+                        if (!toInts(f, {&id}))
+                            return false;
+                        Cmsi[id].Code3 = f[1];
+                        return true;
+                    }) &&
+           ReadRows("SELECT COALESCE(AdresseMaitre, -1) || '|' || COALESCE(AdresseEsclave, -1) FROM matricage", 2,
+                    [this](const QByteArrayList &f) {
+                        int master = -1;
+                        int slave = -1;
+                        if (!toInts(f, {&master, &slave}))
+                            return false;
+                        LinkRows.emplace_back(master, slave);
+                        return true;
+                    });
 }
 
 bool ConfigurationLoader::Load()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 
+#include <functional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -49,7 +50,9 @@ private:
     };
 
     bool ReadTables();
-    bool ReadList(const QByteArray &select, QByteArrayList &lines);
+    // Each row of the select split into count fields and handed over; a row that does not split
+    // or that the handler refuses counts as skipped. False when the read failed.
+    bool ReadRows(const QByteArray &select, int count, const std::function<bool(const QByteArrayList &)> &use);
     void LoadNode(int parentId, TAdresse *parent);
     bool LoadChild(const AddressRow &row, TAdresse *parent);
     void LinkNodes();

@@ -36,53 +36,34 @@ bool LinkBook::IsLinkable(const TAdresse &node)
 }
 
 // A channel and a zone keep both sides in one list.
-std::vector<TAdresse *> *LinkBook::OutList(TAdresse &node)
-{
-    return const_cast<std::vector<TAdresse *> *>(OutList(static_cast<const TAdresse &>(node)));
-}
-
-std::vector<TAdresse *> *LinkBook::InList(TAdresse &node)
-{
-    return const_cast<std::vector<TAdresse *> *>(InList(static_cast<const TAdresse &>(node)));
-}
-
-const std::vector<TAdresse *> *LinkBook::OutList(const TAdresse &node)
+LinkBook::Lists LinkBook::ListsOf(const TAdresse &node)
 {
     switch (node.GetType()) {
-    case NodeType::Voie:
-        return &static_cast<const TVoieTrans &>(node).Links;
-    case NodeType::Zone:
-        return &static_cast<const TZone &>(node).Links;
-    case NodeType::Fonction:
-        return &static_cast<const TFonction &>(node).Outputs;
-    case NodeType::UGA:
-        return &static_cast<const TUGA &>(node).Outputs;
-    default:
-        return nullptr;
+    case NodeType::Voie: {
+        auto &links = const_cast<TVoieTrans &>(static_cast<const TVoieTrans &>(node)).Links;
+        return {&links, &links};
     }
-}
-
-const std::vector<TAdresse *> *LinkBook::InList(const TAdresse &node)
-{
-    switch (node.GetType()) {
-    case NodeType::Voie:
-        return &static_cast<const TVoieTrans &>(node).Links;
-    case NodeType::Zone:
-        return &static_cast<const TZone &>(node).Links;
-    case NodeType::Fonction:
-        return &static_cast<const TFonction &>(node).Inputs;
-    case NodeType::UGA:
-        return &static_cast<const TUGA &>(node).Inputs;
+    case NodeType::Zone: {
+        auto &links = const_cast<TZone &>(static_cast<const TZone &>(node)).Links;
+        return {&links, &links};
+    }
+    case NodeType::Fonction: {
+        auto &function = const_cast<TFonction &>(static_cast<const TFonction &>(node));
+        return {&function.Inputs, &function.Outputs};
+    }
+    case NodeType::UGA: {
+        auto &uga = const_cast<TUGA &>(static_cast<const TUGA &>(node));
+        return {&uga.Inputs, &uga.Outputs};
+    }
     default:
-        return nullptr;
+        return {};
     }
 }
 
 std::vector<TAdresse *> LinkBook::Partners(const TAdresse &node)
 {
     std::vector<TAdresse *> all;
-    const auto *in = InList(node);
-    const auto *out = OutList(node);
+    const auto [in, out] = ListsOf(node);
     if (in)
         all = *in;
     if (out && out != in) {
@@ -98,9 +79,9 @@ bool LinkBook::IsMaster(const TAdresse &master, const TAdresse &slave)
 {
     // Every link has a function or UGA at one end at least; its own lists tell the direction.
     if (isFunctionOrUga(slave))
-        return holds(*InList(slave), &master);
+        return holds(*ListsOf(slave).In, &master);
     if (isFunctionOrUga(master))
-        return holds(*OutList(master), &slave);
+        return holds(*ListsOf(master).Out, &slave);
     return false;
 }
 
@@ -228,8 +209,8 @@ bool LinkBook::Link(TAdresse &node, TAdresse &partner, int side)
     if (!form.Db().AddLink(pair->Master->GetId(), pair->Slave->GetId()))
         return false;
 
-    OutList(*pair->Master)->push_back(pair->Slave);
-    InList(*pair->Slave)->push_back(pair->Master);
+    ListsOf(*pair->Master).Out->push_back(pair->Slave);
+    ListsOf(*pair->Slave).In->push_back(pair->Master);
     form.MarkModified();
     form.InsertedItemNode = &partner;
     node.GetTreeNode()->LinkAdded(partner);
@@ -289,14 +270,14 @@ bool LinkBook::UnlinkAll(TAdresse &node)
     if (!form.Db().DeleteLinks(node.GetId()))
         return false;
     for (TAdresse *partner : partners) {
-        if (auto *list = InList(*partner))
+        if (auto *list = ListsOf(*partner).In)
             std::erase(*list, &node);
-        if (auto *list = OutList(*partner))
+        if (auto *list = ListsOf(*partner).Out)
             std::erase(*list, &node);
         partner->GetTreeNode()->LinkRemoved(node);
     }
-    InList(node)->clear();
-    OutList(node)->clear();
+    ListsOf(node).In->clear();
+    ListsOf(node).Out->clear();
     node.GetTreeNode()->LinksCleared();
     form.MarkModified();
     return true;
@@ -304,7 +285,7 @@ bool LinkBook::UnlinkAll(TAdresse &node)
 
 bool LinkBook::AddEntry(TAdresse &node, TAdresse &partner, int side)
 {
-    auto *list = side == kInputSide ? InList(node) : OutList(node);
+    auto *list = side == kInputSide ? ListsOf(node).In : ListsOf(node).Out;
     if (!list || holds(*list, &partner))
         return false;
     list->push_back(&partner);
@@ -313,8 +294,8 @@ bool LinkBook::AddEntry(TAdresse &node, TAdresse &partner, int side)
 
 void LinkBook::Forget(TAdresse &master, TAdresse &slave)
 {
-    std::erase(*OutList(master), &slave);
-    std::erase(*InList(slave), &master);
+    std::erase(*ListsOf(master).Out, &slave);
+    std::erase(*ListsOf(slave).In, &master);
     master.GetTreeNode()->LinkRemoved(slave);
     slave.GetTreeNode()->LinkRemoved(master);
 }

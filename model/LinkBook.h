@@ -54,10 +54,12 @@ public:
     static QString CrossCmsiMessage();
 
 private:
-    static std::vector<TAdresse *> *OutList(TAdresse &node);
-    static std::vector<TAdresse *> *InList(TAdresse &node);
-    static const std::vector<TAdresse *> *OutList(const TAdresse &node);
-    static const std::vector<TAdresse *> *InList(const TAdresse &node);
+    // The lists that hold a node's masters and its slaves (one list for a channel or a zone).
+    struct Lists {
+        std::vector<TAdresse *> *In = nullptr;
+        std::vector<TAdresse *> *Out = nullptr;
+    };
+    static Lists ListsOf(const TAdresse &node);
     static bool Accepts(const TAdresse &node, const TAdresse &partner, int side);
     static bool Rules(TAdresse &node, TAdresse &partner, int side);
 };

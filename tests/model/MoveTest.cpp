@@ -1,0 +1,268 @@
+#include "Classbus.h"
+#include "Classcmsi.h"
+#include "Classecs.h"
+#include "Classfonction.h"
+#include "Classrack.h"
+#include "Classrtx4.h"
+#include "Classuga.h"
+#include "Classvoietrans.h"
+#include "Classzone.h"
+#include "LinkBook.h"
+#include "ModelFixture.h"
+#include "TexteMulti.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+class MoveTest : public ::testing::Test {
+protected:
+    ModelFixture F;
+    TForm1 &Form = F.Form();
+    TCMSI &Cmsi = F.Cmsi(1);
+    std::map<const TAdresse *, QChar> Names;
+
+    // Functions named by letters, so that a layout reads as a word.
+    TFonction &Named(TRack &rack, int position, QChar name)
+    {
+        TFonction &function = F.Function(rack, position);
+        Names[&function] = name;
+        return function;
+    }
+
+    QString Layout(const TAdresse &parent)
+    {
+        QString out;
+        for (const TAdresse *cell : parent.GetSlots()) {
+            if (!cell)
+                out += QLatin1Char('.');
+            else if (Names.count(cell))
+                out += Names[cell];
+            else
+                out += cell->GetType() == NodeType::UGA ? QLatin1Char('U') : QLatin1Char('?');
+        }
+        return out;
+    }
+
+    void ExpectConsistent()
+    {
+        const QStringList problems = checkConsistency(Form, F);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    }
+};
+
+TEST_F(MoveTest, TheShiftStopsAtTheFirstEmptyPosition)
+{
+    TRack &two = F.Rack(Cmsi, 2);
+    TRack &three = F.Rack(Cmsi, 3);
+    Named(two, 1, u'A');
+    Named(two, 2, u'B');
+    Named(two, 3, u'C');
+    Named(two, 5, u'D');
+    TFonction &x = Named(three, 1, u'X');
+    ASSERT_TRUE(TAdresse::MoveTo(x, 2, two));
+    EXPECT_EQ(Layout(two), QStringLiteral("AXBCD"));
+    EXPECT_EQ(three.GetChildCount(), 0);
+    EXPECT_TRUE(Form.MovedByDrag);
+    EXPECT_TRUE(viewOf(x).Calls.contains(QStringLiteral("MoveItem")));
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, AFunctionDroppedOnTheFirstTakesItsPlace)
+{
+    TRack &two = F.Rack(Cmsi, 2);
+    Named(two, 1, u'A');
+    Named(two, 2, u'B');
+    Named(two, 3, u'C');
+    TFonction &d = Named(two, 4, u'D');
+    TAdresse::AcceptDrop(*two.GetChild(1), &d);
+    EXPECT_EQ(Layout(two), QStringLiteral("DABC"));
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, AFullRackOneRefusesAMoveWithinIt)
+{
+    TRack &one = F.Rack(Cmsi, 1);
+    for (int p = 1; p <= 4; ++p)
+        Named(one, p, QChar(u'A' + p - 1));
+    Form.Saved = true;
+    EXPECT_FALSE(TAdresse::MoveTo(*one.GetChild(4), 1, one));
+    EXPECT_EQ(Layout(one), QStringLiteral("ABCD"));
+    EXPECT_TRUE(Form.Saved);
+}
+
+TEST_F(MoveTest, AUgaAheadIsPushedToTheNextAlignedBlock)
+{
+    TRack &two = F.Rack(Cmsi, 2);
+    TRack &three = F.Rack(Cmsi, 3);
+    for (int p = 1; p <= 4; ++p)
+        Named(two, p, QChar(u'a' + p - 1));
+    TUGA &uga = F.Uga(two, 5);
+    TFonction &x = Named(three, 1, u'X');
+    TAdresse::AcceptDrop(*two.GetChild(5), &x);
+    EXPECT_EQ(Layout(two), QStringLiteral("abcdX...UUUU"));
+    EXPECT_EQ(uga.GetNumber(), 9);
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, MovingTheOnlyFunctionOfAFirstCardClosesUpItsRack)
+{
+    TRack &three = F.Rack(Cmsi, 3);
+    TRack &four = F.Rack(Cmsi, 4);
+    TFonction &x = Named(three, 1, u'X');
+    Named(three, 9, u'Y');
+    Named(three, 10, u'Z');
+    ASSERT_TRUE(TRack::AcceptDrop(four, x));
+    EXPECT_EQ(Layout(three), QStringLiteral("YZ"));
+    EXPECT_EQ(Layout(four), QStringLiteral("X"));
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, ModuleDroppedOnTheFirstOfItsBus)
+{
+    TBus &bus = *Cmsi.GetBus(1);
+    TRTX4 &m1 = F.Module(Cmsi, 1);
+    TRTX4 &m2 = F.Module(Cmsi, 1);
+    TRTX4 &m3 = F.Module(Cmsi, 1);
+    TAdresse::AcceptDrop(m1, &m3);
+    EXPECT_EQ(bus.GetModule(1), &m3);
+    EXPECT_EQ(bus.GetModule(2), &m1);
+    EXPECT_EQ(bus.GetModule(3), &m2);
+    EXPECT_EQ(m3.GetNumber(), 1);
+    EXPECT_TRUE(viewOf(m3).Calls.contains(QStringLiteral("RefreshLabel")));
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, ModuleDroppedOnItsOwnBusGoesToTheEndWithoutAHole)
+{
+    TBus &bus = *Cmsi.GetBus(1);
+    TRTX4 &m1 = F.Module(Cmsi, 1);
+    F.Module(Cmsi, 1);
+    F.Module(Cmsi, 1);
+    ASSERT_TRUE(TBus::AcceptDrop(bus, m1));
+    EXPECT_EQ(bus.GetChildCount(), 3);
+    EXPECT_EQ(bus.GetModule(3), &m1);
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, ModuleDroppedOnABusOfAnotherCmsiGoesToItsEnd)
+{
+    TCMSI &other = F.Cmsi(2);
+    TRTX4 &m1 = F.Module(Cmsi, 1);
+    TRTX4 &m2 = F.Module(Cmsi, 1);
+    F.Module(other, 3);
+    ASSERT_TRUE(TBus::AcceptDrop(*other.GetBus(3), m1));
+    EXPECT_EQ(other.GetBus(3)->GetModule(2), &m1);
+    EXPECT_EQ(m2.GetNumber(), 1);
+    EXPECT_TRUE(F.Window.Questions.isEmpty());
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, MovesBetweenTwoCmsiCarryTheirFunctionUnits)
+{
+    TCMSI &other = F.Cmsi(2);
+    TRack &from = F.Rack(Cmsi, 2);
+    TRack &to = F.Rack(other, 2);
+    TFonction &function = F.Function(from, 1);
+    TUGA &uga = F.Uga(from, 5);
+    ASSERT_TRUE(TRack::AcceptDrop(to, function));
+    EXPECT_EQ(Cmsi.GetFunctionCount(), 4);
+    EXPECT_EQ(other.GetFunctionCount(), 1);
+    ASSERT_TRUE(TRack::AcceptDrop(to, uga));
+    EXPECT_EQ(Cmsi.GetFunctionCount(), 0);
+    EXPECT_EQ(other.GetFunctionCount(), 5);
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, TheFunctionUnitLimitHoldsForNodesMovedIn)
+{
+    TCMSI &full = F.Cmsi(2);
+    F.FillFunctionUnits(full);
+    TRack &spare = F.Rack(full, 10);
+    TRack &from = F.Rack(Cmsi, 2);
+    TFonction &function = F.Function(from, 1);
+    TUGA &uga = F.Uga(from, 5);
+    EXPECT_FALSE(TRack::AcceptDrop(spare, function));
+    EXPECT_TRUE(TRack::AcceptDrop(spare, uga)); // a UGA still goes in at exactly 256
+    EXPECT_EQ(full.GetFunctionCount(), 260);
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, RackZeroNeitherGivesNorTakes)
+{
+    ASSERT_TRUE(Cmsi.CreateRackZero());
+    TRack &zero = *Cmsi.GetRack(0);
+    TRack &two = F.Rack(Cmsi, 2);
+    TFonction &function = F.Function(two, 1);
+    EXPECT_FALSE(TAdresse::CanAccept(two, zero.GetChild(1), false, false));
+    EXPECT_FALSE(TAdresse::MoveTo(*zero.GetChild(1), 1, two));
+    EXPECT_FALSE(TAdresse::MoveTo(function, 1, zero));
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, MovingALinkedFunctionToAnotherCmsiAsksAndDropsTheCrossingLinks)
+{
+    TCMSI &other = F.Cmsi(2);
+    TRack &from = F.Rack(Cmsi, 2);
+    TRack &to = F.Rack(other, 2);
+    TFonction &function = F.Function(from, 1);
+    TFonction &downstream = F.Function(from, 2);
+    TRTX4 &module = F.Module(Cmsi, 1);
+    TVoieTrans &das = *module.GetChannel(1);
+    F.Configure(das, VoieDirection::Sortie, VoieKind::Das);
+    TZone &zone = F.Zone(F.Ecs(1), 1);
+    ASSERT_TRUE(TAdresse::Link(function, &das, kOutputSide));
+    ASSERT_TRUE(TAdresse::Link(function, &downstream, kOutputSide));
+    ASSERT_TRUE(TAdresse::Link(function, &zone, kInputSide));
+
+    F.Window.Answer = false;
+    EXPECT_FALSE(TRack::AcceptDrop(to, function));
+    EXPECT_EQ(F.Window.Questions, QStringList{TexteMulti(226)});
+    EXPECT_EQ(function.GetParent(), &from);
+    EXPECT_EQ(function.GetOutputs().size(), 2u);
+
+    F.Window.Answer = true;
+    ASSERT_TRUE(TRack::AcceptDrop(to, function));
+    EXPECT_EQ(function.GetParent(), &to);
+    EXPECT_TRUE(function.GetOutputs().empty());
+    EXPECT_TRUE(das.GetLinks().empty());
+    EXPECT_EQ(function.GetInputs(), std::vector<TAdresse *>{&zone});
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, MovingALinkedModuleToAnotherCmsiDropsItsChannelsLinks)
+{
+    TCMSI &other = F.Cmsi(2);
+    TRTX4 &module = F.Module(Cmsi, 1);
+    TVoieTrans &cp = *module.GetChannel(2);
+    F.Configure(cp, VoieDirection::Entree, VoieKind::CP);
+    TFonction &function = F.Function(F.Rack(Cmsi, 2), 1);
+    ASSERT_TRUE(TAdresse::Link(function, &cp, kInputSide));
+    ASSERT_TRUE(TBus::AcceptDrop(*other.GetBus(1), module));
+    EXPECT_EQ(F.Window.Questions, QStringList{TexteMulti(226)});
+    EXPECT_TRUE(function.GetInputs().empty());
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, AMoveWhoseWriteFailsChangesNothing)
+{
+    TRack &two = F.Rack(Cmsi, 2);
+    TRack &three = F.Rack(Cmsi, 3);
+    Named(two, 1, u'A');
+    Named(two, 2, u'B');
+    TFonction &x = Named(three, 1, u'X');
+    const QStringList before = describeTree(Form);
+    F.FailWrites("update", DbAdresseType::Fonction, 2);
+    Form.Saved = true;
+    Form.MovedByDrag = false;
+    EXPECT_FALSE(TAdresse::MoveTo(x, 1, two));
+    F.FailWrites("");
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
+    EXPECT_TRUE(Form.Saved);
+    EXPECT_FALSE(Form.MovedByDrag);
+    ExpectConsistent();
+}
+
+} // namespace

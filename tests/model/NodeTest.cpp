@@ -1,0 +1,284 @@
+#include "Classbus.h"
+#include "Classcmsi.h"
+#include "Classecs.h"
+#include "Classfonction.h"
+#include "Classrack.h"
+#include "Classrtx4.h"
+#include "Classuga.h"
+#include "Classvoietrans.h"
+#include "Classzone.h"
+#include "ModelFixture.h"
+#include "TexteMulti.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NodeTest : public ::testing::Test {
+protected:
+    ModelFixture F;
+    TForm1 &Form = F.Form();
+
+    void ExpectConsistent()
+    {
+        const QStringList problems = checkConsistency(Form, F);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    }
+};
+
+QList<int> numbers(const TAdresse &parent)
+{
+    QList<int> out;
+    for (const TAdresse *child : parent.GetSlots())
+        out.append(child ? child->GetNumber() : 0);
+    return out;
+}
+
+TEST_F(NodeTest, NewCmsiHasFourBusesTheRackZeroPlaceAndRackOne)
+{
+    TCMSI &cmsi = F.Cmsi(2);
+    ASSERT_EQ(cmsi.GetChildCount(), 6);
+    for (int b = 1; b <= 4; ++b)
+        EXPECT_EQ(cmsi.GetBus(b)->GetNumber(), b);
+    EXPECT_EQ(cmsi.GetChild(5), nullptr);
+    EXPECT_EQ(cmsi.GetRack(1)->GetNumber(), 1);
+    EXPECT_EQ(cmsi.GetRack(1)->GetCapacity(), 4);
+    EXPECT_EQ(Form.NbCMSI, 2);
+    EXPECT_FALSE(Form.Saved);
+    EXPECT_EQ(viewOf(cmsi).Text, TexteMulti(40) + QStringLiteral("2"));
+    EXPECT_EQ(viewOf(cmsi).Image, 1);
+    EXPECT_EQ(cmsi.GetAccessCode2(), QStringLiteral("DCAD"));
+    EXPECT_EQ(cmsi.GetAccessCode3(), QStringLiteral("ADAB"));
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, CmsiNumbersOutsideOneToFiveOrTakenAreRefused)
+{
+    F.Cmsi(1);
+    EXPECT_EQ(Form.AddCmsi(1), nullptr);
+    EXPECT_EQ(Form.AddCmsi(0), nullptr);
+    EXPECT_EQ(Form.AddCmsi(6), nullptr);
+    EXPECT_EQ(Form.AddEcs(11), nullptr);
+    EXPECT_NE(Form.AddEcs(10), nullptr);
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, RacksAreAddedAfterTheLastUpToThirty)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    F.Rack(cmsi, 29);
+    ASSERT_TRUE(cmsi.AddRack());
+    EXPECT_EQ(cmsi.GetRack(30)->GetNumber(), 30);
+    EXPECT_FALSE(cmsi.AddRack());
+    ASSERT_TRUE(cmsi.CreateRackZero());
+    EXPECT_EQ(cmsi.GetChildCount(), 35);
+    EXPECT_FALSE(cmsi.AddRack());
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, RackZeroHoldsThirtyTwoMaskedFunctionsThatAreNotCounted)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    ASSERT_TRUE(cmsi.CreateRackZero());
+    TRack &zero = *cmsi.GetRack(0);
+    ASSERT_EQ(zero.GetChildCount(), 32);
+    for (const TAdresse *child : zero.GetSlots())
+        EXPECT_EQ(nodeAs<TFonction>(child)->GetKind(), TFonction::kMaskKind);
+    EXPECT_EQ(cmsi.GetFunctionCount(), 0);
+    EXPECT_FALSE(cmsi.CreateRackZero());
+    // The delete command leaves rack 0's functions in place.
+    EXPECT_FALSE(TAdresse::DeleteChildConfirmed(zero, 3));
+    EXPECT_EQ(zero.GetChildCount(), 32);
+    ExpectConsistent();
+    ASSERT_TRUE(cmsi.RemoveRackZero());
+    EXPECT_EQ(cmsi.GetChild(5), nullptr);
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, ZonesFillGapsPadAndFollowTheLast)
+{
+    TECS &ecs = F.Ecs(1);
+    F.Zone(ecs, 1);
+    F.Zone(ecs, 2);
+    F.Zone(ecs, 7);
+    ASSERT_TRUE(ecs.AddZone(0));
+    EXPECT_NE(ecs.GetZone(8), nullptr);
+    ASSERT_TRUE(ecs.AddZone(4));
+    ASSERT_TRUE(ecs.AddZone(10));
+    EXPECT_EQ(numbers(ecs), (QList<int>{1, 2, 0, 4, 0, 0, 7, 8, 0, 10}));
+    EXPECT_FALSE(ecs.AddZone(4));
+    EXPECT_FALSE(ecs.AddZone(513));
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, NoZoneAfterFiveHundredTwelve)
+{
+    TECS &ecs = F.Ecs(1);
+    F.Zone(ecs, 512);
+    EXPECT_FALSE(ecs.AddZone(0));
+    EXPECT_EQ(ecs.GetChildCount(), 512);
+}
+
+TEST_F(NodeTest, NewZoneIsTemporisedInMemoryAndInItsRow)
+{
+    TZone &zone = F.Zone(F.Ecs(1), 3);
+    EXPECT_TRUE(zone.IsTempo());
+    EXPECT_EQ(zone.GetTypeText(), TexteMulti(178));
+    EXPECT_EQ(F.Rows("SELECT Tempo FROM zone WHERE IdZone = " + QByteArray::number(zone.GetId())),
+              QByteArrayList{"1"});
+}
+
+TEST_F(NodeTest, DeletingAZoneByNumberLeavesAHoleOrShortensTheList)
+{
+    TECS &ecs = F.Ecs(1);
+    for (int n = 1; n <= 5; ++n)
+        F.Zone(ecs, n);
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(ecs, 5));
+    EXPECT_EQ(ecs.GetChildCount(), 4);
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(ecs, 3));
+    EXPECT_EQ(numbers(ecs), (QList<int>{1, 2, 0, 4}));
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, DeletingTheShownZoneClearsItFromTheState)
+{
+    TECS &ecs = F.Ecs(1);
+    TZone &zone = F.Zone(ecs, 1);
+    Form.ShownZone = &zone;
+    Form.CurrentNode = &zone;
+    Form.SelectedTreeNodes.append(zone.GetTreeNode());
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(ecs, 1));
+    EXPECT_EQ(Form.ShownZone, nullptr);
+    EXPECT_EQ(Form.CurrentNode, nullptr);
+    EXPECT_TRUE(Form.SelectedTreeNodes.isEmpty());
+}
+
+TEST_F(NodeTest, DeletingARackRenumbersTheFollowingRacksAndTheirFunctions)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    F.Rack(cmsi, 5);
+    TFonction &function = F.Function(*cmsi.GetRack(4), 2);
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(cmsi, 3));
+    EXPECT_EQ(F.Window.Questions, QStringList{TexteMulti(252)});
+    EXPECT_EQ(cmsi.GetRack(3)->GetNumber(), 3);
+    EXPECT_EQ(cmsi.GetRack(4)->GetNumber(), 4);
+    EXPECT_EQ(cmsi.GetRack(5), nullptr);
+    EXPECT_EQ(viewOf(*cmsi.GetRack(4)).Text, TexteMulti(46) + QStringLiteral("4"));
+    // The function that was in rack 4 now lives in rack 3 and says so.
+    EXPECT_EQ(function.GetParent(), cmsi.GetRack(3));
+    EXPECT_EQ(function.GetTypeLabel(), TexteMulti(47) + QStringLiteral("3-"));
+    EXPECT_EQ(viewOf(function).Text, TexteMulti(47) + QStringLiteral("3-1"));
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, RackOneAndRackZeroAreNotDeletedAndNoAnswersKeepRacks)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    F.Rack(cmsi, 3);
+    EXPECT_FALSE(TAdresse::DeleteChildConfirmed(cmsi, 1));
+    EXPECT_FALSE(TAdresse::DeleteChildConfirmed(cmsi, 0));
+    EXPECT_TRUE(F.Window.Questions.isEmpty());
+    F.Window.Answer = false;
+    EXPECT_FALSE(TAdresse::DeleteChildConfirmed(cmsi, 2));
+    EXPECT_NE(cmsi.GetRack(3), nullptr);
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, DeletingAModuleRenumbersTheFollowingModules)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    for (int i = 0; i < 4; ++i)
+        F.Module(cmsi, 1);
+    TBus &bus = *cmsi.GetBus(1);
+    TRTX4 *third = bus.GetModule(3);
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(bus, 2));
+    EXPECT_EQ(F.Window.Questions, QStringList{TexteMulti(253)});
+    EXPECT_EQ(numbers(bus), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(bus.GetModule(2), third);
+    EXPECT_TRUE(viewOf(*third).Calls.contains(QStringLiteral("RefreshLabel")));
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, DeletingAChannelsModuleTakesItsVoietransRowAndLineDevices)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    TRTX4 &module = F.Module(cmsi, 1);
+    TVoieTrans &channel = *module.GetChannel(2);
+    F.Configure(channel, VoieDirection::Sortie, VoieKind::Das);
+    ASSERT_GE(F.Db().InsertKVEB(1, channel.GetId(), "detecteur"), 0);
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(*cmsi.GetBus(1), 1));
+    EXPECT_TRUE(F.Rows("SELECT * FROM voietrans").isEmpty());
+    EXPECT_TRUE(F.Rows("SELECT * FROM adresse WHERE IdType = 10").isEmpty());
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, DeletingABusDeletesItsModulesAndKeepsTheBus)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    F.Module(cmsi, 2);
+    F.Module(cmsi, 2);
+    ASSERT_TRUE(TAdresse::DeleteChildren(*cmsi.GetBus(2)));
+    EXPECT_EQ(cmsi.GetBus(2)->GetChildCount(), 0);
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, DeletingARootTakesItsWholeSubtreeAndRows)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    F.Module(cmsi, 1);
+    F.Function(*cmsi.GetRack(1), 1);
+    F.Zone(F.Ecs(2), 4);
+    ASSERT_TRUE(Form.DeleteRoot(cmsi));
+    ASSERT_TRUE(Form.DeleteRoot(*Form.GetEcs(2)));
+    EXPECT_EQ(Form.NbCMSI, 1);
+    EXPECT_EQ(Form.NbECS, 1);
+    EXPECT_TRUE(F.Rows("SELECT * FROM adresse").isEmpty());
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, EverySuccessfulWriteMarksTheConfigurationUnsaved)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    struct Step {
+        const char *What;
+        std::function<bool()> Run;
+    };
+    const std::vector<Step> steps = {
+        {"add rack", [&] { return cmsi.AddRack(); }},
+        {"add module", [&] { return cmsi.GetBus(1)->AddModule(); }},
+        {"add function", [&] { return cmsi.GetRack(1)->AddFonction(0); }},
+        {"add zone", [&] { return F.Ecs(1).AddZone(0); }},
+        {"delete rack", [&] { return TAdresse::DeleteChildConfirmed(cmsi, 2); }},
+        {"delete function", [&] { return TAdresse::DeleteChildConfirmed(*cmsi.GetRack(1), 1); }},
+    };
+    for (const Step &step : steps) {
+        Form.Saved = true;
+        ASSERT_TRUE(step.Run()) << step.What;
+        EXPECT_FALSE(Form.Saved) << step.What;
+    }
+    ExpectConsistent();
+}
+
+TEST_F(NodeTest, AFailedInsertLeavesTheTreeAsItWasAndReports)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    TECS &ecs = F.Ecs(1);
+    const QStringList before = describeTree(Form);
+    F.FailWrites("insert");
+    Form.Saved = true;
+    EXPECT_FALSE(cmsi.AddRack());
+    EXPECT_FALSE(cmsi.GetBus(1)->AddModule());
+    EXPECT_FALSE(cmsi.GetRack(1)->AddFonction(0));
+    EXPECT_FALSE(cmsi.GetRack(1)->AddUGA(0));
+    EXPECT_FALSE(cmsi.CreateRackZero());
+    EXPECT_FALSE(ecs.AddZone(0));
+    EXPECT_EQ(Form.AddCmsi(2), nullptr);
+    EXPECT_EQ(Form.AddEcs(2), nullptr);
+    EXPECT_FALSE(F.Window.Messages.isEmpty());
+    EXPECT_TRUE(Form.Saved);
+    F.FailWrites("");
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
+    ExpectConsistent();
+}
+
+} // namespace
