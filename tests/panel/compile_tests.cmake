@@ -1,11 +1,11 @@
 # The compile of a configuration into its image, and the acceptance dialog.
 solvane_add_test(NAME panel_compile_tests
     SOURCES
-        ${CMAKE_CURRENT_LIST_DIR}/compile/CompileFixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/compile/CompileConfigurations.cpp
         ${CMAKE_CURRENT_LIST_DIR}/compile/GoldenImageTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/compile/CompileCasesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/compile/CompileSequenceTest.cpp
-    LIBS panel_compile imagecheck_decoder handimage testsupport
+    LIBS panel_compile imagecheck_decoder handimage modeltestsupport
     DATABASE)
 
 solvane_add_test(NAME panel_compile_rules_tests

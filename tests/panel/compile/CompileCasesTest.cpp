@@ -6,7 +6,7 @@
 #include "Classuga.h"
 #include "Classvoietrans.h"
 #include "Classzone.h"
-#include "CompileFixture.h"
+#include "CompileConfigurations.h"
 #include "CompileLists.h"
 #include "CompileProgress.h"
 #include "ImageCompiler.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-QString imagePath(const CompileFixture &f)
+QString imagePath(const ModelFixture &f)
 {
     return QDir(f.Folder()).filePath(QStringLiteral("Config.hex"));
 }
@@ -37,7 +37,7 @@ std::uint8_t byteAt(const QByteArray &image, int offset)
 
 TEST(CompileNumbering, FunctionNumbersFollowTheCardsOfTheRacksBefore)
 {
-    CompileFixture f;
+    ModelFixture f;
     TCMSI *cmsi = f.Form().AddCmsi(1);
     ASSERT_TRUE(cmsi && cmsi->AddRack() && cmsi->AddRack());
     TRack *rack1 = cmsi->GetRack(1);
@@ -58,7 +58,7 @@ TEST(CompileNumbering, FunctionNumbersFollowTheCardsOfTheRacksBefore)
 // that the next rack's numbers do not run into its own.
 TEST(CompileNumbering, RackWhoseFirstCardIsEmptyKeepsItsNumbersApart)
 {
-    CompileFixture f;
+    ModelFixture f;
     TCMSI *cmsi = f.Form().AddCmsi(1);
     ASSERT_TRUE(cmsi && cmsi->AddRack() && cmsi->AddRack());
     ASSERT_TRUE(cmsi->GetRack(2)->AddFonction(9));
@@ -74,7 +74,7 @@ TEST(CompileNumbering, RackWhoseFirstCardIsEmptyKeepsItsNumbersApart)
 
 TEST(CompileNumbering, ChannelNumbersCountAcrossBusesAndModules)
 {
-    CompileFixture f;
+    ModelFixture f;
     TCMSI *cmsi = f.Form().AddCmsi(1);
     ASSERT_TRUE(cmsi);
     TBus *bus2 = cmsi->GetBus(2);
@@ -87,21 +87,21 @@ TEST(CompileNumbering, ChannelNumbersCountAcrossBusesAndModules)
 // The delay is read from the UGA's row: the remark does not wait for the function editor.
 TEST(CompileRemarks, UgaDelayComesFromItsStoredRow)
 {
-    CompileFixture f;
+    ModelFixture f;
     TCMSI *cmsi = f.Form().AddCmsi(1);
     ASSERT_TRUE(cmsi && cmsi->AddRack() && cmsi->GetRack(2)->AddUGA(1));
     auto *uga = nodeAs<TUGA>(cmsi->GetRack(2)->GetChild(1));
     ASSERT_TRUE(uga);
     const QString restricted = QStringLiteral("NON CONFORME UGA 2-1 TEMPO ALARME RESTREINTE");
 
-    f.Sql("UPDATE fonction SET Temporisation = 31 WHERE IDFonction = " + id(*uga) + ";");
+    f.Execute("UPDATE fonction SET Temporisation = 31 WHERE IDFonction = " + id(*uga) + ";");
     ASSERT_FALSE(uga->IsNonConform());
     CompileResult result = ImageCompiler(*cmsi).Build();
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     EXPECT_TRUE(result.Lines.contains(restricted)) << result.Lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(result.HasNonConformLine());
 
-    f.Sql("UPDATE fonction SET Temporisation = 30 WHERE IDFonction = " + id(*uga) + ";");
+    f.Execute("UPDATE fonction SET Temporisation = 30 WHERE IDFonction = " + id(*uga) + ";");
     uga->SetNonConform(true);
     result = ImageCompiler(*cmsi).Build();
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
@@ -126,11 +126,11 @@ TEST(CompileLogo, KindByteAndAlways48Bytes)
         {"imported logo", 2, numbers, {255, 208}},
     };
     for (const Case &c : cases) {
-        CompileFixture f;
+        ModelFixture f;
         TCMSI *cmsi = f.Form().AddCmsi(1);
         ASSERT_TRUE(cmsi);
-        f.SetLabel(*cmsi, QString());
-        f.Sql("UPDATE cmsi SET OptionLogo = " + QByteArray::number(c.Kind) + ", ImageLogo = '" + c.Stored +
+        SetLabel(f, *cmsi, QString());
+        f.Execute("UPDATE cmsi SET OptionLogo = " + QByteArray::number(c.Kind) + ", ImageLogo = '" + c.Stored +
               "' WHERE IdCMSI = " + id(*cmsi) + ";");
         const CompileResult result = ImageCompiler(*cmsi).Build();
         ASSERT_TRUE(result.Ok) << c.Name << ": " << result.Error.toStdString();
@@ -148,67 +148,67 @@ TEST(CompileFailure, MissingRowsAndValuesNoByteCanHold)
 {
     struct Case {
         const char *Name;
-        std::function<void(CompileFixture &, TCMSI &)> Break;
+        std::function<void(ModelFixture &, TCMSI &)> Break;
         QString Expected;
     };
     const auto channel1 = [](TCMSI &cmsi) { return cmsi.GetBus(1)->GetModule(1)->GetChannel(1); };
     const Case cases[] = {
         {"function row",
-         [](CompileFixture &f, TCMSI &cmsi) {
-             f.Sql("DELETE FROM fonction WHERE IDFonction = " + id(*cmsi.GetRack(1)->GetChild(1)) + ";");
+         [](ModelFixture &f, TCMSI &cmsi) {
+             f.Execute("DELETE FROM fonction WHERE IDFonction = " + id(*cmsi.GetRack(1)->GetChild(1)) + ";");
          },
          QStringLiteral("Fonction 1-1")},
         {"channel row",
-         [&](CompileFixture &f, TCMSI &cmsi) {
-             f.Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + id(*channel1(cmsi)) + ";");
+         [&](ModelFixture &f, TCMSI &cmsi) {
+             f.Execute("DELETE FROM voietrans WHERE IDVoieTrans = " + id(*channel1(cmsi)) + ";");
          },
          QStringLiteral("Voie n°1 (BUS 1  RTX4 1)")},
         {"zone row",
-         [](CompileFixture &f, TCMSI &) {
-             f.Sql("DELETE FROM zone WHERE IdZone = " + id(*f.Form().GetEcs(1)->GetZone(1)) + ";");
+         [](ModelFixture &f, TCMSI &) {
+             f.Execute("DELETE FROM zone WHERE IdZone = " + id(*f.Form().GetEcs(1)->GetZone(1)) + ";");
          },
          QStringLiteral("Zone n°1 (ECS n°1)")},
         {"ECS row",
-         [](CompileFixture &f, TCMSI &) {
-             f.Sql("DELETE FROM adresse WHERE IDAdresse = " + id(*f.Form().GetEcs(1)) + ";");
+         [](ModelFixture &f, TCMSI &) {
+             f.Execute("DELETE FROM adresse WHERE IDAdresse = " + id(*f.Form().GetEcs(1)) + ";");
          },
          QStringLiteral("ECS n°1")},
         {"CMSI row",
-         [](CompileFixture &f, TCMSI &cmsi) { f.Sql("DELETE FROM cmsi WHERE IdCMSI = " + id(cmsi) + ";"); },
+         [](ModelFixture &f, TCMSI &cmsi) { f.Execute("DELETE FROM cmsi WHERE IdCMSI = " + id(cmsi) + ";"); },
          QStringLiteral("CMSI n°1")},
         {"configuration header",
-         [](CompileFixture &f, TCMSI &) { f.Sql("DELETE FROM infobase;"); },
+         [](ModelFixture &f, TCMSI &) { f.Execute("DELETE FROM infobase;"); },
          QStringLiteral("en-tête de la configuration")},
         {"logo of 47 numbers",
-         [](CompileFixture &f, TCMSI &cmsi) {
-             f.Sql("UPDATE cmsi SET OptionLogo = 2, ImageLogo = '" + QByteArray("1-").repeated(47) +
+         [](ModelFixture &f, TCMSI &cmsi) {
+             f.Execute("UPDATE cmsi SET OptionLogo = 2, ImageLogo = '" + QByteArray("1-").repeated(47) +
                    "' WHERE IdCMSI = " + id(cmsi) + ";");
          },
          QStringLiteral("logo")},
         {"logo of 49 numbers",
-         [](CompileFixture &f, TCMSI &cmsi) {
-             f.Sql("UPDATE cmsi SET OptionLogo = 2, ImageLogo = '" + QByteArray("1-").repeated(49) +
+         [](ModelFixture &f, TCMSI &cmsi) {
+             f.Execute("UPDATE cmsi SET OptionLogo = 2, ImageLogo = '" + QByteArray("1-").repeated(49) +
                    "' WHERE IdCMSI = " + id(cmsi) + ";");
          },
          QStringLiteral("logo")},
         {"logo number above a byte",
-         [](CompileFixture &f, TCMSI &cmsi) {
-             f.Sql("UPDATE cmsi SET OptionLogo = 2, ImageLogo = '256-" + QByteArray("1-").repeated(47) +
+         [](ModelFixture &f, TCMSI &cmsi) {
+             f.Execute("UPDATE cmsi SET OptionLogo = 2, ImageLogo = '256-" + QByteArray("1-").repeated(47) +
                    "' WHERE IdCMSI = " + id(cmsi) + ";");
          },
          QStringLiteral("logo")},
         {"logo kind",
-         [](CompileFixture &f, TCMSI &cmsi) { f.Sql("UPDATE cmsi SET OptionLogo = 3 WHERE IdCMSI = " + id(cmsi) + ";"); },
+         [](ModelFixture &f, TCMSI &cmsi) { f.Execute("UPDATE cmsi SET OptionLogo = 3 WHERE IdCMSI = " + id(cmsi) + ";"); },
          QStringLiteral("logo")},
         {"device count reaching the loop-back bit",
-         [&](CompileFixture &f, TCMSI &cmsi) {
+         [&](ModelFixture &f, TCMSI &cmsi) {
              f.Db().UpdateVoieTrans(channel1(cmsi)->GetId(), "TypeAdr = 'gorn112', NbKveb = 16");
          },
          QStringLiteral("Voie n°1 (BUS 1  RTX4 1) : nombre d'équipements de ligne")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        CompileFixture f;
+        ModelFixture f;
         TCMSI &cmsi = BuildCleanConfiguration(f);
         ASSERT_TRUE(ImageCompiler(cmsi).Compile(f.Folder()).Ok);
         ASSERT_TRUE(QFile::exists(imagePath(f)));
@@ -223,7 +223,7 @@ TEST(CompileFailure, MissingRowsAndValuesNoByteCanHold)
 
 TEST(CompileFailure, ImageThatCannotBeWrittenIsReported)
 {
-    CompileFixture f;
+    ModelFixture f;
     TCMSI &cmsi = BuildCleanConfiguration(f);
     const CompileResult result = ImageCompiler(cmsi).Compile(f.Folder() + QStringLiteral("/missing/folder"));
     EXPECT_FALSE(result.Ok);
@@ -232,7 +232,7 @@ TEST(CompileFailure, ImageThatCannotBeWrittenIsReported)
 
 TEST(CompileImage, ReplacesAnEarlierImageWhole)
 {
-    CompileFixture f;
+    ModelFixture f;
     TCMSI &cmsi = BuildCleanConfiguration(f);
     ASSERT_TRUE(writeFile(imagePath(f), QByteArray(5000, 'x')));
     const CompileResult result = ImageCompiler(cmsi).Compile(f.Folder());
@@ -256,7 +256,7 @@ public:
 
 TEST(CompileImage, ProgressRunsToItsMaximum)
 {
-    CompileFixture f;
+    ModelFixture f;
     TCMSI &cmsi = BuildCleanConfiguration(f);
     RecordingProgress progress;
     ASSERT_TRUE(ImageCompiler(cmsi, &progress).Build().Ok);

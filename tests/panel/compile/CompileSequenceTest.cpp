@@ -4,7 +4,7 @@
 #include "Classrack.h"
 #include "Classrtx4.h"
 #include "Classvoietrans.h"
-#include "CompileFixture.h"
+#include "CompileConfigurations.h"
 #include "CompileSequence.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ protected:
     CompileOutcome Run(TCMSI &cmsi, bool download) { return Steps.CompileAndSend(cmsi, download, F.Folder()); }
     QString Image() const { return QDir(F.Folder()).filePath(QStringLiteral("Config.hex")); }
 
-    CompileFixture F;
+    ModelFixture F;
     ScriptedDialogs Dialogs;
     RecordingMemo Memo;
     CompileSequence Steps{Dialogs, Memo};
@@ -155,7 +155,7 @@ TEST_F(Sequence, BusWithTooManyLineDevicesCanStopEverything)
 TEST_F(Sequence, FailedCompileSaysSoAndWhy)
 {
     TCMSI &cmsi = BuildCleanConfiguration(F);
-    F.Sql("DELETE FROM fonction WHERE IDFonction = " + QByteArray::number(cmsi.GetRack(1)->GetChild(1)->GetId()) + ";");
+    F.Execute("DELETE FROM fonction WHERE IDFonction = " + QByteArray::number(cmsi.GetRack(1)->GetChild(1)->GetId()) + ";");
     EXPECT_EQ(Run(cmsi, true), CompileOutcome::Failed);
     ASSERT_EQ(Memo.Lines.size(), 2);
     EXPECT_EQ(Memo.Lines[0], QStringLiteral("ERREUR DE COMPILATION !!!"));

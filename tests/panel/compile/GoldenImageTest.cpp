@@ -1,5 +1,5 @@
 #include "Classcmsi.h"
-#include "CompileFixture.h"
+#include "CompileConfigurations.h"
 #include "HandImage.h"
 #include "ImageCompiler.h"
 #include "ImageDecoder.h"
@@ -125,7 +125,7 @@ std::string firstDifference(const std::vector<std::uint8_t> &actual, const std::
 
 class GoldenImage : public ::testing::Test {
 protected:
-    CompileFixture F;
+    ModelFixture F;
     TCMSI *Cmsi = &BuildGoldenConfiguration(F);
 };
 
@@ -138,7 +138,7 @@ TEST_F(GoldenImage, CompiledByteForByteAsTheFormatGives)
     EXPECT_EQ(result.Lines, kGoldenLines);
     EXPECT_TRUE(result.HasNonConformLine());
     EXPECT_EQ(fileBytes(F.Folder() + QStringLiteral("/Config.hex")), result.Image);
-    EXPECT_TRUE(F.Window.Shown.isEmpty()) << F.Window.Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(F.Window.Messages.isEmpty()) << F.Window.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(GoldenImage, ReadBackByTheViewerTableByTable)

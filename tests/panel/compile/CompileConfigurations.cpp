@@ -1,4 +1,4 @@
-#include "CompileFixture.h"
+#include "CompileConfigurations.h"
 
 #include "Classbus.h"
 #include "Classcmsi.h"
@@ -10,8 +10,6 @@
 #include "Classvoietrans.h"
 #include "Classzone.h"
 #include "Cp1252.h"
-
-#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -25,39 +23,26 @@ void require(bool ok, const char *what)
 
 } // namespace
 
-CompileFixture::CompileFixture()
+void SetLabel(ModelFixture &f, const TAdresse &node, const QString &label)
 {
-    require(Data.Db().LoadProject(Data.DefaultScript(), false, "1.01"), "default configuration");
-    State = std::make_unique<TForm1>(Window, Views, Data.Folder());
-    require(State->Db().Connected(), "database");
-    require(State->LoadConfiguration(), "load");
+    require(f.Db().UpdateAddressLabel(node.GetId(), toCp1252(label)), "label");
 }
 
-void CompileFixture::Sql(const QByteArray &sql)
+void ConfigureChannel(ModelFixture &f, const TAdresse &channel, const QByteArray &assignments)
 {
-    require(Db().ExecuteSql(sql), sql.constData());
+    require(f.Db().InsertVoieTrans(channel.GetId()), "channel row");
+    require(f.Db().UpdateVoieTrans(channel.GetId(), assignments), "channel settings");
 }
 
-void CompileFixture::SetLabel(const TAdresse &node, const QString &label)
+void Reload(ModelFixture &f)
 {
-    require(Db().UpdateAddressLabel(node.GetId(), toCp1252(label)), "label");
+    require(f.Form().LoadConfiguration(), "reload");
 }
 
-void CompileFixture::ConfigureChannel(const TAdresse &channel, const QByteArray &assignments)
-{
-    require(Db().InsertVoieTrans(channel.GetId()), "channel row");
-    require(Db().UpdateVoieTrans(channel.GetId(), assignments), "channel settings");
-}
-
-void CompileFixture::Reload()
-{
-    require(State->LoadConfiguration(), "reload");
-}
-
-TCMSI &BuildGoldenConfiguration(CompileFixture &f)
+TCMSI &BuildGoldenConfiguration(ModelFixture &f)
 {
     TForm1 &form = f.Form();
-    f.Sql("UPDATE infobase SET Version = '1.01', VersionConfig = '200', NomConfig = 'H\xF4pital Nord', "
+    f.Execute("UPDATE infobase SET Version = '1.01', VersionConfig = '200', NomConfig = 'H\xF4pital Nord', "
           "NomInstallateur = 'Ets Martin', Creation = '2025-03-11', Modification = '2025-04-02' WHERE ID = 1;");
 
     TCMSI *cmsi = form.AddCmsi(1);
@@ -71,8 +56,8 @@ TCMSI &BuildGoldenConfiguration(CompileFixture &f)
     TECS *ecs = form.AddEcs(1);
     require(ecs && ecs->AddZone(1) && ecs->AddZone(3), "ECS and zones");
 
-    f.SetLabel(*cmsi, QStringLiteral("CMSI principal"));
-    f.Sql("UPDATE cmsi SET Sortie12 = 1, BlocETEhiver = 0, MaskAno = 1, MaskDgt = 0, CodNiv2 = 'DCAD', "
+    SetLabel(f, *cmsi, QStringLiteral("CMSI principal"));
+    f.Execute("UPDATE cmsi SET Sortie12 = 1, BlocETEhiver = 0, MaskAno = 1, MaskDgt = 0, CodNiv2 = 'DCAD', "
           "CodNiv3 = 'ADAB', OptionLogo = 2, ImageLogo = '" +
           [] {
               QByteArray logo;
@@ -85,38 +70,38 @@ TCMSI &BuildGoldenConfiguration(CompileFixture &f)
     TAdresse *cote = rack1->GetChild(1);
     TAdresse *uga = rack2->GetChild(1);
     TAdresse *fct2 = rack2->GetChild(5);
-    f.SetLabel(*cote, QStringLiteral("Côté est"));
-    f.SetLabel(*uga, QStringLiteral("UGA hall"));
-    f.SetLabel(*fct2, QStringLiteral("Fct rack 2"));
+    SetLabel(f, *cote, QStringLiteral("Côté est"));
+    SetLabel(f, *uga, QStringLiteral("UGA hall"));
+    SetLabel(f, *fct2, QStringLiteral("Fct rack 2"));
     const QByteArray id = "WHERE IDFonction = ";
-    f.Sql("UPDATE fonction SET IDTypeFonction = 4, NumInterdiction = 2, Synthese = 1, Mirroir = 0, Duree = 6, "
+    f.Execute("UPDATE fonction SET IDTypeFonction = 4, NumInterdiction = 2, Synthese = 1, Mirroir = 0, Duree = 6, "
           "Temporisation = 3, ComUGA = 1, FDO = 0 " + id + QByteArray::number(cote->GetId()) + ";");
-    f.Sql("UPDATE fonction SET Mirroir = 1, Duree = 12, Temporisation = 31 " + id + QByteArray::number(uga->GetId()) + ";");
-    f.Sql("UPDATE fonction SET IDTypeFonction = 4, FDO = 1 " + id + QByteArray::number(fct2->GetId()) + ";");
+    f.Execute("UPDATE fonction SET Mirroir = 1, Duree = 12, Temporisation = 31 " + id + QByteArray::number(uga->GetId()) + ";");
+    f.Execute("UPDATE fonction SET IDTypeFonction = 4, FDO = 1 " + id + QByteArray::number(fct2->GetId()) + ";");
 
     TRTX4 *module = cmsi->GetBus(1)->GetModule(1);
-    f.ConfigureChannel(*module->GetChannel(1), "IdMode = 1, TypeAdr = 'kveb', ModeSortie = 'emission', Reboucle = 1, "
+    ConfigureChannel(f, *module->GetChannel(1), "IdMode = 1, TypeAdr = 'kveb', ModeSortie = 'emission', Reboucle = 1, "
                                                "NbKveb = 2, Temporisation = 4, Duree = 5");
-    f.ConfigureChannel(*module->GetChannel(2), "IdMode = 2, ModeSortie = 'impulsionnel'");
-    f.ConfigureChannel(*module->GetChannel(3), "IdMode = 5, TypeAdr = 'kveb', Filtrage = 1");
-    f.ConfigureChannel(*module->GetChannel(5), "IdMode = 9, TypeAdr = 'collectif'");
-    f.SetLabel(*module->GetChannel(1), QStringLiteral("Volets hall"));
-    f.SetLabel(*module->GetChannel(2), QStringLiteral("Sirène hall"));
-    f.SetLabel(*module->GetChannel(3), QStringLiteral("Entrée porte"));
-    f.SetLabel(*module->GetChannel(5), QStringLiteral("DM escalier"));
+    ConfigureChannel(f, *module->GetChannel(2), "IdMode = 2, ModeSortie = 'impulsionnel'");
+    ConfigureChannel(f, *module->GetChannel(3), "IdMode = 5, TypeAdr = 'kveb', Filtrage = 1");
+    ConfigureChannel(f, *module->GetChannel(5), "IdMode = 9, TypeAdr = 'collectif'");
+    SetLabel(f, *module->GetChannel(1), QStringLiteral("Volets hall"));
+    SetLabel(f, *module->GetChannel(2), QStringLiteral("Sirène hall"));
+    SetLabel(f, *module->GetChannel(3), QStringLiteral("Entrée porte"));
+    SetLabel(f, *module->GetChannel(5), QStringLiteral("DM escalier"));
     require(f.Db().InsertKVEB(1, module->GetChannel(1)->GetId(), "D1") >= 0 &&
                 f.Db().InsertKVEB(2, module->GetChannel(1)->GetId(), "D2") >= 0,
             "line devices");
 
-    f.SetLabel(*ecs, QStringLiteral("ECS nord"));
-    f.SetLabel(*ecs->GetZone(1), QStringLiteral("Hall"));
-    f.SetLabel(*ecs->GetZone(3), QStringLiteral("Parking"));
+    SetLabel(f, *ecs, QStringLiteral("ECS nord"));
+    SetLabel(f, *ecs->GetZone(1), QStringLiteral("Hall"));
+    SetLabel(f, *ecs->GetZone(3), QStringLiteral("Parking"));
     require(f.Db().UpdateEcsPort(ecs->GetId(), 1), "port");
     require(f.Db().UpdateZone(ecs->GetZone(1)->GetId(), 1, 0) && f.Db().UpdateZone(ecs->GetZone(3)->GetId(), 0, 1),
             "zones");
 
     // The model mirrors the rows once the project is read again; the links go through its rules.
-    f.Reload();
+    Reload(f);
     cmsi = form.GetCmsi(1);
     ecs = form.GetEcs(1);
     rack1 = cmsi->GetRack(1);
@@ -142,7 +127,7 @@ TCMSI &BuildGoldenConfiguration(CompileFixture &f)
     return *cmsi;
 }
 
-TCMSI &BuildCleanConfiguration(CompileFixture &f)
+TCMSI &BuildCleanConfiguration(ModelFixture &f)
 {
     TForm1 &form = f.Form();
     TCMSI *cmsi = form.AddCmsi(1);
@@ -150,8 +135,8 @@ TCMSI &BuildCleanConfiguration(CompileFixture &f)
     TECS *ecs = form.AddEcs(1);
     require(ecs && ecs->AddZone(1), "ECS");
     const TAdresse *channel = cmsi->GetBus(1)->GetModule(1)->GetChannel(1);
-    f.ConfigureChannel(*channel, "IdMode = 1, TypeAdr = 'kveb', NbKveb = 2");
-    f.Reload();
+    ConfigureChannel(f, *channel, "IdMode = 1, TypeAdr = 'kveb', NbKveb = 2");
+    Reload(f);
     cmsi = form.GetCmsi(1);
     TAdresse *function = cmsi->GetRack(1)->GetChild(1);
     require(TAdresse::Link(*function, form.GetEcs(1)->GetZone(1), kInputSide) &&

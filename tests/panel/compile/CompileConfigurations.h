@@ -1,47 +1,18 @@
 #pragma once
 
-#include "DatabaseFixture.h"
-#include "NoWindow.h"
-#include "TForm1.h"
+#include "ModelFixture.h"
 
-#include <QStringList>
-
-#include <memory>
+#include <QByteArray>
+#include <QString>
 
 class TAdresse;
 class TCMSI;
 
-// A window that keeps the messages the model would have shown.
-class RecordingWindow : public NoWindow {
-public:
-    void ShowMessage(const QString &text) override { Shown.append(text); }
-    QStringList Shown;
-};
-
-// A fresh database with the default configuration loaded, and the editor's state on it.
-class CompileFixture {
-public:
-    CompileFixture();
-
-    TForm1 &Form() { return *State; }
-    FireBEmbed &Db() { return State->Db(); }
-    QString Folder() const { return Data.Folder(); }
-
-    // Runs a statement of the test's own; the test stops when it fails.
-    void Sql(const QByteArray &sql);
-    void SetLabel(const TAdresse &node, const QString &label);
-    // Gives a channel its voietrans row with these column assignments.
-    void ConfigureChannel(const TAdresse &channel, const QByteArray &assignments);
-    // Builds the tree again from the database, as opening the project would.
-    void Reload();
-
-    DatabaseFixture Data;
-    RecordingWindow Window;
-    NoViews Views;
-
-private:
-    std::unique_ptr<TForm1> State;
-};
+// What the compile tests add to the model's fixture: labels, channel rows with any settings, and
+// the tree built again from the database, as opening the project would.
+void SetLabel(ModelFixture &f, const TAdresse &node, const QString &label);
+void ConfigureChannel(ModelFixture &f, const TAdresse &channel, const QByteArray &assignments);
+void Reload(ModelFixture &f);
 
 // The small configuration whose image the tests spell out byte by byte:
 // - CMSI 1 "CMSI principal": outputs 12 V and defect masking on (option bits 5), an imported logo
@@ -61,8 +32,8 @@ private:
 // - "Côté est" drives "Fct rack 2", the UGA drives "Fct rack 2" and the siren.
 // The header: "Hôpital Nord" by "Ets Martin", version 1.01, configuration version 200, created
 // 11/03/2025, modified 02/04/2025.
-TCMSI &BuildGoldenConfiguration(CompileFixture &f);
+TCMSI &BuildGoldenConfiguration(ModelFixture &f);
 
 // A configuration without any remark: CMSI 1 with function 1 of rack 1 (Cp) driven by zone 1 of
 // ECS 1 and driving channel 1 of module 1 on bus 1 (a DAS output, 2 "kveb" devices).
-TCMSI &BuildCleanConfiguration(CompileFixture &f);
+TCMSI &BuildCleanConfiguration(ModelFixture &f);
