@@ -13,7 +13,7 @@
 #include "Classvoietrans.h"
 #include "DataFolder.h"
 #include "FullSizeProject.h"
-#include "ImageCompiler.h"
+#include "ConfigCompile.h"
 #include "NoWindow.h"
 #include "ProjectText.h"
 #include "TForm1.h"
@@ -156,7 +156,7 @@ int main(int argc, char **argv)
         rows = plainRead(form, *largest);
         const qint64 read = timer.elapsed();
         timer.restart();
-        result = ImageCompiler(*largest).Compile(folder);
+        result = ConfigCompile(*largest).Compile(folder);
         const qint64 compile = timer.elapsed();
         if (!result.Ok) {
             std::fprintf(stderr, "compile failed: %s\n", qPrintable(result.Error));

@@ -58,7 +58,7 @@ CompileOutcome CompileSequence::CompileAndSend(TCMSI &cmsi, bool download, const
     if (!BusesAccepted(cmsi))
         return CompileOutcome::Abandoned;
 
-    Last = ImageCompiler(cmsi, Progress).Compile(folder);
+    Last = ConfigCompile(cmsi, Progress).Compile(folder);
     if (!Last.Ok) {
         Memo.AddLine(QStringLiteral("ERREUR DE COMPILATION !!!"));
         Memo.AddLine(Last.Error);

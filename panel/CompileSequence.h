@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageCompiler.h"
+#include "ConfigCompile.h"
 
 #include <QString>
 

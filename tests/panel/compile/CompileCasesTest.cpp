@@ -9,7 +9,7 @@
 #include "CompileConfigurations.h"
 #include "CompileLists.h"
 #include "CompileProgress.h"
-#include "ImageCompiler.h"
+#include "ConfigCompile.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +67,7 @@ TEST(CompileNumbering, RackWhoseFirstCardIsEmptyKeepsItsNumbersApart)
     EXPECT_EQ(lists.GlobalNumber(*cmsi->GetRack(2)->GetChild(9)), 13);
     EXPECT_EQ(lists.GlobalNumber(*cmsi->GetRack(3)->GetChild(9)), 29);
 
-    const CompileResult result = ImageCompiler(*cmsi).Build();
+    const CompileResult result = ConfigCompile(*cmsi).Build();
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     EXPECT_EQ(byteAt(result.Image, 103), 4); // cards in use: two in each rack
 }
@@ -96,14 +96,14 @@ TEST(CompileRemarks, UgaDelayComesFromItsStoredRow)
 
     f.Execute("UPDATE fonction SET Temporisation = 31 WHERE IDFonction = " + id(*uga) + ";");
     ASSERT_FALSE(uga->IsNonConform());
-    CompileResult result = ImageCompiler(*cmsi).Build();
+    CompileResult result = ConfigCompile(*cmsi).Build();
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     EXPECT_TRUE(result.Lines.contains(restricted)) << result.Lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(result.HasNonConformLine());
 
     f.Execute("UPDATE fonction SET Temporisation = 30 WHERE IDFonction = " + id(*uga) + ";");
     uga->SetNonConform(true);
-    result = ImageCompiler(*cmsi).Build();
+    result = ConfigCompile(*cmsi).Build();
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     EXPECT_FALSE(result.Lines.contains(restricted));
     EXPECT_FALSE(result.HasNonConformLine());
@@ -132,7 +132,7 @@ TEST(CompileLogo, KindByteAndAlways48Bytes)
         SetLabel(f, *cmsi, QString());
         f.Execute("UPDATE cmsi SET OptionLogo = " + QByteArray::number(c.Kind) + ", ImageLogo = '" + c.Stored +
               "' WHERE IdCMSI = " + id(*cmsi) + ";");
-        const CompileResult result = ImageCompiler(*cmsi).Build();
+        const CompileResult result = ConfigCompile(*cmsi).Build();
         ASSERT_TRUE(result.Ok) << c.Name << ": " << result.Error.toStdString();
         EXPECT_EQ(byteAt(result.Image, 123), c.Kind) << c.Name;
         EXPECT_EQ(byteAt(result.Image, 124), c.Expected[0]) << c.Name;
@@ -210,10 +210,10 @@ TEST(CompileFailure, MissingRowsAndValuesNoByteCanHold)
         SCOPED_TRACE(c.Name);
         ModelFixture f;
         TCMSI &cmsi = BuildCleanConfiguration(f);
-        ASSERT_TRUE(ImageCompiler(cmsi).Compile(f.Folder()).Ok);
+        ASSERT_TRUE(ConfigCompile(cmsi).Compile(f.Folder()).Ok);
         ASSERT_TRUE(QFile::exists(imagePath(f)));
         c.Break(f, cmsi);
-        const CompileResult result = ImageCompiler(cmsi).Compile(f.Folder());
+        const CompileResult result = ConfigCompile(cmsi).Compile(f.Folder());
         EXPECT_FALSE(result.Ok);
         EXPECT_TRUE(result.Error.contains(c.Expected)) << result.Error.toStdString();
         EXPECT_TRUE(result.Lines.isEmpty());
@@ -225,7 +225,7 @@ TEST(CompileFailure, ImageThatCannotBeWrittenIsReported)
 {
     ModelFixture f;
     TCMSI &cmsi = BuildCleanConfiguration(f);
-    const CompileResult result = ImageCompiler(cmsi).Compile(f.Folder() + QStringLiteral("/missing/folder"));
+    const CompileResult result = ConfigCompile(cmsi).Compile(f.Folder() + QStringLiteral("/missing/folder"));
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Error.contains(QStringLiteral("Config.hex"))) << result.Error.toStdString();
 }
@@ -235,7 +235,7 @@ TEST(CompileImage, ReplacesAnEarlierImageWhole)
     ModelFixture f;
     TCMSI &cmsi = BuildCleanConfiguration(f);
     ASSERT_TRUE(writeFile(imagePath(f), QByteArray(5000, 'x')));
-    const CompileResult result = ImageCompiler(cmsi).Compile(f.Folder());
+    const CompileResult result = ConfigCompile(cmsi).Compile(f.Folder());
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     EXPECT_TRUE(result.Lines.isEmpty()) << result.Lines.join(QLatin1Char('|')).toStdString();
     QFile file(imagePath(f));
@@ -259,7 +259,7 @@ TEST(CompileImage, ProgressRunsToItsMaximum)
     ModelFixture f;
     TCMSI &cmsi = BuildCleanConfiguration(f);
     RecordingProgress progress;
-    ASSERT_TRUE(ImageCompiler(cmsi, &progress).Build().Ok);
+    ASSERT_TRUE(ConfigCompile(cmsi, &progress).Build().Ok);
     ASSERT_FALSE(progress.Positions.empty());
     EXPECT_EQ(progress.Positions.front(), 1);
     EXPECT_EQ(progress.Positions.back(), progress.Maximum);

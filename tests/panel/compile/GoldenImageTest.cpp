@@ -1,7 +1,7 @@
 #include "Classcmsi.h"
 #include "CompileConfigurations.h"
 #include "HandImage.h"
-#include "ImageCompiler.h"
+#include "ConfigCompile.h"
 #include "ImageDecoder.h"
 
 #include <QFile>
@@ -131,7 +131,7 @@ protected:
 
 TEST_F(GoldenImage, CompiledByteForByteAsTheFormatGives)
 {
-    const CompileResult result = ImageCompiler(*Cmsi).Compile(F.Folder());
+    const CompileResult result = ConfigCompile(*Cmsi).Compile(F.Folder());
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     const std::vector<std::uint8_t> expected = goldenImage();
     EXPECT_EQ(bytesOf(result.Image), expected) << firstDifference(bytesOf(result.Image), expected);
@@ -143,7 +143,7 @@ TEST_F(GoldenImage, CompiledByteForByteAsTheFormatGives)
 
 TEST_F(GoldenImage, ReadBackByTheViewerTableByTable)
 {
-    const CompileResult result = ImageCompiler(*Cmsi).Build();
+    const CompileResult result = ConfigCompile(*Cmsi).Build();
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     const std::vector<std::uint8_t> image = bytesOf(result.Image);
     const ImageListing listing = DecodeImage(image.data(), image.size());

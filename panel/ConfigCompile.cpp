@@ -1,4 +1,4 @@
-#include "ImageCompiler.h"
+#include "ConfigCompile.h"
 
 #include "ChannelConfig.h"
 #include "Classcmsi.h"
@@ -523,7 +523,7 @@ bool CompileResult::HasNonConformLine() const
     return std::any_of(Lines.begin(), Lines.end(), IsNonConformLine);
 }
 
-ImageCompiler::ImageCompiler(TCMSI &cmsi, CompileProgress *progress)
+ConfigCompile::ConfigCompile(TCMSI &cmsi, CompileProgress *progress)
     : Cmsi(cmsi), Progress(progress)
 {
 }
@@ -552,12 +552,12 @@ CompileResult build(TCMSI &cmsi, CompileProgress *progress, TFichier *image)
 
 } // namespace
 
-CompileResult ImageCompiler::Build()
+CompileResult ConfigCompile::Build()
 {
     return build(Cmsi, Progress, nullptr);
 }
 
-CompileResult ImageCompiler::Compile(const QString &folder)
+CompileResult ConfigCompile::Compile(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QLatin1String(kConfigImageName));
     TFichier image;

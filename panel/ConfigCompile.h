@@ -25,9 +25,9 @@ struct CompileResult {
 // Compiles one CMSI of the tree into its configuration image. Every row the image takes from is
 // read once through the CMSI's database object; the tables are built in memory, so that nothing
 // half-made ever reaches the disk.
-class ImageCompiler {
+class ConfigCompile {
 public:
-    explicit ImageCompiler(TCMSI &cmsi, CompileProgress *progress = nullptr);
+    explicit ConfigCompile(TCMSI &cmsi, CompileProgress *progress = nullptr);
 
     // The image in memory only.
     CompileResult Build();
