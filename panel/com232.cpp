@@ -167,6 +167,9 @@ std::optional<LineSettings> com232::ReadLineSettings() const
 
 void com232::Close()
 {
+    // The exclusive mark belongs to the terminal, not to our descriptor: give it back.
+    if (Fd.Valid())
+        ::ioctl(Fd.Get(), TIOCNXCL);
     Fd.Reset();
 }
 

@@ -70,10 +70,12 @@ TEST(SerialLink, LineSettingsReadBackFromTheDriver)
 {
     const auto panel = StartPanel();
     ASSERT_TRUE(panel);
-    const auto link = OpenOn(*panel);
-    ASSERT_TRUE(link->IsOpen());
-    EXPECT_EQ(link->ReadLineSettings(), (LineSettings{19200, 8, 'n', 1}));
-
+    {
+        const auto link = OpenOn(*panel);
+        ASSERT_TRUE(link->IsOpen());
+        EXPECT_EQ(link->ReadLineSettings(), (LineSettings{19200, 8, 'n', 1}));
+    }
+    // Closed, the port is free for the next opener.
     const auto other = OpenOn(*panel, QStringLiteral("9600"), QStringLiteral("8"), QStringLiteral("n"), QStringLiteral("2"));
     ASSERT_TRUE(other->IsOpen());
     EXPECT_EQ(other->ReadLineSettings(), (LineSettings{9600, 8, 'n', 2}));
