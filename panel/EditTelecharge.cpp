@@ -131,20 +131,19 @@ void TFormTelech::BuildControls(int cmsiNumber)
     QPalette groupPalette = group->palette();
     groupPalette.setColor(QPalette::Window, kGroupColour);
     group->setPalette(groupPalette);
-    auto *labelVerification = new QLabel(TexteMulti(194), group);
-    labelVerification->setObjectName(QStringLiteral("LabelVerification"));
-    labelVerification->move(16, 16);
-    ProgressCompil = new QProgressBar(group);
-    ProgressCompil->setObjectName(QStringLiteral("ProgressCompil"));
-    ProgressCompil->setGeometry(16, 32, 513, 16);
-    ProgressCompil->setTextVisible(false);
-    auto *labelTransfert = new QLabel(TexteMulti(195), group);
-    labelTransfert->setObjectName(QStringLiteral("LabelTransfert"));
-    labelTransfert->move(16, 64);
-    ProgressTransfert = new QProgressBar(group);
-    ProgressTransfert->setObjectName(QStringLiteral("ProgressTransfert"));
-    ProgressTransfert->setGeometry(16, 80, 513, 16);
-    ProgressTransfert->setTextVisible(false);
+    // A heading and its progress bar, one pair for the compile and one for the transfer.
+    const auto progressRow = [group](const QString &labelName, int text, const QString &barName, int top) {
+        auto *label = new QLabel(TexteMulti(text), group);
+        label->setObjectName(labelName);
+        label->move(16, top);
+        auto *bar = new QProgressBar(group);
+        bar->setObjectName(barName);
+        bar->setGeometry(16, top + 16, 513, 16);
+        bar->setTextVisible(false);
+        return bar;
+    };
+    ProgressCompil = progressRow(QStringLiteral("LabelVerification"), 194, QStringLiteral("ProgressCompil"), 16);
+    ProgressTransfert = progressRow(QStringLiteral("LabelTransfert"), 195, QStringLiteral("ProgressTransfert"), 64);
 
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));

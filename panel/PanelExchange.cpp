@@ -63,29 +63,28 @@ TransferResult PanelExchange::Transaction(std::span<const std::uint8_t> pdu, Rep
     }
 }
 
-std::optional<TransferResult> PanelExchange::OnException(std::uint8_t code, int &busyReplies)
+namespace {
+
+QString ExceptionMessage(std::uint8_t code)
 {
     switch (static_cast<TrameException>(code)) {
-    case TrameException::UnknownFunction:
-        Messages.ShowMessage(QStringLiteral("Code Fonction inconnue"));
-        return TransferResult::PanelException;
-    case TrameException::InvalidAddress:
-        Messages.ShowMessage(QStringLiteral(" Adresse Invalide!!"));
-        return TransferResult::PanelException;
-    case TrameException::FlashOverflow:
-        Messages.ShowMessage(QStringLiteral("Débordement Flash!!"));
-        return TransferResult::PanelException;
-    case TrameException::FatalTransfer:
-        Messages.ShowMessage(QStringLiteral(" ERREUR FATALE Transfert!!"));
-        return TransferResult::PanelException;
-    case TrameException::Busy:
-        if (++busyReplies <= kMaxBusyRetries)
-            return std::nullopt;
-        // A panel that stays busy would hold the window for ever.
-        Messages.ShowMessage(QStringLiteral("Centrale occupée!!"));
-        return TransferResult::PanelException;
+    case TrameException::UnknownFunction: return QStringLiteral("Code Fonction inconnue");
+    case TrameException::InvalidAddress: return QStringLiteral(" Adresse Invalide!!");
+    case TrameException::FlashOverflow: return QStringLiteral("Débordement Flash!!");
+    case TrameException::FatalTransfer: return QStringLiteral(" ERREUR FATALE Transfert!!");
+    case TrameException::Busy: return QStringLiteral("Centrale occupée!!");
     }
-    Messages.ShowMessage(QStringLiteral("Code exception inconnu : %1").arg(code));
+    return QStringLiteral("Code exception inconnu : %1").arg(code);
+}
+
+} // namespace
+
+std::optional<TransferResult> PanelExchange::OnException(std::uint8_t code, int &busyReplies)
+{
+    // A panel that stays busy would hold the window for ever.
+    if (static_cast<TrameException>(code) == TrameException::Busy && ++busyReplies <= kMaxBusyRetries)
+        return std::nullopt;
+    Messages.ShowMessage(ExceptionMessage(code));
     return TransferResult::PanelException;
 }
 

@@ -25,7 +25,6 @@ public:
     PanelExchange(TransferView &view, MessageSink &messages, TransferPause &pause);
 
     void SetLink(PanelLink *link) { Link = link; }
-    PanelLink *GetLink() const { return Link; }
     // Every frame goes into the memo ("Tx->", "Rx->").
     void SetVerbose(bool verbose) { Verbose = verbose; }
 

@@ -54,7 +54,6 @@ public:
     bool UsesUsb() const { return UseUsb; }
     bool LinkOpen() const { return UseUsb ? Usb.IsOpen() : Serial.IsOpen(); }
     const PanelIdentity &Identity() const { return Panel; }
-    PanelExchange &GetExchange() { return Exchange; }
 
     // Blocks sent for an image of this size: whole 32-byte blocks, by eights.
     static int BlockCount(qint64 size);

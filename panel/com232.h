@@ -40,7 +40,6 @@ public:
     com232 &operator=(const com232 &) = delete;
 
     void SetPortName(const QString &name) { PortName = name; }
-    const QString &GetPortName() const { return PortName; }
     // Whether the device path names a terminal device that is there.
     static bool PortExists(const QString &path);
 
@@ -53,7 +52,6 @@ public:
 
     // Milliseconds Receive waits for the first byte of a reply.
     void SetTimeout(int milliseconds) { Timeout = milliseconds; }
-    int GetTimeout() const { return Timeout; }
     // Called while Receive waits for the first byte; null to wait without it.
     void SetMessagePump(MessagePump *pump) { Pump = pump; }
     // The line parameters the driver holds for the open port.

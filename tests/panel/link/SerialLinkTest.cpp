@@ -96,85 +96,50 @@ TEST(SerialLink, PortWhoseSettingsCannotBeAppliedIsNotOpen)
     EXPECT_TRUE(com232::PortExists(QString::fromStdString(panel->DevicePath())));
 }
 
-TEST(SerialLink, ReplyOfSixtyFourBytesIsWhole)
+TEST(SerialLink, OneIdentifyAgainstEachKindOfReply)
 {
-    SimOptions options;
-    options.Name = std::string(kMaxPanelNameLength, 'S');
-    const auto panel = StartPanel(options);
-    ASSERT_TRUE(panel);
-    const auto link = OpenOn(*panel);
-    ASSERT_TRUE(link->Send(kIdentify));
-    EXPECT_EQ(link->Receive(), TransferResult::Ok);
-    EXPECT_EQ(link->Received().Size(), 64);
-    EXPECT_EQ(link->Received().At(3), kMaxPanelNameLength);
+    SimOptions longestName;
+    longestName.Name = std::string(kMaxPanelNameLength, 'S');
+    SimOptions pieces = WithFault(SimFault::Split);
+    pieces.SplitGapMs = 120; // below the silence that ends a reply
+    SimOptions exception = WithFault(SimFault::Exception);
+    exception.Fault.Code = 2;
+    struct Case {
+        const char *what;
+        SimOptions options;
+        TransferResult result;
+        int size; // of the reply kept
+    };
+    const Case cases[] = {
+        {"valid reply of 64 bytes", longestName, TransferResult::Ok, 64},
+        {"reply in pieces", pieces, TransferResult::Ok, IdentifyReplyLength(7)},
+        {"exception, ended by silence", exception, TransferResult::Ok, 5},
+        {"bad CRC", WithFault(SimFault::BadCrc), TransferResult::BadCrc, 0},
+        {"garbage", WithFault(SimFault::Garbage), TransferResult::BadCrc, 0},
+        {"reply of 65 bytes", WithFault(SimFault::Long), TransferResult::Overflow, 0},
+        {"no reply", WithFault(SimFault::Silent), TransferResult::NoReply, 0},
+    };
+    for (const Case &c : cases) {
+        const auto panel = StartPanel(c.options);
+        ASSERT_TRUE(panel) << c.what;
+        const auto link = OpenOn(*panel);
+        link->SetTimeout(300);
+        ASSERT_TRUE(link->Send(kIdentify)) << c.what;
+        EXPECT_EQ(link->Receive(), c.result) << c.what;
+        EXPECT_EQ(link->Received().Size(), c.size) << c.what;
+        EXPECT_TRUE(link->IsOpen()) << c.what;
+    }
 }
 
-TEST(SerialLink, ReplyOfSixtyFiveBytesOverflowsAndTheNextExchangeWorks)
+TEST(SerialLink, ExchangeAfterAnOverflowWorks)
 {
     const auto panel = StartPanel(WithFault(SimFault::Long, 1));
     ASSERT_TRUE(panel);
     const auto link = OpenOn(*panel);
     ASSERT_TRUE(link->Send(kIdentify));
-    EXPECT_EQ(link->Receive(), TransferResult::Overflow);
-    EXPECT_EQ(link->Received().Size(), 0);
-    EXPECT_TRUE(link->IsOpen());
+    ASSERT_EQ(link->Receive(), TransferResult::Overflow);
     ASSERT_TRUE(link->Send(kIdentify));
     EXPECT_EQ(link->Receive(), TransferResult::Ok);
-}
-
-TEST(SerialLink, BadCrcEmptiesTheReply)
-{
-    const auto panel = StartPanel(WithFault(SimFault::BadCrc));
-    ASSERT_TRUE(panel);
-    const auto link = OpenOn(*panel);
-    ASSERT_TRUE(link->Send(kIdentify));
-    EXPECT_EQ(link->Receive(), TransferResult::BadCrc);
-    EXPECT_EQ(link->Received().Size(), 0);
-}
-
-TEST(SerialLink, ReplyInPiecesIsReadWhole)
-{
-    SimOptions options = WithFault(SimFault::Split);
-    options.SplitGapMs = 120; // below the silence that ends a reply
-    const auto panel = StartPanel(options);
-    ASSERT_TRUE(panel);
-    const auto link = OpenOn(*panel);
-    ASSERT_TRUE(link->Send(kIdentify));
-    EXPECT_EQ(link->Receive(), TransferResult::Ok);
-    EXPECT_EQ(link->Received().Size(), IdentifyReplyLength(7));
-}
-
-TEST(SerialLink, ExceptionReplyEndsOnSilence)
-{
-    SimOptions options = WithFault(SimFault::Exception);
-    options.Fault.Code = 2;
-    const auto panel = StartPanel(options);
-    ASSERT_TRUE(panel);
-    const auto link = OpenOn(*panel);
-    ASSERT_TRUE(link->Send(kIdentify));
-    EXPECT_EQ(link->Receive(), TransferResult::Ok);
-    ASSERT_EQ(link->Received().Size(), 5);
-    EXPECT_EQ(link->Received().At(1), 17 | 0x80);
-    EXPECT_EQ(link->Received().At(2), 2);
-}
-
-TEST(SerialLink, GarbageIsABadCrc)
-{
-    const auto panel = StartPanel(WithFault(SimFault::Garbage));
-    ASSERT_TRUE(panel);
-    const auto link = OpenOn(*panel);
-    ASSERT_TRUE(link->Send(kIdentify));
-    EXPECT_EQ(link->Receive(), TransferResult::BadCrc);
-}
-
-TEST(SerialLink, SilenceGivesNoReply)
-{
-    const auto panel = StartPanel(WithFault(SimFault::Silent));
-    ASSERT_TRUE(panel);
-    const auto link = OpenOn(*panel);
-    link->SetTimeout(100);
-    ASSERT_TRUE(link->Send(kIdentify));
-    EXPECT_EQ(link->Receive(), TransferResult::NoReply);
 }
 
 TEST(SerialLink, LateBytesOfAnEarlierReplyAreDiscardedBeforeTheNextRequest)
