@@ -13,8 +13,8 @@
 #include "Classzone.h"
 #include "CompileError.h"
 #include "CompileLists.h"
-#include "CompileProgress.h"
 #include "CompileRows.h"
+#include "ImageCompiler.h"
 #include "ImageLayout.h"
 #include "ImageRecords.h"
 #include "ImageTables.h"
@@ -92,8 +92,8 @@ struct PendingZone {
 
 class ImageBuild {
 public:
-    ImageBuild(TCMSI &cmsi, CompileProgress *progress)
-        : Cmsi(cmsi), Lists(cmsi), Rows(cmsi.Form().Db()), Progress(progress)
+    ImageBuild(TCMSI &cmsi, CompileView *view)
+        : Cmsi(cmsi), Lists(cmsi), Rows(cmsi.Form().Db()), View(view)
     {
     }
 
@@ -116,7 +116,8 @@ private:
     TCMSI &Cmsi;
     CompileLists Lists;
     CompileRows Rows;
-    CompileProgress *Progress;
+    CompileView *View;
+    int Maximum = 0;
     int Position = 1;
 
     LabelTable Labels;
@@ -133,8 +134,8 @@ private:
 void ImageBuild::Advance(int step)
 {
     Position += step;
-    if (Progress)
-        Progress->SetPosition(Position);
+    if (View)
+        View->SetCompileProgress(Position, Maximum);
 }
 
 std::vector<std::uint16_t> ImageBuild::FonctionEntries(const std::vector<TAdresse *> &links) const
@@ -437,11 +438,9 @@ TFichier ImageBuild::Run(QStringList &lines)
     // Record numbers are 16-bit, and a contact auxiliaire reference keeps bit 13 for itself.
     if (records >= 0x2000)
         throw CompileError(QStringLiteral("trop de fonctions et de voies partagées (%1)").arg(records));
-    if (Progress) {
-        Progress->SetMaximum(1 + 18 * static_cast<int>(records) + 60 * static_cast<int>(Lists.Modules().size()) +
-                             22 * TForm1::kMaxEcs);
-        Progress->SetPosition(Position);
-    }
+    Maximum = 1 + 18 * static_cast<int>(records) + 60 * static_cast<int>(Lists.Modules().size()) + 22 * TForm1::kMaxEcs;
+    if (View)
+        View->SetCompileProgress(Position, Maximum);
 
     const ConfigInfoTable info = ConfigInfoTable::From(Rows.InfoBase());
     Labels.Add(Rows.Label(Cmsi));
@@ -511,8 +510,8 @@ TFichier ImageBuild::Run(QStringList &lines)
     if (ImageFormat::DirectoryOffset + conf.GetSize() != directory->Offset(ImageTable::Label) ||
         image.GetSize() != *size)
         throw CompileError(QStringLiteral("tailles des tables incohérentes"));
-    if (Progress)
-        Progress->SetPosition(Position);
+    if (View)
+        View->SetCompileProgress(Maximum, Maximum);
     return image;
 }
 
@@ -523,18 +522,18 @@ bool CompileResult::HasNonConformLine() const
     return std::any_of(Lines.begin(), Lines.end(), IsNonConformLine);
 }
 
-ConfigCompile::ConfigCompile(TCMSI &cmsi, CompileProgress *progress)
-    : Cmsi(cmsi), Progress(progress)
+ConfigCompile::ConfigCompile(TCMSI &cmsi, CompileView *view)
+    : Cmsi(cmsi), View(view)
 {
 }
 
 namespace {
 
-CompileResult build(TCMSI &cmsi, CompileProgress *progress, TFichier *image)
+CompileResult build(TCMSI &cmsi, CompileView *view, TFichier *image)
 {
     CompileResult result;
     try {
-        ImageBuild work(cmsi, progress);
+        ImageBuild work(cmsi, view);
         TFichier built = work.Run(result.Lines);
         result.Image = built.Bytes();
         if (image)
@@ -554,14 +553,14 @@ CompileResult build(TCMSI &cmsi, CompileProgress *progress, TFichier *image)
 
 CompileResult ConfigCompile::Build()
 {
-    return build(Cmsi, Progress, nullptr);
+    return build(Cmsi, View, nullptr);
 }
 
 CompileResult ConfigCompile::Compile(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QLatin1String(kConfigImageName));
     TFichier image;
-    CompileResult result = build(Cmsi, Progress, &image);
+    CompileResult result = build(Cmsi, View, &image);
     if (result.Ok && !image.Commit(path)) {
         result.Ok = false;
         result.Error = image.ErrorText();

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class CompileProgress;
+class CompileView;
 class TCMSI;
 
 inline constexpr char kConfigImageName[] = "Config.hex";
@@ -27,7 +27,8 @@ struct CompileResult {
 // half-made ever reaches the disk.
 class ConfigCompile {
 public:
-    explicit ConfigCompile(TCMSI &cmsi, CompileProgress *progress = nullptr);
+    // The view, when given, shows how far the compile is.
+    explicit ConfigCompile(TCMSI &cmsi, CompileView *view = nullptr);
 
     // The image in memory only.
     CompileResult Build();
@@ -38,5 +39,5 @@ public:
 
 private:
     TCMSI &Cmsi;
-    CompileProgress *Progress;
+    CompileView *View; // shows the progress
 };

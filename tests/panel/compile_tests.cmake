@@ -4,7 +4,7 @@ solvane_add_test(NAME panel_compile_tests
         ${CMAKE_CURRENT_LIST_DIR}/compile/CompileConfigurations.cpp
         ${CMAKE_CURRENT_LIST_DIR}/compile/GoldenImageTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/compile/CompileCasesTest.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/compile/CompileSequenceTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/compile/CmsiCompilerTest.cpp
     LIBS panel_compile imagecheck_decoder handimage modeltestsupport
     DATABASE)
 

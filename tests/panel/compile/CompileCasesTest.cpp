@@ -8,7 +8,7 @@
 #include "Classzone.h"
 #include "CompileConfigurations.h"
 #include "CompileLists.h"
-#include "CompileProgress.h"
+#include "ImageCompiler.h"
 #include "ConfigCompile.h"
 
 #include <QDir>
@@ -246,10 +246,16 @@ TEST(CompileImage, ReplacesAnEarlierImageWhole)
               QStringList{QStringLiteral("Config.hex")});
 }
 
-class RecordingProgress : public CompileProgress {
+class RecordingProgress : public CompileView {
 public:
-    void SetMaximum(int maximum) override { Maximum = maximum; }
-    void SetPosition(int position) override { Positions.push_back(position); }
+    void AddLine(const QString &line) override { Lines.append(line); }
+    void SetMemoAlert(bool) override {}
+    void SetCompileProgress(int position, int maximum) override
+    {
+        Positions.push_back(position);
+        Maximum = maximum;
+    }
+    QStringList Lines;
     int Maximum = -1;
     std::vector<int> Positions;
 };
@@ -264,6 +270,7 @@ TEST(CompileImage, ProgressRunsToItsMaximum)
     EXPECT_EQ(progress.Positions.front(), 1);
     EXPECT_EQ(progress.Positions.back(), progress.Maximum);
     EXPECT_TRUE(std::is_sorted(progress.Positions.begin(), progress.Positions.end()));
+    EXPECT_TRUE(progress.Lines.isEmpty()); // the compile proper writes nothing in the memo
 }
 
 } // namespace

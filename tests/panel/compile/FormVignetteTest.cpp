@@ -1,8 +1,10 @@
+#include "CompileDialogBoxes.h"
 #include "FormVignette.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -82,6 +84,41 @@ TEST_F(FormVignette, ResultOfEachWayOut)
         TFormConform dialog;
         EXPECT_EQ(ExecWith(dialog, [&] { dialog.close(); }), QDialog::Rejected);
     }
+}
+
+// The boxes as the compile asks them: the answer is whatever button the user pressed.
+TEST_F(FormVignette, CompileQuestionsAsModalBoxes)
+{
+    CompileDialogBoxes boxes;
+    const auto pressLater = [](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            box->button(button)->click();
+        });
+    };
+    pressLater(QMessageBox::Yes);
+    EXPECT_TRUE(boxes.AskYesNo(QStringLiteral("Transférer quand même ?")));
+    pressLater(QMessageBox::No);
+    EXPECT_FALSE(boxes.AskYesNo(QStringLiteral("Transférer quand même ?")));
+
+    const auto answerVignette = [](bool accept) {
+        QTimer::singleShot(0, [accept] {
+            auto *dialog = qobject_cast<TFormConform *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            if (accept) {
+                dialog->Check->click();
+                dialog->Button1->click();
+            } else {
+                dialog->Button2->click();
+            }
+        });
+    };
+    answerVignette(true);
+    EXPECT_TRUE(boxes.AcceptNonConformity());
+    answerVignette(false);
+    EXPECT_FALSE(boxes.AcceptNonConformity());
 }
 
 } // namespace

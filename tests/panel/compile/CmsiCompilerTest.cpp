@@ -5,7 +5,7 @@
 #include "Classrtx4.h"
 #include "Classvoietrans.h"
 #include "CompileConfigurations.h"
-#include "CompileSequence.h"
+#include "CmsiCompiler.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,17 +32,25 @@ public:
     int AcceptanceShown = 0;
 };
 
-class RecordingMemo : public CompileMemo {
+// The transfer window's memo and progress bar; the window empties the memo before each compile.
+class RecordingView : public CompileView {
 public:
-    void Clear() override
+    void AddLine(const QString &line) override { Lines.append(line); }
+    void SetMemoAlert(bool alert) override { Red = alert; }
+    void SetCompileProgress(int position, int maximum) override
+    {
+        Position = position;
+        Maximum = maximum;
+    }
+    void Clear()
     {
         Lines.clear();
         Red = false;
     }
-    void AddLine(const QString &line) override { Lines.append(line); }
-    void ShowAlarm() override { Red = true; }
-    QStringList Lines = {QStringLiteral("line of an earlier compile")};
-    bool Red = true;
+    QStringList Lines;
+    bool Red = false;
+    int Position = -1;
+    int Maximum = -1;
 };
 
 const QString kConfirm = QStringLiteral("Des remarques ont été relevées (voir la liste).\nTransférer quand même ?");
@@ -50,13 +58,23 @@ const QString kNoRemark = QStringLiteral("Aucune remarque : configuration confor
 
 class Sequence : public ::testing::Test {
 protected:
-    CompileOutcome Run(TCMSI &cmsi, bool download) { return Steps.CompileAndSend(cmsi, download, F.Folder()); }
+    // Compiles as the window does, and checks that the image is handed over exactly when the
+    // download may go on.
+    CompileOutcome Run(TCMSI &cmsi, bool download)
+    {
+        Memo.Clear();
+        CmsiCompiler compiler(cmsi, Dialogs, F.Folder());
+        const QString image = compiler.Compile(Memo, download);
+        NonConform = compiler.NonConform();
+        EXPECT_EQ(image, compiler.Outcome() == CompileOutcome::ReadyToSend ? Image() : QString());
+        return compiler.Outcome();
+    }
     QString Image() const { return QDir(F.Folder()).filePath(QStringLiteral("Config.hex")); }
 
     ModelFixture F;
     ScriptedDialogs Dialogs;
-    RecordingMemo Memo;
-    CompileSequence Steps{Dialogs, Memo};
+    RecordingView Memo;
+    bool NonConform = false;
 };
 
 TEST_F(Sequence, CleanConfigurationGoesToTheDownloadWithoutAQuestion)
@@ -67,8 +85,9 @@ TEST_F(Sequence, CleanConfigurationGoesToTheDownloadWithoutAQuestion)
     EXPECT_FALSE(Memo.Red);
     EXPECT_TRUE(Dialogs.Questions.isEmpty());
     EXPECT_EQ(Dialogs.AcceptanceShown, 0);
-    EXPECT_EQ(Steps.ImagePath(), Image());
     EXPECT_TRUE(QFile::exists(Image()));
+    EXPECT_GT(Memo.Maximum, 0);
+    EXPECT_EQ(Memo.Position, Memo.Maximum);
 }
 
 TEST_F(Sequence, CompileAloneOfACleanConfiguration)
@@ -77,7 +96,6 @@ TEST_F(Sequence, CompileAloneOfACleanConfiguration)
     EXPECT_EQ(Run(cmsi, false), CompileOutcome::Compiled);
     EXPECT_EQ(Memo.Lines, QStringList{kNoRemark});
     EXPECT_TRUE(Dialogs.Questions.isEmpty());
-    EXPECT_EQ(CompileResultText(false, false), 223);
 }
 
 // Remarks that do not break the standard: the memo keeps its colour and the user confirms.
@@ -106,16 +124,14 @@ TEST_F(Sequence, NonConformLinesMustBeAccepted)
     Dialogs.Accept = false;
     EXPECT_EQ(Run(cmsi, true), CompileOutcome::Refused);
     EXPECT_TRUE(Memo.Red);
-    EXPECT_TRUE(Steps.NonConform());
+    EXPECT_TRUE(NonConform);
     EXPECT_EQ(Dialogs.AcceptanceShown, 1);
     EXPECT_TRUE(Dialogs.Questions.isEmpty()); // refused: no confirmation is asked
-    EXPECT_EQ(CompileResultText(true, false), 222);
 
     Dialogs.Accept = true;
     EXPECT_EQ(Run(cmsi, true), CompileOutcome::ReadyToSend);
     EXPECT_EQ(Dialogs.AcceptanceShown, 2);
     EXPECT_EQ(Dialogs.Questions, QStringList{kConfirm});
-    EXPECT_EQ(CompileResultText(true, true), 221);
 }
 
 TEST_F(Sequence, CompileAloneShowsNonConformLinesWithoutAsking)
@@ -137,7 +153,7 @@ TEST_F(Sequence, BusWithTooManyLineDevicesCanStopEverything)
     const int channel = bus3->GetModule(1)->GetChannel(2)->GetId();
     {
         FireBEmbed::Batch batch(F.Db());
-        for (int n = 1; n <= CompileSequence::kMaxBusDevices + 1; ++n)
+        for (int n = 1; n <= CmsiCompiler::kMaxBusDevices + 1; ++n)
             ASSERT_GE(F.Db().InsertKVEB(n, channel, "P"), 0);
         ASSERT_TRUE(batch.Commit());
     }
