@@ -28,18 +28,6 @@
 
 namespace {
 
-bool copyDataFiles(const QString &folder)
-{
-    const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
-        QFile::remove(folder + QLatin1String(name));
-        if (!QFile::copy(bin + QLatin1String(name), folder + QLatin1String(name)))
-            return false;
-        QFile::setPermissions(folder + QLatin1String(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    return true;
-}
-
 int elementCount(const TCMSI &cmsi)
 {
     int count = 0;
@@ -110,7 +98,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
-    if (!copyDataFiles(folder)) {
+    if (!CopyBuiltDataFiles(folder)) {
         std::fprintf(stderr, "cannot copy the database and 000.sql from the program's folder\n");
         return 2;
     }

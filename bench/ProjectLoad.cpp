@@ -41,19 +41,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A data folder holding copies of the built database and default configuration.
-bool prepareDataFolder(const QString &folder)
-{
-    const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
-        QFile::remove(folder + QLatin1String(name));
-        if (!QFile::copy(bin + QLatin1String(name), folder + QLatin1String(name)))
-            return false;
-        QFile::setPermissions(folder + QLatin1String(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    return true;
-}
-
 int loadOne(const QString &data, const QString &file, const QString &saveTo)
 {
     PrintedMessages messages;
@@ -73,7 +60,7 @@ int bench()
 {
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
-    if (!prepareDataFolder(folder)) {
+    if (!CopyBuiltDataFiles(folder)) {
         std::fprintf(stderr, "cannot copy the database and 000.sql from the program's folder\n");
         return 2;
     }
@@ -104,7 +91,7 @@ int bench()
     }
 
     // The same statements through isql-fb, in one transaction, on a fresh copy of the database.
-    if (!prepareDataFolder(folder))
+    if (!CopyBuiltDataFiles(folder))
         return 2;
     // The password travels in isql-fb's environment, never in a file.
     QByteArray script = "CONNECT '" + QFile::encodeName(folder + QLatin1String(kDatabaseFileName)) + "';\n";

@@ -138,18 +138,19 @@ ChannelBlockResult MakeChannelBlock(const ChannelFacts &facts, bool timingBytes)
     if (facts.Direction == VoieDirection::NotConfigured)
         return result;
     ChannelBlock &block = result.Block;
+    const TInfoVoie &row = facts.Row;
 
     // Bit 7 of the device byte is the loop-back option: a count that reaches it would read as
     // another setting, one beyond a byte would wrap.
-    const long long devices = ScaledDeviceCount(facts.TypeAdr, facts.NbKveb);
+    const long long devices = ScaledDeviceCount(row.TypeAdr, row.NbKveb);
     if (!fitsBelowFlag(devices)) {
         result.Problem = QStringLiteral("nombre d'équipements de ligne hors limites (%1, au plus 127)").arg(devices);
         return result;
     }
-    const int deviceType = DeviceTypeCode(facts.TypeAdr);
+    const int deviceType = DeviceTypeCode(row.TypeAdr);
     block.ConfigCode = static_cast<std::uint8_t>(
-        GetConfigByte(facts.IdMode, facts.Mode, facts.Direction, facts.EntreeNO != 0, deviceType, devices != 0,
-                      facts.Filtrage) &
+        GetConfigByte(row.IdMode, facts.Mode, facts.Direction, row.EntreeNO != 0, deviceType, devices != 0,
+                      row.Filtrage) &
         0xFF);
     block.DeviceByte = static_cast<std::uint8_t>(devices + (facts.LoopBack ? kFlagBit : 0));
 
@@ -157,17 +158,17 @@ ChannelBlockResult MakeChannelBlock(const ChannelFacts &facts, bool timingBytes)
         const bool sirenOrContact = facts.Kind == VoieKind::Sirene || facts.Kind == VoieKind::ContactAux;
         const int d = sirenOrContact ? facts.LinkedDuree : -1;
         const bool filDeLEau = !sirenOrContact && facts.Direction == VoieDirection::Sortie && facts.FilDeLEau;
-        const long long duree = d != -1 ? d + 6LL : facts.Duree;
+        const long long duree = d != -1 ? d + 6LL : row.Duree;
         // Bit 7 of both bytes is a flag of its own.
-        if (!fitsBelowFlag(facts.Temporisation) || !fitsBelowFlag(duree)) {
+        if (!fitsBelowFlag(row.Temporisation) || !fitsBelowFlag(duree)) {
             result.Problem = QStringLiteral("temporisation ou durée hors limites (%1, %2 ; au plus 127)")
-                                 .arg(facts.Temporisation)
+                                 .arg(row.Temporisation)
                                  .arg(duree);
             return result;
         }
         const bool tempoFlag = d != -1 || facts.Direction == VoieDirection::Systeme || filDeLEau;
-        block.TempoByte = static_cast<std::uint8_t>(facts.Temporisation + (tempoFlag ? kFlagBit : 0));
-        block.DureeByte = static_cast<std::uint8_t>(duree + (facts.IdMode == 14 ? kFlagBit : 0));
+        block.TempoByte = static_cast<std::uint8_t>(row.Temporisation + (tempoFlag ? kFlagBit : 0));
+        block.DureeByte = static_cast<std::uint8_t>(duree + (row.IdMode == 14 ? kFlagBit : 0));
     }
 
     const bool contactAux = facts.Kind == VoieKind::ContactAux;
@@ -177,7 +178,7 @@ ChannelBlockResult MakeChannelBlock(const ChannelFacts &facts, bool timingBytes)
     switch (facts.Direction) {
     case VoieDirection::Commande:
     case VoieDirection::Systeme:
-        block.ReferenceA = static_cast<std::uint16_t>(commandReference(facts.IdMode));
+        block.ReferenceA = static_cast<std::uint16_t>(commandReference(row.IdMode));
         break;
     case VoieDirection::Entree:
     case VoieDirection::Sortie:

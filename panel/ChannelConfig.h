@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageRecords.h"
+#include "Records.h"
 
 #include <QString>
 
@@ -16,14 +17,8 @@ struct ChannelFacts {
     int Mode = 2;      // VoieMode
     int Kind = 0;      // VoieKind
     bool LoopBack = false;
-    // From the voietrans row.
-    int IdMode = 0;
-    QString TypeAdr;
-    int EntreeNO = 0;
-    int Temporisation = 0;
-    int Duree = 0;
-    int Filtrage = 0;
-    int NbKveb = 0;
+    // From the voietrans row: IdMode, TypeAdr, EntreeNO, Temporisation, Duree, Filtrage, NbKveb.
+    TInfoVoie Row;
     // From the links: the largest Duree of the linked UGA and UGA IGH functions (-1: none), the
     // fil de l'eau mark, the channel's own record number when it is shared (0: not shared) and
     // the record numbers of its first two links (0: none, or not a function of the image).

@@ -291,13 +291,7 @@ ChannelFacts ImageBuild::FactsOf(const TVoieTrans &channel, const TInfoVoie &row
     facts.Mode = channel.GetMode();
     facts.Kind = channel.GetKind();
     facts.LoopBack = channel.GetOption();
-    facts.IdMode = row.IdMode;
-    facts.TypeAdr = row.TypeAdr;
-    facts.EntreeNO = row.EntreeNO;
-    facts.Temporisation = row.Temporisation;
-    facts.Duree = row.Duree;
-    facts.Filtrage = row.Filtrage;
-    facts.NbKveb = row.NbKveb;
+    facts.Row = row;
 
     const auto &links = channel.GetLinks();
     if (facts.Kind == VoieKind::Sirene || facts.Kind == VoieKind::ContactAux) {

@@ -66,8 +66,8 @@ ChannelFacts facts(int direction, int idMode)
 {
     ChannelFacts f;
     f.Direction = direction;
-    f.IdMode = idMode;
-    f.TypeAdr = QStringLiteral("collectif");
+    f.Row.IdMode = idMode;
+    f.Row.TypeAdr = QStringLiteral("collectif");
     return f;
 }
 
@@ -87,15 +87,15 @@ TEST(ChannelConfig, BlocksFromSettingsAndLinks)
     cases.push_back({"not configured", facts(NotConfigured, 1), {0, 0, 0, 0, 0, 0}});
     {
         ChannelFacts f = facts(Systeme, 23);
-        f.EntreeNO = 0;
-        f.Filtrage = 2;
-        f.Temporisation = 3;
+        f.Row.EntreeNO = 0;
+        f.Row.Filtrage = 2;
+        f.Row.Temporisation = 3;
         cases.push_back({"system channel of mode 23, filter 2", f, {143, 0, 131, 0, 0xC010, 0}});
     }
     {
         ChannelFacts f = facts(Systeme, 14);
         f.Mode = Rupture;
-        f.Duree = 9;
+        f.Row.Duree = 9;
         cases.push_back({"system channel of mode 14", f, {13, 0, 128, 9 + 128, 0xC000, 0}});
     }
     cases.push_back({"command channel of mode 28", facts(Commande, 28), {19 + 32, 0, 0, 0, 0xC015, 0}});
@@ -109,8 +109,8 @@ TEST(ChannelConfig, BlocksFromSettingsAndLinks)
     {
         ChannelFacts f = facts(Sortie, 1);
         f.LinkRecords = {2, 7};
-        f.Temporisation = 5;
-        f.Duree = 8;
+        f.Row.Temporisation = 5;
+        f.Row.Duree = 8;
         cases.push_back({"unshared output of two functions", f, {2, 0, 5, 8, 2, 7}});
     }
     {
@@ -123,14 +123,14 @@ TEST(ChannelConfig, BlocksFromSettingsAndLinks)
         ChannelFacts f = facts(Sortie, 2);
         f.Kind = VoieKind::Sirene;
         f.LinkedDuree = 12;
-        f.Temporisation = 2;
-        f.Duree = 40;
+        f.Row.Temporisation = 2;
+        f.Row.Duree = 40;
         cases.push_back({"siren of a UGA: its duration + 6", f, {5, 0, 130, 18, 0, 0}});
     }
     {
         ChannelFacts f = facts(Sortie, 2);
         f.Kind = VoieKind::Sirene;
-        f.Duree = 40;
+        f.Row.Duree = 40;
         cases.push_back({"siren without UGA keeps its own duration", f, {5, 0, 0, 40, 0, 0}});
     }
     {
@@ -146,16 +146,16 @@ TEST(ChannelConfig, BlocksFromSettingsAndLinks)
     }
     {
         ChannelFacts f = facts(Entree, 5);
-        f.Filtrage = 1;
-        f.TypeAdr = QStringLiteral("gorn212");
-        f.NbKveb = 10;
+        f.Row.Filtrage = 1;
+        f.Row.TypeAdr = QStringLiteral("gorn212");
+        f.Row.NbKveb = 10;
         f.LoopBack = true;
         cases.push_back({"input with 10 double devices and loop-back", f, {97, 148, 0, 0, 0, 0}});
     }
     {
         ChannelFacts f = facts(Sortie, 1);
-        f.TypeAdr = QStringLiteral("gorn112");
-        f.NbKveb = 15;
+        f.Row.TypeAdr = QStringLiteral("gorn112");
+        f.Row.NbKveb = 15;
         cases.push_back({"120 devices still fit", f, {3, 120, 0, 0, 0, 0}});
     }
     for (const Case &c : cases) {
@@ -170,7 +170,7 @@ TEST(ChannelConfig, ChannelFiveHasNoTimingBytes)
     ChannelFacts f = facts(Sortie, 2);
     f.Kind = VoieKind::Sirene;
     f.LinkedDuree = 125; // would not fit the duration byte, which channel 5 does not have
-    f.Temporisation = 200;
+    f.Row.Temporisation = 200;
     const ChannelBlockResult result = MakeChannelBlock(f, false);
     EXPECT_TRUE(result.Problem.isEmpty());
     EXPECT_EQ(bytesOf(result.Block), (std::vector<int>{5, 0, 0, 0, 0, 0}));
@@ -200,9 +200,9 @@ TEST(ChannelConfig, ValuesBeyondTheirByteAreRefused)
     for (const Case &c : cases) {
         ChannelFacts f = facts(Sortie, 2);
         f.Kind = VoieKind::Sirene;
-        f.TypeAdr = QString::fromLatin1(c.Type);
-        f.NbKveb = c.Devices;
-        f.Temporisation = c.Temporisation;
+        f.Row.TypeAdr = QString::fromLatin1(c.Type);
+        f.Row.NbKveb = c.Devices;
+        f.Row.Temporisation = c.Temporisation;
         f.LinkedDuree = c.LinkedDuree;
         EXPECT_FALSE(MakeChannelBlock(f, true).Problem.isEmpty()) << c.Name;
     }
