@@ -6,6 +6,7 @@ add_library(panel_compile STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CompileRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CmsiCompiler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfigCompile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ImageBuild.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NonConformity.cpp
 )
 target_include_directories(panel_compile PUBLIC ${CMAKE_CURRENT_LIST_DIR})
