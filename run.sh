@@ -3,7 +3,7 @@
 # Usage: ./run.sh [SolvanePc|imagecheck|abaque] [arguments...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-"$top/scripts/setup.sh" "$top/build"
+"$top/scripts/setup.sh" "$top/build" -DSOLVANE_TESTS=OFF
 
 program=${1:-SolvanePc}
 [[ $# -gt 0 ]] && shift

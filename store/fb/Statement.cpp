@@ -160,31 +160,27 @@ void Statement::Close()
         OutMeta = nullptr;
     }
     Columns.clear();
-    // A cursor or statement whose close fails is released all the same: the call is over.
-    if (cursor) {
+    // The cursor goes before its statement. Either is released even when the engine refuses to
+    // end it: the call is over and the error is the caller's to report.
+    std::optional<Error> failure;
+    const auto end = [&failure](auto *object, auto method) {
+        if (!object)
+            return;
         try {
             Guard([&] {
                 Status status;
-                cursor->close(&status);
+                (object->*method)(&status); // frees the interface on success
             });
-        } catch (const Error &) {
-            cursor->release();
-            if (prepared)
-                prepared->release();
-            throw;
+        } catch (const Error &e) {
+            object->release();
+            if (!failure)
+                failure = e;
         }
-    }
-    if (prepared) {
-        try {
-            Guard([&] {
-                Status status;
-                prepared->free(&status);
-            });
-        } catch (const Error &) {
-            prepared->release();
-            throw;
-        }
-    }
+    };
+    end(cursor, &Firebird::IResultSet::close<Firebird::ThrowStatusWrapper>);
+    end(prepared, &Firebird::IStatement::free<Firebird::ThrowStatusWrapper>);
+    if (failure)
+        throw *failure;
 }
 
 const Statement::Column &Statement::At(int column) const

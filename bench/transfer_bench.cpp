@@ -1,0 +1,109 @@
+// Download time through the serial link against the simulated panel paced at 19200 baud, beside
+// the line time of the frames exchanged (request and reply bytes x 10 bits / 19200).
+
+#include "LinkWaits.h"
+#include "MessageSink.h"
+#include "PanelSimulator.h"
+#include "SerialPorts.h"
+#include "TelechargeSession.h"
+#include "TransferView.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int kBaud = 19200;
+
+class QuietView : public TransferView {
+public:
+    void AddLine(const QString &line) override { Last = line; }
+    void ClearMemo() override {}
+    void SetTransferProgress(int, int) override {}
+    void SetBusyCursor(bool) override {}
+    QString Last;
+};
+
+class PrintedMessages : public MessageSink {
+public:
+    void ShowMessage(const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+};
+
+QByteArray MakeImage(int size)
+{
+    QByteArray image(size, '\0');
+    for (int i = 0; i < size; ++i)
+        image[i] = static_cast<char>((i * 31 + i / 97) & 0xFF);
+    const std::uint32_t words[2] = {64, static_cast<std::uint32_t>(size)};
+    for (int w = 0; w < 2; ++w)
+        for (int b = 0; b < 4; ++b)
+            image[w * 4 + b] = static_cast<char>(words[w] >> (24 - 8 * b));
+    return image;
+}
+
+} // namespace
+
+int main()
+{
+    SimOptions options;
+    std::string error;
+    if (!ParseSimOptions({"--baud", std::to_string(kBaud)}, options, error)) {
+        std::fprintf(stderr, "transfer_bench: %s\n", error.c_str());
+        return 1;
+    }
+    PanelSimulator panel(options);
+    if (!panel.Start(&error)) {
+        std::fprintf(stderr, "transfer_bench: cannot start the simulated panel: %s\n", error.c_str());
+        return 1;
+    }
+    qputenv("SOLVANE_SERIAL_PORTS", QByteArray::fromStdString(panel.DevicePath()));
+
+    QuietView view;
+    PrintedMessages messages;
+    SleepPause pause;
+    LinkSetup setup;
+    setup.SerialPorts = SerialPortList; // no USB: the simulated panel is on the serial line
+    TelechargeSession session(std::move(setup), view, messages, pause, nullptr);
+    if (!session.Connect()) {
+        std::fprintf(stderr, "transfer_bench: panel not found on %s\n", panel.DevicePath().c_str());
+        return 1;
+    }
+
+    QTemporaryDir dir;
+    std::printf("serial link at %d baud, simulated panel on %s\n", kBaud, panel.DevicePath().c_str());
+    std::printf("%10s %8s %12s %12s %8s\n", "image", "frames", "measured s", "line s", "ratio");
+    int status = 0;
+    for (const int size : {10 * 1024, 100 * 1024}) {
+        const QByteArray image = MakeImage(size);
+        const QString path = dir.filePath(QStringLiteral("image-%1.hex").arg(size));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size()) {
+            std::fprintf(stderr, "transfer_bench: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        file.close();
+
+        const std::uint64_t bytesBefore = panel.BytesSent() + panel.BytesReceived();
+        const std::size_t framesBefore = panel.Requests().size();
+        const auto start = std::chrono::steady_clock::now();
+        const int result = session.Download(path);
+        const double measured = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::uint64_t lineBytes = panel.BytesSent() + panel.BytesReceived() - bytesBefore;
+        const double lineTime = static_cast<double>(lineBytes) * 10.0 / kBaud;
+        const std::size_t frames = panel.Requests().size() - framesBefore;
+
+        const std::vector<std::uint8_t> stored = panel.Memory(0, static_cast<std::size_t>(size));
+        const bool same = std::equal(stored.begin(), stored.end(), reinterpret_cast<const std::uint8_t *>(image.constData()));
+        std::printf("%8d B %8zu %12.3f %12.3f %8.3f%s\n", size, frames, measured, lineTime, measured / lineTime,
+                    result == 0 && same ? "" : "  FAILED");
+        if (result != 0 || !same) {
+            std::fprintf(stderr, "download of %d bytes: result %d, last line %s\n", size, result, qPrintable(view.Last));
+            status = 1;
+        }
+    }
+    return status;
+}

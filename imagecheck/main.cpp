@@ -1,0 +1,18 @@
+#include "mainForm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TForm1 form;
+    form.show();
+    try {
+        return app.exec();
+    } catch (const std::exception &error) {
+        QMessageBox::critical(nullptr, QStringLiteral("imagecheck"), QString::fromLocal8Bit(error.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "PanelExchange.h"
+#include "TUSB.h"
+#include "com232.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class MessagePump;
+
+// Where the panel is looked for: the USB buses, then the serial ports in order.
+struct LinkSetup {
+    std::unique_ptr<UsbBus> Usb; // null: no USB at all
+    int UsbVendorId = TUSB::kDefaultVendorId;
+    int UsbProductId = TUSB::kDefaultProductId;
+    std::function<QStringList()> SerialPorts; // asked at each connection; empty: no serial port
+
+    // libusb with the settings UsbVendorId and UsbProductId, and SerialPortList().
+    static LinkSetup FromSettings();
+};
+
+struct PanelIdentity {
+    QString Name;
+    QString Number; // empty when the panel has no number
+    QString Version;
+    QString Text;
+};
+
+// The transfer window's work without the window: finding and identifying the panel, downloading
+// an image to it and reading it back. Everything it shows goes to a TransferView.
+class TelechargeSession {
+public:
+    static constexpr qint64 kMaxImageBytes = 1048576;
+    static constexpr int kScanTimeout = 250;
+    // Download and Upload give this for an image they refuse, beside the exchange results.
+    static constexpr int kBadImage = -1;
+    static constexpr std::uint8_t kPadding = 0xFF; // past the image's end, as erased flash
+
+    TelechargeSession(LinkSetup setup, TransferView &view, MessageSink &messages, TransferPause &pause,
+                      MessagePump *pump);
+
+    bool Connect();
+    bool ConnectAndIdentify();
+    bool Identify();
+    bool Disconnect();
+    int Download(const QString &imagePath);
+    int Upload(const QString &targetPath);
+
+    void SetVerbose(bool verbose) { Exchange.SetVerbose(verbose); }
+    bool UsesUsb() const { return UseUsb; }
+    bool LinkOpen() const { return UseUsb ? Usb.IsOpen() : Serial.IsOpen(); }
+    const PanelIdentity &Identity() const { return Panel; }
+
+    // Blocks sent for an image of this size: whole 32-byte blocks, by eights.
+    static int BlockCount(qint64 size);
+
+private:
+    PanelLink &LinkInUse();
+    void UseLink(bool usb);
+    bool IdentifyOnSerialPorts(QString &portLabel);
+    std::optional<QByteArray> ReadImage(const QString &imagePath);
+
+    LinkSetup Setup;
+    TransferView &View;
+    com232 Serial;
+    TUSB Usb;
+    PanelExchange Exchange;
+    bool UseUsb = false;
+    PanelIdentity Panel;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+// Result of one exchange with the panel and of each link's receive.
+enum class TransferResult : int {
+    Ok = 0,
+    NoReply = 1,
+    BadCrc = 2, // a reply came but its CRC or its form is wrong
+    Overflow = 3, // the reply was longer than a frame can be
+    PanelException = 4,
+    NotOpen = -1,
+};
+
+constexpr int ToInt(TransferResult result)
+{
+    return static_cast<int>(result);
+}

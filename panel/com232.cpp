@@ -1,0 +1,269 @@
+#include "com232.h"
+
+#include "LinkWaits.h"
+#include "PanelProtocol.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<int, speed_t>, 31> kSpeeds{{
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+    {0, B0},
+}};
+
+std::optional<speed_t> SpeedFor(int baud)
+{
+    for (const auto &[rate, speed] : kSpeeds)
+        if (rate == baud && rate != 0)
+            return speed;
+    return std::nullopt;
+}
+
+int BaudOf(speed_t speed)
+{
+    for (const auto &[rate, code] : kSpeeds)
+        if (code == speed)
+            return rate;
+    return 0;
+}
+
+std::optional<tcflag_t> SizeFlag(int dataBits)
+{
+    switch (dataBits) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    case 8: return CS8;
+    default: return std::nullopt;
+    }
+}
+
+constexpr tcflag_t kParityFlags = PARENB | PARODD | CMSPAR;
+
+tcflag_t ParityFlags(char parity)
+{
+    switch (parity) {
+    case 'n': return 0;
+    case 'e': return PARENB;
+    case 'o': return PARENB | PARODD;
+    default: return PARENB | PARODD | CMSPAR; // mark
+    }
+}
+
+long long NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+LineSettings ParseLineSettings(const QString &baud, const QString &dataBits, const QString &parity,
+                               const QString &stopBits)
+{
+    LineSettings settings;
+    bool ok = false;
+    const int rate = baud.toInt(&ok);
+    settings.Baud = ok ? rate : 115200;
+    const int bits = dataBits.toInt(&ok);
+    settings.DataBits = ok ? bits : 8;
+    const QChar letter = parity.isEmpty() ? QChar() : parity.front().toLower();
+    settings.Parity = letter == u'e' ? 'e' : letter == u'n' ? 'n' : letter == u'o' ? 'o' : 'm';
+    settings.StopBits = stopBits.trimmed() == u"2" ? 2 : 1;
+    return settings;
+}
+
+com232::com232(const QString &portName, const QString &baud, const QString &dataBits, const QString &parity,
+               const QString &stopBits)
+    : PortName(portName)
+    , Pending(ParseLineSettings(baud, dataBits, parity, stopBits))
+    , ReceivedFrame(QString(), false)
+{
+}
+
+com232::~com232()
+{
+    Close();
+}
+
+bool com232::PortExists(const QString &path)
+{
+    struct stat info {};
+    return !path.isEmpty() && ::stat(path.toLocal8Bit().constData(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+bool com232::Open()
+{
+    Close();
+    const QByteArray path = PortName.toLocal8Bit();
+    for (int attempt = 0; attempt < 2 && !Fd.Valid(); ++attempt)
+        Fd.Reset(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!Fd.Valid())
+        return false;
+    // Like the panel's other users, nobody else may open the port while it is ours.
+    ::ioctl(Fd.Get(), TIOCEXCL);
+    if (!Configure()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool com232::Configure()
+{
+    const std::optional<speed_t> speed = SpeedFor(Pending.Baud);
+    const std::optional<tcflag_t> size = SizeFlag(Pending.DataBits);
+    termios tio {};
+    if (!speed || !size || ::tcgetattr(Fd.Get(), &tio) != 0)
+        return false;
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSIZE | kParityFlags | CSTOPB | CRTSCTS);
+    tio.c_cflag |= *size | ParityFlags(Pending.Parity) | CLOCAL | CREAD;
+    if (Pending.StopBits == 2)
+        tio.c_cflag |= CSTOPB;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&tio, *speed) != 0 || ::cfsetospeed(&tio, *speed) != 0
+        || ::tcsetattr(Fd.Get(), TCSANOW, &tio) != 0)
+        return false;
+    // tcsetattr succeeds when any one change was made: only the settings read back count.
+    return ReadLineSettings() == Pending;
+}
+
+std::optional<LineSettings> com232::ReadLineSettings() const
+{
+    termios tio {};
+    if (!Fd.Valid() || ::tcgetattr(Fd.Get(), &tio) != 0)
+        return std::nullopt;
+    LineSettings settings;
+    settings.Baud = BaudOf(::cfgetospeed(&tio));
+    switch (tio.c_cflag & CSIZE) {
+    case CS5: settings.DataBits = 5; break;
+    case CS6: settings.DataBits = 6; break;
+    case CS7: settings.DataBits = 7; break;
+    default: settings.DataBits = 8; break;
+    }
+    const tcflag_t parity = tio.c_cflag & kParityFlags;
+    settings.Parity = !(parity & PARENB) ? 'n' : (parity & CMSPAR) ? ((parity & PARODD) ? 'm' : 's')
+                                         : (parity & PARODD) ? 'o' : 'e';
+    settings.StopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
+    return settings;
+}
+
+void com232::Close()
+{
+    // The exclusive mark belongs to the terminal, not to our descriptor: give it back.
+    if (Fd.Valid())
+        ::ioctl(Fd.Get(), TIOCNXCL);
+    Fd.Reset();
+}
+
+void com232::DiscardInput()
+{
+    ::tcflush(Fd.Get(), TCIFLUSH);
+    // What the driver still held: a bounded read, so a peer that never stops cannot hold us here.
+    std::array<std::uint8_t, 256> sink{};
+    for (int round = 0; round < 16; ++round)
+        if (ReadAvailable(sink.data(), static_cast<int>(sink.size())) <= 0)
+            break;
+}
+
+bool com232::Send(const Trame &frame)
+{
+    if (!IsOpen())
+        return false;
+    DiscardInput();
+    int written = 0;
+    const long long start = NowMs();
+    while (written < frame.Size()) {
+        const ssize_t n = ::write(Fd.Get(), frame.Bytes() + written, static_cast<size_t>(frame.Size() - written));
+        if (n > 0) {
+            written += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        const long long left = kDefaultTimeout - (NowMs() - start);
+        if (left <= 0)
+            return false;
+        pollfd out {Fd.Get(), POLLOUT, 0};
+        ::poll(&out, 1, static_cast<int>(left));
+    }
+    return true;
+}
+
+bool com232::WaitReadable(int milliseconds) const
+{
+    pollfd in {Fd.Get(), POLLIN, 0};
+    const long long end = NowMs() + milliseconds;
+    for (;;) {
+        const long long left = end - NowMs();
+        const int n = ::poll(&in, 1, static_cast<int>(left > 0 ? left : 0));
+        if (n > 0)
+            return (in.revents & POLLIN) != 0;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+int com232::ReadAvailable(std::uint8_t *buffer, int size)
+{
+    const ssize_t n = ::read(Fd.Get(), buffer, static_cast<size_t>(size));
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+TransferResult com232::Receive()
+{
+    ReceivedFrame.Clear();
+    if (!IsOpen())
+        return TransferResult::NotOpen;
+
+    // The first byte: the window keeps running while we wait.
+    const long long start = NowMs();
+    for (;;) {
+        const long long left = Timeout - (NowMs() - start);
+        if (left <= 0)
+            return TransferResult::NoReply;
+        if (WaitReadable(Pump ? static_cast<int>(std::min<long long>(left, 10)) : static_cast<int>(left)))
+            break;
+        // A device that went away reports hang-up at once: that is silence too.
+        pollfd probe {Fd.Get(), POLLIN, 0};
+        if (::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            return TransferResult::NoReply;
+        if (Pump)
+            Pump->PumpMessages();
+    }
+
+    // One byte more than a frame holds tells a reply that is too long.
+    std::array<std::uint8_t, Trame::kMaxBytes + 1> bytes{};
+    int count = 0;
+    for (bool more = true; more;) {
+        const int n = ReadAvailable(bytes.data() + count, static_cast<int>(bytes.size()) - count);
+        count += n;
+        if (count > Trame::kMaxBytes)
+            return TransferResult::Overflow;
+        // A port that reports bytes but gives none is failing: what came so far is the reply.
+        more = n > 0 && !IsCompleteReply(bytes.data(), count) && WaitReadable(kSilenceMs);
+    }
+    ReceivedFrame.SetReceived(bytes.data(), count);
+    if (!ReceivedFrame.CheckCrc()) {
+        ReceivedFrame.Clear();
+        return TransferResult::BadCrc;
+    }
+    return TransferResult::Ok;
+}

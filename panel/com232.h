@@ -1,0 +1,72 @@
+#pragma once
+
+#include "PanelLink.h"
+#include "UniqueFd.h"
+
+#include <QString>
+
+#include <optional>
+
+class MessagePump;
+
+// Line parameters of a serial port: baud, data bits, parity ('n' none, 'e' even, 'o' odd,
+// 'm' mark) and stop bits.
+struct LineSettings {
+    int Baud = 115200;
+    int DataBits = 8;
+    char Parity = 'm';
+    int StopBits = 1;
+    bool operator==(const LineSettings &) const = default;
+};
+
+// Reads the settings texts: an unreadable baud gives 115200 and unreadable data bits 8; the parity
+// is the first letter, lower-cased (e, n, o; anything else is mark); "2" gives two stop bits,
+// anything else one.
+LineSettings ParseLineSettings(const QString &baud, const QString &dataBits, const QString &parity,
+                               const QString &stopBits);
+
+// The serial link to the panel on a POSIX terminal device in raw mode. A reply ends as soon as it
+// is a complete frame with a correct CRC; only a reply whose length cannot be known (an exception,
+// garbage) waits for 200 ms of silence.
+class com232 : public PanelLink {
+public:
+    static constexpr int kDefaultTimeout = 2000;
+    static constexpr int kSilenceMs = 200;
+
+    com232(const QString &portName, const QString &baud, const QString &dataBits, const QString &parity,
+           const QString &stopBits);
+    ~com232() override;
+    com232(const com232 &) = delete;
+    com232 &operator=(const com232 &) = delete;
+
+    void SetPortName(const QString &name) { PortName = name; }
+    // Whether the device path names a terminal device that is there.
+    static bool PortExists(const QString &path);
+
+    bool Open();
+    bool IsOpen() const override { return Fd.Valid(); }
+    void Close() override;
+    bool Send(const Trame &frame) override;
+    TransferResult Receive() override;
+    const Trame &Received() const override { return ReceivedFrame; }
+
+    // Milliseconds Receive waits for the first byte of a reply.
+    void SetTimeout(int milliseconds) { Timeout = milliseconds; }
+    // Called while Receive waits for the first byte; null to wait without it.
+    void SetMessagePump(MessagePump *pump) { Pump = pump; }
+    // The line parameters the driver holds for the open port.
+    std::optional<LineSettings> ReadLineSettings() const;
+
+private:
+    bool Configure();
+    void DiscardInput();
+    bool WaitReadable(int milliseconds) const;
+    int ReadAvailable(std::uint8_t *buffer, int size);
+
+    QString PortName;
+    LineSettings Pending;
+    UniqueFd Fd;
+    int Timeout = kDefaultTimeout;
+    MessagePump *Pump = nullptr;
+    Trame ReceivedFrame;
+};

@@ -1,0 +1,208 @@
+#include "EditTelecharge.h"
+#include "LinkTestSupport.h"
+#include "RecordingMessages.h"
+#include "TempDir.h"
+#include "TexteMulti.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// One application for the whole program, made before the first window and gone before main ends.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { App = std::make_unique<QApplication>(Argc, Argv); }
+    void TearDown() override { App.reset(); }
+
+private:
+    int Argc = 1;
+    char Name[16] = "link_window";
+    char *Argv[2] = {Name, nullptr};
+    std::unique_ptr<QApplication> App;
+};
+
+[[maybe_unused]] ::testing::Environment *const kApplication =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+// Hands the window the image a compile would have produced.
+class FixedImage : public ImageCompiler {
+public:
+    QString Compile(CompileView &, bool) override { return Path; }
+    QString Path;
+};
+
+// Keeps the real environment variable as it was.
+class PortsVariable {
+public:
+    explicit PortsVariable(const QString &ports) : Before(qgetenv(kName))
+    {
+        qputenv(kName, ports.toLocal8Bit());
+    }
+    ~PortsVariable()
+    {
+        if (Before.isNull())
+            qunsetenv(kName);
+        else
+            qputenv(kName, Before);
+    }
+    PortsVariable(const PortsVariable &) = delete;
+    PortsVariable &operator=(const PortsVariable &) = delete;
+
+private:
+    static constexpr const char *kName = "SOLVANE_SERIAL_PORTS";
+    QByteArray Before;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void Open(SimOptions options = {})
+    {
+        Panel = StartPanel(std::move(options));
+        ASSERT_TRUE(Panel);
+        Ports = std::make_unique<PortsVariable>(QString::fromStdString(Panel->DevicePath()));
+        TelechargeServices services;
+        services.Links.Usb = MakeFakeUsbBus(std::make_shared<FakeUsbState>()); // no USB panel here
+        services.Compiler = &Compiler;
+        services.Messages = &Messages;
+        services.Pause = &Pause;
+        Window = std::make_unique<TFormTelech>(nullptr, 3, std::move(services));
+        Window->show();
+    }
+
+    QPushButton *Button(const char *name) const { return Window->findChild<QPushButton *>(QString::fromLatin1(name)); }
+    QString Lamp() const { return Window->findChild<QLabel *>(QStringLiteral("Label2"))->text(); }
+    QStringList Memo() const
+    {
+        const QString text = Window->findChild<QPlainTextEdit *>(QStringLiteral("Memo"))->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(u'\n');
+    }
+    QByteArray PanelMemory(int count) const
+    {
+        const std::vector<std::uint8_t> bytes = Panel->Memory(0, static_cast<std::size_t>(count));
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    }
+    void Connect()
+    {
+        Button("BtnConnect")->click();
+        ASSERT_TRUE(Window->IsConnected()) << Memo().join(u'|').toStdString();
+    }
+
+    TempDir Dir;
+    std::unique_ptr<PanelSimulator> Panel;
+    std::unique_ptr<PortsVariable> Ports;
+    FixedImage Compiler;
+    RecordingMessages Messages;
+    RecordingPause Pause;
+    std::unique_ptr<TFormTelech> Window;
+};
+
+TEST_F(WindowTest, OpensDisconnected)
+{
+    Open();
+    EXPECT_EQ(Window->windowTitle(), TexteMulti(185));
+    EXPECT_EQ(Lamp(), TexteMulti(193));
+    EXPECT_EQ(Button("BtnConnect")->text(), TexteMulti(188));
+    EXPECT_FALSE(Button("BtnTelecharge")->isEnabled());
+    EXPECT_FALSE(Button("BtnUpload")->isVisible());
+    EXPECT_EQ(Window->findChild<QLabel *>(QStringLiteral("Labelnomcentrale"))->text(), QStringLiteral("CMSI n°3"));
+}
+
+TEST_F(WindowTest, DownloadsAndReadsBackThroughTheConfiguredPort)
+{
+    Open();
+    Connect();
+    EXPECT_EQ(Lamp(), TexteMulti(225));
+    EXPECT_EQ(Button("BtnConnect")->text(), QStringLiteral("Déconnecter"));
+    EXPECT_TRUE(Button("BtnTelecharge")->isEnabled());
+    ASSERT_FALSE(Memo().isEmpty());
+    EXPECT_EQ(Memo().first(), QStringLiteral("Port COM1 (%1)").arg(QString::fromStdString(Panel->DevicePath())));
+    EXPECT_EQ(Memo().at(1), TexteMulti(198) + QStringLiteral("SOLVANE - 1"));
+
+    const QByteArray image = MakeImage(2000, 7);
+    Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
+    ASSERT_TRUE(writeFile(Compiler.Path, image));
+    Button("BtnTelecharge")->click();
+    EXPECT_EQ(Memo().last(), TexteMulti(205));
+    EXPECT_EQ(PanelMemory(image.size()), image);
+    EXPECT_TRUE(Window->isEnabled());
+
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    Button("BtnUpload")->click();
+    QDir::setCurrent(before);
+    EXPECT_EQ(Memo().last(), TexteMulti(209));
+    EXPECT_EQ(readFile(Dir.file(QStringLiteral("ImportConfig.hex"))), image);
+    EXPECT_TRUE(Window->IsConnected());
+}
+
+TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceeds)
+{
+    SimOptions options;
+    options.Fault = {SimFault::Exception, 255, 3, 0, 1};
+    Open(options);
+    Connect();
+    const QByteArray image = MakeImage(300);
+    Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
+    ASSERT_TRUE(writeFile(Compiler.Path, image));
+
+    Button("BtnTelecharge")->click();
+    EXPECT_TRUE(Memo().contains(TexteMulti(202) + QStringLiteral("3")));
+    EXPECT_EQ(Memo().last(), TexteMulti(204));
+    EXPECT_EQ(Messages.Shown, QStringList{QStringLiteral(" ERREUR FATALE Transfert!!")});
+    EXPECT_FALSE(Window->IsConnected());
+    EXPECT_EQ(Button("BtnConnect")->text(), QStringLiteral("Connecter"));
+    EXPECT_FALSE(Button("BtnTelecharge")->isEnabled());
+    EXPECT_EQ(Lamp(), TexteMulti(222));
+
+    Connect();
+    Button("BtnTelecharge")->click();
+    EXPECT_EQ(Memo().last(), TexteMulti(205));
+    EXPECT_EQ(PanelMemory(image.size()), image);
+}
+
+TEST_F(WindowTest, WrongImageIsNotSentAndTheWindowSaysWhy)
+{
+    Open();
+    Connect();
+    Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
+    ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(30)));
+    Button("BtnTelecharge")->click();
+    ASSERT_FALSE(Memo().isEmpty());
+    EXPECT_TRUE(Memo().last().startsWith(TexteMulti(201)));
+    EXPECT_EQ(Panel->Requests(), std::vector<std::uint8_t>{17});
+}
+
+TEST_F(WindowTest, DisconnectClearsTheMemoAndDisablesTheDownload)
+{
+    Open();
+    Connect();
+    Button("BtnConnect")->click();
+    EXPECT_FALSE(Window->IsConnected());
+    EXPECT_EQ(Lamp(), TexteMulti(193));
+    EXPECT_EQ(Button("BtnConnect")->text(), QStringLiteral("Connecter"));
+    EXPECT_FALSE(Button("BtnTelecharge")->isEnabled());
+    EXPECT_TRUE(Memo().isEmpty());
+}
+
+TEST_F(WindowTest, FailedReadBackShowsTheDisconnectedState)
+{
+    Open();
+    Connect();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    Button("BtnUpload")->click(); // the panel's memory holds no image
+    QDir::setCurrent(before);
+    EXPECT_EQ(Memo().last(), TexteMulti(207));
+    EXPECT_FALSE(Window->IsConnected());
+    EXPECT_EQ(Lamp(), TexteMulti(210));
+    EXPECT_EQ(Button("BtnConnect")->text(), QStringLiteral("Connecter"));
+    EXPECT_FALSE(QFile::exists(Dir.file(QStringLiteral("ImportConfig.hex"))));
+}
+
+} // namespace

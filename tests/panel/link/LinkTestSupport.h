@@ -1,0 +1,106 @@
+#pragma once
+
+#include "LinkWaits.h"
+#include "PanelLink.h"
+#include "PanelSimulator.h"
+#include "TransferView.h"
+#include "UsbBus.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+// Keeps what the exchange would have shown in the transfer window.
+class RecordingView : public TransferView {
+public:
+    void AddLine(const QString &line) override
+    {
+        Lines.append(line);
+        History.append(line);
+    }
+    void ClearMemo() override { Lines.clear(); }
+    void SetTransferProgress(int position, int maximum) override
+    {
+        Position = position;
+        Maximum = maximum;
+    }
+    void SetBusyCursor(bool busy) override { BusyDepth += busy ? 1 : -1; }
+
+    QStringList Lines; // the memo as it stands
+    QStringList History; // every line ever added
+    int Position = 0;
+    int Maximum = 0;
+    int BusyDepth = 0;
+};
+
+// Pauses that return at once and remember how long they would have lasted.
+class RecordingPause : public TransferPause {
+public:
+    void Wait(int milliseconds) override { Waits.push_back(milliseconds); }
+    std::vector<int> Waits;
+};
+
+// A link that answers from a script: each Receive takes the next step (a result, and for Ok the
+// reply bytes); past the script it stays silent.
+class ScriptedLink : public PanelLink {
+public:
+    struct Step {
+        TransferResult Result;
+        std::vector<std::uint8_t> Bytes;
+    };
+
+    bool IsOpen() const override { return Open; }
+    void Close() override { Open = false; }
+    bool Send(const Trame &frame) override;
+    TransferResult Receive() override;
+    const Trame &Received() const override { return Reply; }
+
+    void Answer(std::vector<std::uint8_t> frame) { Script.push_back({TransferResult::Ok, std::move(frame)}); }
+    void Silence() { Script.push_back({TransferResult::NoReply, {}}); }
+
+    bool Open = true;
+    std::deque<Step> Script;
+    std::vector<std::vector<std::uint8_t>> Sent;
+    Trame Reply;
+};
+
+// Frames as the panel sends them: address, function code, count of data bytes, data, CRC.
+std::vector<std::uint8_t> PanelReply(std::uint8_t function, const std::vector<std::uint8_t> &data);
+std::vector<std::uint8_t> PanelException(std::uint8_t function, std::uint8_t code);
+std::vector<std::uint8_t> IdentifyReply(const std::string &name, int number = 1, int major = 1, int minor = 0,
+                                        const std::string &text = "SIMUL");
+
+// A configuration image of the given size whose header states that size; the rest is a pattern
+// that differs from block to block.
+QByteArray MakeImage(int size, int seed = 1);
+
+// A simulated panel started for one test.
+std::unique_ptr<PanelSimulator> StartPanel(SimOptions options = {});
+
+// Waits, within a bound, until the panel has sent at least that many bytes.
+bool WaitForPanelBytes(const PanelSimulator &panel, std::uint64_t bytes, int boundMs = 3000);
+
+// The USB buses as a test wants them: no device, or one device whose calls are scripted.
+struct FakeUsbState {
+    bool DevicePresent = false;
+    int ConfigurationResult = 0;
+    int ClaimResult = 0;
+    int ResetResult = 0;
+    bool Silent = false; // reads return nothing
+    int ReportedReadSize = -1; // a read that claims this many bytes; -1: the answer's size
+    std::deque<std::vector<std::uint8_t>> Answers;
+    std::vector<std::vector<std::uint8_t>> Written;
+
+    int Opens = 0;
+    int Closes = 0;
+    int Claims = 0;
+    int Releases = 0;
+    int Resets = 0;
+    int Reads = 0;
+    int Writes = 0;
+};
+
+std::unique_ptr<UsbBus> MakeFakeUsbBus(std::shared_ptr<FakeUsbState> state);

@@ -1,0 +1,172 @@
+#include "LinkTestSupport.h"
+#include "PanelProtocol.h"
+#include "com232.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<com232> OpenOn(const PanelSimulator &panel, const QString &baud = QStringLiteral("19200"),
+                               const QString &dataBits = QStringLiteral("8"), const QString &parity = QStringLiteral("n"),
+                               const QString &stopBits = QStringLiteral("1"))
+{
+    auto link = std::make_unique<com232>(QString::fromStdString(panel.DevicePath()), baud, dataBits, parity, stopBits);
+    link->Open();
+    return link;
+}
+
+Trame Request(std::vector<std::uint8_t> pdu)
+{
+    Trame frame(pdu.data(), static_cast<int>(pdu.size()));
+    frame.PrependAddress(kPanelAddress);
+    frame.AppendCrc();
+    return frame;
+}
+
+const Trame kIdentify = Request({17});
+
+SimOptions WithFault(SimFault kind, int times = -1)
+{
+    SimOptions options;
+    options.Fault.Kind = kind;
+    options.Fault.Times = times;
+    return options;
+}
+
+TEST(SerialLink, NewLinkIsClosed)
+{
+    com232 link(QString(), QStringLiteral("19200"), QStringLiteral("8"), QStringLiteral("n"), QStringLiteral("1"));
+    EXPECT_FALSE(link.IsOpen());
+    link.Close();
+    EXPECT_FALSE(link.Send(kIdentify));
+    EXPECT_EQ(link.Receive(), TransferResult::NotOpen);
+    EXPECT_FALSE(link.ReadLineSettings().has_value());
+}
+
+TEST(SerialLink, SettingsTexts)
+{
+    struct Case {
+        const char *baud, *bits, *parity, *stop;
+        LineSettings expected;
+    };
+    const Case cases[] = {
+        {"19200", "8", "n", "1", {19200, 8, 'n', 1}},
+        {"9600", "7", "N", "2", {9600, 7, 'n', 2}},
+        {"9600", "8", "none", "1", {9600, 8, 'n', 1}},
+        {"9600", "8", "Even", "1", {9600, 8, 'e', 1}},
+        {"9600", "8", "odd", "1", {9600, 8, 'o', 1}},
+        {"9600", "8", "x", "1", {9600, 8, 'm', 1}},
+        {"9600", "8", "", "1", {9600, 8, 'm', 1}},
+        {"fast", "", "n", "1.5", {115200, 8, 'n', 1}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ParseLineSettings(QString::fromLatin1(c.baud), QString::fromLatin1(c.bits),
+                                    QString::fromLatin1(c.parity), QString::fromLatin1(c.stop)),
+                  c.expected)
+            << c.baud << ' ' << c.bits << ' ' << c.parity << ' ' << c.stop;
+}
+
+TEST(SerialLink, LineSettingsReadBackFromTheDriver)
+{
+    const auto panel = StartPanel();
+    ASSERT_TRUE(panel);
+    {
+        const auto link = OpenOn(*panel);
+        ASSERT_TRUE(link->IsOpen());
+        EXPECT_EQ(link->ReadLineSettings(), (LineSettings{19200, 8, 'n', 1}));
+    }
+    // Closed, the port is free for the next opener.
+    const auto other = OpenOn(*panel, QStringLiteral("9600"), QStringLiteral("8"), QStringLiteral("n"), QStringLiteral("2"));
+    ASSERT_TRUE(other->IsOpen());
+    EXPECT_EQ(other->ReadLineSettings(), (LineSettings{9600, 8, 'n', 2}));
+}
+
+TEST(SerialLink, PortWhoseSettingsCannotBeAppliedIsNotOpen)
+{
+    const auto panel = StartPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(OpenOn(*panel, QStringLiteral("12345"))->IsOpen());
+    EXPECT_FALSE(OpenOn(*panel, QStringLiteral("19200"), QStringLiteral("9"))->IsOpen());
+    // A pseudo-terminal keeps 8 bits without parity whatever it is asked: the driver refuses them.
+    EXPECT_FALSE(OpenOn(*panel, QStringLiteral("19200"), QStringLiteral("7"), QStringLiteral("e"))->IsOpen());
+    com232 missing(QStringLiteral("/dev/solvane-no-such-port"), QStringLiteral("19200"), QStringLiteral("8"),
+                   QStringLiteral("n"), QStringLiteral("1"));
+    EXPECT_FALSE(missing.Open());
+    EXPECT_FALSE(com232::PortExists(QStringLiteral("/dev/solvane-no-such-port")));
+    EXPECT_TRUE(com232::PortExists(QString::fromStdString(panel->DevicePath())));
+}
+
+TEST(SerialLink, OneIdentifyAgainstEachKindOfReply)
+{
+    SimOptions longestName;
+    longestName.Name = std::string(kMaxPanelNameLength, 'S');
+    SimOptions pieces = WithFault(SimFault::Split);
+    pieces.SplitGapMs = 120; // below the silence that ends a reply
+    SimOptions exception = WithFault(SimFault::Exception);
+    exception.Fault.Code = 2;
+    struct Case {
+        const char *what;
+        SimOptions options;
+        TransferResult result;
+        int size; // of the reply kept
+    };
+    const Case cases[] = {
+        {"valid reply of 64 bytes", longestName, TransferResult::Ok, 64},
+        {"reply in pieces", pieces, TransferResult::Ok, IdentifyReplyLength(7)},
+        {"exception, ended by silence", exception, TransferResult::Ok, 5},
+        {"bad CRC", WithFault(SimFault::BadCrc), TransferResult::BadCrc, 0},
+        {"garbage", WithFault(SimFault::Garbage), TransferResult::BadCrc, 0},
+        {"reply of 65 bytes", WithFault(SimFault::Long), TransferResult::Overflow, 0},
+        {"no reply", WithFault(SimFault::Silent), TransferResult::NoReply, 0},
+    };
+    for (const Case &c : cases) {
+        const auto panel = StartPanel(c.options);
+        ASSERT_TRUE(panel) << c.what;
+        const auto link = OpenOn(*panel);
+        link->SetTimeout(300);
+        ASSERT_TRUE(link->Send(kIdentify)) << c.what;
+        EXPECT_EQ(link->Receive(), c.result) << c.what;
+        EXPECT_EQ(link->Received().Size(), c.size) << c.what;
+        EXPECT_TRUE(link->IsOpen()) << c.what;
+    }
+}
+
+TEST(SerialLink, ExchangeAfterAnOverflowWorks)
+{
+    const auto panel = StartPanel(WithFault(SimFault::Long, 1));
+    ASSERT_TRUE(panel);
+    const auto link = OpenOn(*panel);
+    ASSERT_TRUE(link->Send(kIdentify));
+    ASSERT_EQ(link->Receive(), TransferResult::Overflow);
+    ASSERT_TRUE(link->Send(kIdentify));
+    EXPECT_EQ(link->Receive(), TransferResult::Ok);
+}
+
+TEST(SerialLink, LateBytesOfAnEarlierReplyAreDiscardedBeforeTheNextRequest)
+{
+    SimOptions options = WithFault(SimFault::Split, 1);
+    options.SplitGapMs = 300; // the silence ends the reply after its first piece
+    const auto panel = StartPanel(options);
+    ASSERT_TRUE(panel);
+    const auto link = OpenOn(*panel);
+    ASSERT_TRUE(link->Send(kIdentify));
+    EXPECT_EQ(link->Receive(), TransferResult::BadCrc);
+    // The rest of that reply is now waiting in the input.
+    ASSERT_TRUE(WaitForPanelBytes(*panel, static_cast<std::uint64_t>(IdentifyReplyLength(7))));
+    ASSERT_TRUE(link->Send(kIdentify));
+    EXPECT_EQ(link->Receive(), TransferResult::Ok);
+    EXPECT_EQ(link->Received().Size(), IdentifyReplyLength(7));
+}
+
+TEST(SerialLink, PeerThatNeverStopsTalkingCannotHoldTheLink)
+{
+    const auto panel = StartPanel(WithFault(SimFault::Chatter));
+    ASSERT_TRUE(panel);
+    const auto link = OpenOn(*panel);
+    ASSERT_TRUE(WaitForPanelBytes(*panel, 1024));
+    // Both return: the discard reads a bounded amount, the reply stops at one byte past a frame.
+    EXPECT_TRUE(link->Send(kIdentify));
+    EXPECT_EQ(link->Receive(), TransferResult::Overflow);
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "LinkTestSupport.h"
+#include "RecordingMessages.h"
+#include "TelechargeSession.h"
+#include "TempDir.h"
+#include "TexteMulti.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+QString PathOf(const PanelSimulator &panel)
+{
+    return QString::fromStdString(panel.DevicePath());
+}
+
+QByteArray MemoryOf(const PanelSimulator &panel, int from, int count)
+{
+    const std::vector<std::uint8_t> bytes = panel.Memory(static_cast<std::size_t>(from), static_cast<std::size_t>(count));
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+long CountOf(const std::vector<std::uint8_t> &requests, std::uint8_t function)
+{
+    return std::count(requests.begin(), requests.end(), function);
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    PanelSimulator &Start(SimOptions options = {})
+    {
+        Panels.push_back(StartPanel(std::move(options)));
+        if (!Panels.back())
+            throw std::runtime_error("the simulated panel did not start");
+        Ports.append(PathOf(*Panels.back()));
+        return *Panels.back();
+    }
+
+    TelechargeSession &Session()
+    {
+        if (!Made) {
+            LinkSetup setup;
+            setup.Usb = MakeFakeUsbBus(Usb);
+            setup.SerialPorts = [this] { return Ports; };
+            Made = std::make_unique<TelechargeSession>(std::move(setup), View, Messages, Pause, nullptr);
+        }
+        return *Made;
+    }
+
+    QString ImageFile(const QByteArray &content, const QString &name = QStringLiteral("Config.hex"))
+    {
+        const QString path = Dir.file(name);
+        if (!writeFile(path, content))
+            throw std::runtime_error("cannot write the image");
+        return path;
+    }
+
+    std::shared_ptr<FakeUsbState> Usb = std::make_shared<FakeUsbState>();
+    RecordingView View;
+    RecordingMessages Messages;
+    RecordingPause Pause;
+    TempDir Dir;
+    QStringList Ports;
+    std::vector<std::unique_ptr<PanelSimulator>> Panels;
+    std::unique_ptr<TelechargeSession> Made;
+};
+
+TEST_F(SessionTest, ConnectFindsAndIdentifiesThePanelOnTheConfiguredPort)
+{
+    const PanelSimulator &panel = Start();
+    ASSERT_TRUE(Session().Connect());
+    EXPECT_EQ(View.Lines, (QStringList{QStringLiteral("Port COM1 (%1)").arg(PathOf(panel)),
+                                       TexteMulti(198) + QStringLiteral("SOLVANE - 1"),
+                                       TexteMulti(199) + QStringLiteral("1.0") + TexteMulti(200) + QStringLiteral("SIMUL")}));
+    EXPECT_TRUE(View.History.contains(QStringLiteral("Test ->USB")));
+    EXPECT_TRUE(Session().LinkOpen());
+    EXPECT_FALSE(Session().UsesUsb());
+    EXPECT_EQ(View.BusyDepth, 0);
+}
+
+TEST_F(SessionTest, IdentityWithoutNumberShowsNothingAfterTheDash)
+{
+    SimOptions options;
+    options.Number = 0;
+    options.Major = 3;
+    options.Minor = 7;
+    options.Text = "ABCDEFGH";
+    Start(options);
+    ASSERT_TRUE(Session().Connect());
+    ASSERT_EQ(View.Lines.size(), 3);
+    EXPECT_EQ(View.Lines[1], TexteMulti(198) + QStringLiteral("SOLVANE - "));
+    EXPECT_EQ(View.Lines[2], TexteMulti(199) + QStringLiteral("3.7") + TexteMulti(200) + QStringLiteral("ABCDEFGH"));
+}
+
+TEST_F(SessionTest, PanelOfAnotherNameIsRefusedAndItsPortClosed)
+{
+    SimOptions options;
+    options.Name = "solvane";
+    Start(options);
+    EXPECT_FALSE(Session().Connect());
+    EXPECT_EQ(View.Lines.last(), TexteMulti(196));
+    EXPECT_FALSE(Session().LinkOpen());
+}
+
+TEST_F(SessionTest, ScanGoesPastMissingSilentAndOverflowingPorts)
+{
+    Ports.append(QStringLiteral("/dev/solvane-no-such-port"));
+    SimOptions silent;
+    silent.Fault.Kind = SimFault::Silent;
+    Start(silent);
+    SimOptions tooLong;
+    tooLong.Fault.Kind = SimFault::Long;
+    Start(tooLong);
+    const PanelSimulator &panel = Start();
+    ASSERT_TRUE(Session().Connect());
+    EXPECT_EQ(View.Lines.first(), QStringLiteral("Port COM4 (%1)").arg(PathOf(panel)));
+    const QStringList tried = View.History.filter(QStringLiteral("Test ->COM"));
+    EXPECT_EQ(tried, (QStringList{QStringLiteral("Test ->COM2 (%1)").arg(Ports[1]),
+                                  QStringLiteral("Test ->COM3 (%1)").arg(Ports[2]),
+                                  QStringLiteral("Test ->COM4 (%1)").arg(Ports[3])}));
+    EXPECT_TRUE(View.History.contains(QStringLiteral("Test Port série")));
+    EXPECT_EQ(Pause.Waits, std::vector<int>{1000}); // the silent port's one retry
+}
+
+TEST_F(SessionTest, UsbPanelComesFirst)
+{
+    Start();
+    Usb->DevicePresent = true;
+    Usb->Answers.push_back(IdentifyReply("SOLVANE"));
+    ASSERT_TRUE(Session().Connect());
+    EXPECT_EQ(View.Lines.first(), QStringLiteral("Port USB"));
+    EXPECT_TRUE(Session().UsesUsb());
+    EXPECT_TRUE(Panels.front()->Requests().empty());
+}
+
+TEST_F(SessionTest, UsbDeviceThatDoesNotIdentifyEndsTheSearch)
+{
+    Start();
+    Usb->DevicePresent = true;
+    Usb->Answers.push_back(IdentifyReply("AUTRE"));
+    EXPECT_FALSE(Session().Connect());
+    EXPECT_FALSE(View.History.contains(QStringLiteral("Test Port série")));
+    EXPECT_TRUE(Panels.front()->Requests().empty());
+    EXPECT_EQ(Usb->Opens, Usb->Closes);
+}
+
+TEST_F(SessionTest, BlockCountIsWholeBlocksByEights)
+{
+    const std::pair<qint64, int> cases[] = {{0, 0}, {1, 8}, {32, 8}, {33, 8}, {256, 8}, {257, 16}, {1048576, 32768}};
+    for (const auto &[size, blocks] : cases)
+        EXPECT_EQ(TelechargeSession::BlockCount(size), blocks) << size;
+}
+
+TEST_F(SessionTest, DownloadWritesTheImageByteForByte)
+{
+    const PanelSimulator &panel = Start();
+    ASSERT_TRUE(Session().Connect());
+    const QByteArray image = MakeImage(1000);
+    EXPECT_EQ(Session().Download(ImageFile(image)), 0);
+    EXPECT_EQ(MemoryOf(panel, 0, image.size()), image);
+    const std::vector<std::uint8_t> requests = panel.Requests();
+    EXPECT_EQ(CountOf(requests, 101), 32);
+    EXPECT_EQ(requests.back(), 102); // accepted: the check value over the memory matched
+    EXPECT_EQ(View.Lines.last(), TexteMulti(205));
+    EXPECT_EQ(View.Maximum, 33);
+    EXPECT_EQ(View.Position, 33);
+}
+
+TEST_F(SessionTest, BytesPastTheImageEndAreFixed)
+{
+    const PanelSimulator &panel = Start();
+    ASSERT_TRUE(Session().Connect());
+    QByteArray zeros = MakeImage(256);
+    zeros.replace(8, 248, QByteArray(248, '\0'));
+    ASSERT_EQ(Session().Download(ImageFile(zeros)), 0);
+    ASSERT_EQ(Session().Download(ImageFile(MakeImage(100), QStringLiteral("small.hex"))), 0);
+    EXPECT_EQ(MemoryOf(panel, 100, 156), QByteArray(156, char(TelechargeSession::kPadding)));
+}
+
+TEST_F(SessionTest, ImageOfTheWrongSizeIsNeverSent)
+{
+    QByteArray headerSaysMore = MakeImage(500);
+    headerSaysMore[6] = 0x10; // states 4096 + 244 bytes
+    struct Case {
+        const char *what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"empty file", ImageFile({}, QStringLiteral("empty.hex"))},
+        {"shorter than its header", ImageFile(MakeImage(40), QStringLiteral("short.hex"))},
+        {"header states another size", ImageFile(headerSaysMore, QStringLiteral("other.hex"))},
+        {"above 1 MiB", ImageFile(MakeImage(1048577), QStringLiteral("big.hex"))},
+        {"missing file", Dir.file(QStringLiteral("missing.hex"))},
+    };
+    const PanelSimulator &panel = Start();
+    ASSERT_TRUE(Session().Connect());
+    for (const Case &c : cases) {
+        EXPECT_EQ(Session().Download(c.path), TelechargeSession::kBadImage) << c.what;
+        EXPECT_TRUE(View.Lines.last().startsWith(TexteMulti(201))) << c.what;
+    }
+    EXPECT_EQ(panel.Requests(), std::vector<std::uint8_t>{17});
+}
+
+TEST_F(SessionTest, FaultAtBlockStopsTheDownloadAndANewDownloadSucceeds)
+{
+    SimOptions options;
+    options.Fault = {SimFault::Exception, 2, 5, 0, 1};
+    const PanelSimulator &panel = Start(options);
+    ASSERT_TRUE(Session().Connect());
+    const QByteArray image = MakeImage(1000);
+    const QString path = ImageFile(image);
+    EXPECT_EQ(Session().Download(path), ToInt(TransferResult::PanelException));
+    EXPECT_EQ(Messages.Shown, QStringList{QStringLiteral(" Adresse Invalide!!")});
+    EXPECT_EQ(View.Lines.mid(View.Lines.size() - 3),
+              (QStringList{TexteMulti(202) + QStringLiteral("5"), TexteMulti(212) + TexteMulti(217), TexteMulti(204)}));
+    EXPECT_EQ(CountOf(panel.Requests(), 102), 0);
+
+    EXPECT_EQ(Session().Download(path), 0);
+    EXPECT_EQ(MemoryOf(panel, 0, image.size()), image);
+}
+
+TEST_F(SessionTest, UploadReadsTheImageBack)
+{
+    Start();
+    ASSERT_TRUE(Session().Connect());
+    const QByteArray image = MakeImage(1000);
+    ASSERT_EQ(Session().Download(ImageFile(image)), 0);
+    const QString target = Dir.file(QStringLiteral("ImportConfig.hex"));
+    EXPECT_EQ(Session().Upload(target), 0);
+    EXPECT_EQ(readFile(target), image);
+    EXPECT_EQ(View.Lines.last(), TexteMulti(209));
+}
+
+TEST_F(SessionTest, FailedUploadKeepsThePreviousReadBack)
+{
+    // Requests: Identify, 32 blocks and the end of the download, the size, then blocks 0, 1, 2.
+    SimOptions options;
+    options.Fault = {SimFault::Exception, 3, -1, 1 + 33 + 1 + 3, 1};
+    Start(options);
+    ASSERT_TRUE(Session().Connect());
+    ASSERT_EQ(Session().Download(ImageFile(MakeImage(1000))), 0);
+    const QString target = Dir.file(QStringLiteral("ImportConfig.hex"));
+    ASSERT_TRUE(writeFile(target, "previous"));
+    EXPECT_EQ(Session().Upload(target), ToInt(TransferResult::PanelException));
+    EXPECT_EQ(readFile(target), QByteArray("previous"));
+    EXPECT_TRUE(View.Lines.contains(TexteMulti(208) + QStringLiteral("2")));
+}
+
+TEST_F(SessionTest, UploadOfAnEmptyPanelReportsTheSize)
+{
+    Start();
+    ASSERT_TRUE(Session().Connect());
+    const QString target = Dir.file(QStringLiteral("ImportConfig.hex"));
+    EXPECT_EQ(Session().Upload(target), TelechargeSession::kBadImage); // erased memory: no size
+    EXPECT_EQ(View.Lines.last(), TexteMulti(207));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+} // namespace
