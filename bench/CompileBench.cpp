@@ -4,6 +4,7 @@
 //     prints the compile time and image size beside the time of one plain read of the rows the
 //     image takes from (each function and channel record and its labels read once through the
 //     database object, the zones ECS by ECS, nothing built).
+#include "BenchData.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classebd.h"
@@ -20,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -98,20 +98,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
-    if (!CopyBuiltDataFiles(folder)) {
+    if (!PrepareDataFolder(folder)) {
         std::fprintf(stderr, "cannot copy the database and 000.sql from the program's folder\n");
         return 2;
     }
-    QFile script(folder + QLatin1String(kDefaultScriptName));
-    if (!script.open(QIODevice::ReadOnly))
-        return 2;
-    const QByteArrayList lines = FullSizeProjectLines(ProjectStatementLines(script.readAll()));
+    const QByteArrayList lines =
+        FullSizeProjectLines(ProjectStatementLines(ReadWholeFile(folder + QLatin1String(kDefaultScriptName))));
     const QString project = folder + QStringLiteral("full.slv");
-    QFile out(project);
-    const QByteArray sealed = SealProjectLines(lines);
-    if (!out.open(QIODevice::WriteOnly) || out.write(sealed) != sealed.size())
+    if (!WriteWholeFile(project, SealProjectLines(lines)))
         return 2;
-    out.close();
 
     NoWindow window;
     NoViews views;

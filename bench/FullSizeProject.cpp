@@ -1,10 +1,5 @@
 #include "FullSizeProject.h"
 
-#include "DataFolder.h"
-
-#include <QCoreApplication>
-#include <QFile>
-
 namespace {
 
 class Writer {
@@ -104,16 +99,4 @@ QByteArrayList ProjectStatementLines(const QByteArray &fileContent)
             lines.append(line);
     }
     return lines;
-}
-
-bool CopyBuiltDataFiles(const QString &folder)
-{
-    const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
-        QFile::remove(folder + QLatin1String(name));
-        if (!QFile::copy(bin + QLatin1String(name), folder + QLatin1String(name)))
-            return false;
-        QFile::setPermissions(folder + QLatin1String(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    return true;
 }

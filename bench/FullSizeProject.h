@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArrayList>
-#include <QString>
 
 // The statement lines of a full-size configuration: 5 CMSI, each with 4 buses of 32 modules of 5
 // channels carrying 8 line devices, and 30 racks of 8 functions; 10 ECS of 512 zones; one link per
@@ -10,7 +9,3 @@ QByteArrayList FullSizeProjectLines(const QByteArrayList &referenceLines);
 
 // The statement lines of a project file (everything before its check line).
 QByteArrayList ProjectStatementLines(const QByteArray &fileContent);
-
-// Copies the built database and default configuration from the program's folder into folder
-// (ending with '/'), replacing what is there. False when a copy failed.
-bool CopyBuiltDataFiles(const QString &folder);

@@ -4,6 +4,7 @@
 //     the model, as an installer would, saves it, loads the project back, and times
 //     LoadConfiguration beside one plain read of every row of adresse, matricage, voietrans,
 //     fonction, zone, cmsi and ecs.
+#include "BenchData.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classecs.h"
@@ -32,18 +33,6 @@
 #include <vector>
 
 namespace {
-
-bool prepareDataFolder(const QString &folder)
-{
-    const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
-        QFile::remove(folder + QLatin1String(name));
-        if (!QFile::copy(bin + QLatin1String(name), folder + QLatin1String(name)))
-            return false;
-        QFile::setPermissions(folder + QLatin1String(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    return true;
-}
 
 // A channel given a mode as the channel editor would: its voietrans row, then memory.
 bool configure(FireBEmbed &db, TVoieTrans &channel, int direction, int kind, int modeId, const QByteArray &output)
@@ -155,7 +144,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
-    if (!prepareDataFolder(folder)) {
+    if (!PrepareDataFolder(folder)) {
         std::fprintf(stderr, "cannot copy the database and 000.sql from the program's folder\n");
         return 2;
     }

@@ -3,6 +3,7 @@
 // project_load --bench
 //     Writes a full-size configuration, loads it, saves it, then runs the same statements through
 //     isql-fb in one transaction, and prints the three times and the ratio load / isql-fb.
+#include "BenchData.h"
 #include "Classebd.h"
 #include "DataFolder.h"
 #include "DatabaseSettings.h"
@@ -29,18 +30,7 @@ public:
     void ShowMessage(const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
 };
 
-bool writeAll(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
+// A data folder holding copies of the built database and default configuration.
 int loadOne(const QString &data, const QString &file, const QString &saveTo)
 {
     PrintedMessages messages;
@@ -60,13 +50,13 @@ int bench()
 {
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
-    if (!CopyBuiltDataFiles(folder)) {
+    if (!PrepareDataFolder(folder)) {
         std::fprintf(stderr, "cannot copy the database and 000.sql from the program's folder\n");
         return 2;
     }
-    const QByteArrayList lines = FullSizeProjectLines(ProjectStatementLines(readAll(folder + QLatin1String(kDefaultScriptName))));
+    const QByteArrayList lines = FullSizeProjectLines(ProjectStatementLines(ReadWholeFile(folder + QLatin1String(kDefaultScriptName))));
     const QString project = folder + QStringLiteral("full.slv");
-    writeAll(project, SealProjectLines(lines));
+    WriteWholeFile(project, SealProjectLines(lines));
     std::printf("full-size project: %lld statements, %lld bytes\n", static_cast<long long>(lines.size()),
                 static_cast<long long>(QFileInfo(project).size()));
 
@@ -91,7 +81,7 @@ int bench()
     }
 
     // The same statements through isql-fb, in one transaction, on a fresh copy of the database.
-    if (!CopyBuiltDataFiles(folder))
+    if (!PrepareDataFolder(folder))
         return 2;
     // The password travels in isql-fb's environment, never in a file.
     QByteArray script = "CONNECT '" + QFile::encodeName(folder + QLatin1String(kDatabaseFileName)) + "';\n";
@@ -99,7 +89,7 @@ int bench()
         script += line + '\n';
     script += "COMMIT;\n";
     const QString scriptPath = folder + QStringLiteral("isql.sql");
-    writeAll(scriptPath, script);
+    WriteWholeFile(scriptPath, script);
     QElapsedTimer timer;
     timer.start();
     QProcess isql;

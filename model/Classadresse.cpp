@@ -16,6 +16,7 @@
 #include "TexteMulti.h"
 
 #include <algorithm>
+#include <optional>
 
 void NodeDeleter::operator()(TAdresse *node) const
 {

@@ -60,7 +60,7 @@ public:
     bool LoadConfiguration();
 
     // A new CMSI with its buses 1 to 4, the place of rack 0 and rack 1, or a new ECS; none when
-    // the number is taken or out of range, or the database refused.
+    // the number is taken or out of range, or the database refused. The window selects it.
     TCMSI *AddCmsi(int n);
     TECS *AddEcs(int n);
     // Deletes a CMSI or an ECS with its whole subtree, rows included.

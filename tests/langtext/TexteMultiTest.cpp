@@ -17,17 +17,6 @@ struct Range {
 constexpr Range kInUse[] = {{0, 11},    {13, 14},   {16, 63},   {65, 89},   {91, 99},
                             {101, 102}, {107, 122}, {125, 160}, {163, 186}, {188, 256}};
 
-// Numbers whose words come with the windows and messages that show them; until those land their
-// text may still be empty, so only what a filled text must satisfy is checked for them.
-const std::set<int> kFilledWithTheirWindows = [] {
-    std::set<int> numbers{18, 28, 29, 30, 37, 120, 122, 160, 178, 179, 225, 226, 252, 253, 255};
-    for (const Range r : {Range{40, 49}, Range{127, 138}, Range{144, 154}, Range{163, 174},
-                          Range{185, 217}})
-        for (int n = r.first; n <= r.last; ++n)
-            numbers.insert(n);
-    return numbers;
-}();
-
 std::set<int> numbersInUse()
 {
     std::set<int> numbers;
@@ -35,11 +24,6 @@ std::set<int> numbersInUse()
         for (int n = r.first; n <= r.last; ++n)
             numbers.insert(n);
     return numbers;
-}
-
-bool stillEmptyElsewhere(int number)
-{
-    return kFilledWithTheirWindows.contains(number) && TexteMulti(number).isEmpty();
 }
 
 bool isSeparator(QChar ch)
@@ -52,9 +36,7 @@ TEST(TexteMulti, EveryNumberInUseGivesAnEncodableText)
     for (const int n : numbersInUse()) {
         const QString text = TexteMulti(n);
         EXPECT_TRUE(isCp1252Encodable(text)) << n;
-        if (!stillEmptyElsewhere(n)) {
-            EXPECT_FALSE(text.trimmed().isEmpty()) << n;
-        }
+        EXPECT_FALSE(text.trimmed().isEmpty()) << n;
     }
 }
 
@@ -82,8 +64,6 @@ TEST(TexteMulti, TextsFollowedDirectlyByAValueEndWithASeparator)
                            28, 29, 31, 32, 33, 34, 35, 36, 51, 52, 53, 79, 84, 101, 102,
                            180, 181, 182, 208, 218};
     for (const int n : numbers) {
-        if (stillEmptyElsewhere(n))
-            continue;
         const QString text = TexteMulti(n);
         ASSERT_FALSE(text.isEmpty()) << n;
         EXPECT_TRUE(isSeparator(text.back())) << n << ": " << text.toStdString();

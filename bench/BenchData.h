@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Copies the built database and default configuration from the program's folder into folder
+// (ending with '/'), replacing what is there. False when a copy failed.
+bool PrepareDataFolder(const QString &folder);
+
+QByteArray ReadWholeFile(const QString &path);
+bool WriteWholeFile(const QString &path, const QByteArray &content);
