@@ -17,3 +17,15 @@ solvane_add_test(NAME panel_compile_rules_tests
 solvane_add_test(NAME panel_compile_ui_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/compile/FormVignetteTest.cpp
     LIBS panel_compile_ui)
+
+# A compiled configuration through the transfer window to the simulated panel and back.
+solvane_add_test(NAME panel_compile_window_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/compile/CompileConfigurations.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/compile/CompileAndDownloadTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/link/LinkTestSupport.cpp
+    LIBS panel_compile panel_link_ui panelsim_lib modeltestsupport
+    DATABASE)
+if(TARGET panel_compile_window_tests)
+    target_include_directories(panel_compile_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/link)
+endif()

@@ -14,24 +14,6 @@
 
 namespace {
 
-class ScriptedDialogs : public CompileDialogs {
-public:
-    bool AskYesNo(const QString &question) override
-    {
-        Questions.append(question);
-        return AnswerYes;
-    }
-    bool AcceptNonConformity() override
-    {
-        ++AcceptanceShown;
-        return Accept;
-    }
-    bool AnswerYes = true;
-    bool Accept = true;
-    QStringList Questions;
-    int AcceptanceShown = 0;
-};
-
 // The transfer window's memo and progress bar; the window empties the memo before each compile.
 class RecordingView : public CompileView {
 public:

@@ -1,12 +1,33 @@
 #pragma once
 
+#include "CmsiCompiler.h"
 #include "ModelFixture.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class TAdresse;
 class TCMSI;
+
+// The compile's questions answered as the test says, and remembered.
+class ScriptedDialogs : public CompileDialogs {
+public:
+    bool AskYesNo(const QString &question) override
+    {
+        Questions.append(question);
+        return AnswerYes;
+    }
+    bool AcceptNonConformity() override
+    {
+        ++AcceptanceShown;
+        return Accept;
+    }
+    bool AnswerYes = true;
+    bool Accept = true;
+    QStringList Questions;
+    int AcceptanceShown = 0;
+};
 
 // What the compile tests add to the model's fixture: labels, channel rows with any settings, and
 // the tree built again from the database, as opening the project would.

@@ -3,29 +3,16 @@
 #include "RecordingMessages.h"
 #include "TempDir.h"
 #include "TexteMulti.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
-
-// One application for the whole program, made before the first window and gone before main ends.
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { App = std::make_unique<QApplication>(Argc, Argv); }
-    void TearDown() override { App.reset(); }
-
-private:
-    int Argc = 1;
-    char Name[16] = "link_window";
-    char *Argv[2] = {Name, nullptr};
-    std::unique_ptr<QApplication> App;
-};
 
 [[maybe_unused]] ::testing::Environment *const kApplication =
     ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
@@ -35,28 +22,6 @@ class FixedImage : public ImageCompiler {
 public:
     QString Compile(CompileView &, bool) override { return Path; }
     QString Path;
-};
-
-// Keeps the real environment variable as it was.
-class PortsVariable {
-public:
-    explicit PortsVariable(const QString &ports) : Before(qgetenv(kName))
-    {
-        qputenv(kName, ports.toLocal8Bit());
-    }
-    ~PortsVariable()
-    {
-        if (Before.isNull())
-            qunsetenv(kName);
-        else
-            qputenv(kName, Before);
-    }
-    PortsVariable(const PortsVariable &) = delete;
-    PortsVariable &operator=(const PortsVariable &) = delete;
-
-private:
-    static constexpr const char *kName = "SOLVANE_SERIAL_PORTS";
-    QByteArray Before;
 };
 
 class WindowTest : public ::testing::Test {

@@ -14,7 +14,7 @@
 #include <vector>
 
 // Keeps what the exchange would have shown in the transfer window.
-class RecordingView : public TransferView {
+class RecordingTransferView : public TransferView {
 public:
     void AddLine(const QString &line) override
     {

@@ -21,7 +21,7 @@ protected:
     TransferResult Run(const std::vector<std::uint8_t> &pdu) { return Exchange.Transaction(pdu, Reply); }
 
     ScriptedLink Link;
-    RecordingView View;
+    RecordingTransferView View;
     RecordingMessages Messages;
     RecordingPause Pause;
     PanelExchange Exchange{View, Messages, Pause};

@@ -57,7 +57,7 @@ protected:
     }
 
     std::shared_ptr<FakeUsbState> Usb = std::make_shared<FakeUsbState>();
-    RecordingView View;
+    RecordingTransferView View;
     RecordingMessages Messages;
     RecordingPause Pause;
     TempDir Dir;
