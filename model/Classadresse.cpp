@@ -507,7 +507,10 @@ bool TAdresse::DeleteNode(TAdresse &node)
     case NodeType::ECS:
         return RemoveChild(parent, node.Number, false);
     case NodeType::CMSI:
-        if (node.Type == NodeType::Rack && node.Number > 0)
+        // Rack 1 stays: the rack renumbered into its place would keep 32 positions.
+        if (node.Type == NodeType::Rack && node.Number == 1)
+            return false;
+        if (node.Type == NodeType::Rack && node.Number > 1)
             return RemoveChild(parent, p, true);
         break;
     default:

@@ -229,9 +229,8 @@ bool ConfigurationLoader::Load()
         Form.ShowMessage(failure);
         return false;
     }
-    const int size = std::max(maxId, MaxId) + 1;
-    Table.assign(static_cast<std::size_t>(std::max(size, 0)), nullptr);
-    Seen.assign(Table.size(), false);
+    Table.clear();
+    Seen.clear();
 
     LoadNode(0, nullptr);
     // Rows that hang from no loaded node.
@@ -256,12 +255,11 @@ void ConfigurationLoader::LoadNode(int parentId, TAdresse *parent)
     const std::vector<AddressRow> rows = std::move(it->second);
     Children.erase(it);
     for (const AddressRow &row : rows) {
-        const bool known = row.Id > 0 && row.Id < static_cast<int>(Table.size()) && !Seen[static_cast<std::size_t>(row.Id)];
-        if (!known || !LoadChild(row, parent)) {
+        if (row.Id <= 0 || Seen.count(row.Id) || !LoadChild(row, parent)) {
             ++Skipped;
             continue;
         }
-        Seen[static_cast<std::size_t>(row.Id)] = true;
+        Seen.insert(row.Id);
     }
 }
 
@@ -363,7 +361,7 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
         channel.SetNameSuffix(suffixOf(row.Label));
         channel.RefreshTreeText();
         channel.GetTreeNode()->SetImage(channel.TreeImage());
-        Table[static_cast<std::size_t>(row.Id)] = &channel;
+        Table[row.Id] = &channel;
         // Its line devices are rows only.
         if (const auto devices = Children.find(row.Id); devices != Children.end()) {
             Skipped += static_cast<int>(devices->second.size());
@@ -387,7 +385,7 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
             static_cast<TFonction &>(node).SetKind(TFonction::KindOfType(record.Type));
         node.SetNameSuffix(suffixOf(row.Label));
         node.RefreshTreeText();
-        Table[static_cast<std::size_t>(row.Id)] = &node;
+        Table[row.Id] = &node;
         return true;
     }
     case NodeType::ECS: {
@@ -400,7 +398,7 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
         zone.RefreshTreeText();
         const auto tempo = ZoneTempo.find(row.Id);
         zone.SetTempo(tempo != ZoneTempo.end() && tempo->second);
-        Table[static_cast<std::size_t>(row.Id)] = &zone;
+        Table[row.Id] = &zone;
         return true;
     }
     default:
@@ -412,21 +410,21 @@ void ConfigurationLoader::LinkNodes()
 {
     Form.Window().ShowStatus(TexteMulti(30));
     auto nodeOf = [this](int id) -> TAdresse * {
-        return id >= 0 && id < static_cast<int>(Table.size()) ? Table[static_cast<std::size_t>(id)] : nullptr;
+        const auto it = Table.find(id);
+        return it != Table.end() ? it->second : nullptr;
     };
-    // Each row once: both ends present and linkable that way, inside one CMSI, not twice, and
-    // for a channel or zone not both ways.
+    // Each row once: both ends present and linked in the direction their kinds give (the one a
+    // link made in the editor would have), inside one CMSI, not twice.
     std::set<std::pair<int, int>> accepted;
     std::unordered_map<int, std::vector<int>> slavesOf;
     std::unordered_map<int, std::vector<int>> mastersOf;
     for (const auto &[master, slave] : LinkRows) {
         TAdresse *m = nodeOf(master);
         TAdresse *s = nodeOf(slave);
-        const bool single = m && s &&
-                            (m->GetType() == NodeType::Voie || m->GetType() == NodeType::Zone ||
-                             s->GetType() == NodeType::Voie);
-        if (!m || !s || !LinkBook::IsValidPair(*m, *s) || LinkBook::CrossesCmsi(*m, *s) ||
-            accepted.count({master, slave}) || (single && accepted.count({slave, master}))) {
+        const LinkBook::Pair pair{m, s};
+        if (!m || !s || LinkBook::Direction(*m, *s, kOutputSide) != pair ||
+            LinkBook::Direction(*s, *m, kInputSide) != pair || LinkBook::CrossesCmsi(*m, *s) ||
+            accepted.count({master, slave})) {
             ++Skipped;
             continue;
         }
@@ -434,14 +432,10 @@ void ConfigurationLoader::LinkNodes()
         slavesOf[master].push_back(slave);
         mastersOf[slave].push_back(master);
     }
-    for (std::size_t i = 0; i < Table.size(); ++i) {
-        TAdresse *node = Table[i];
-        if (!node)
-            continue;
-        const int id = static_cast<int>(i);
+    for (const auto &[id, node] : Table) {
         for (int slave : slavesOf[id])
-            TAdresse::AddLinkEntry(*node, *Table[static_cast<std::size_t>(slave)], kOutputSide);
+            TAdresse::AddLinkEntry(*node, *Table.at(slave), kOutputSide);
         for (int master : mastersOf[id])
-            TAdresse::AddLinkEntry(*node, *Table[static_cast<std::size_t>(master)], kInputSide);
+            TAdresse::AddLinkEntry(*node, *Table.at(master), kInputSide);
     }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,9 @@ private:
     std::unordered_map<int, CmsiRow> Cmsi;
     std::vector<std::pair<int, int>> LinkRows; // master, slave
     int MaxId = -1;
-    std::vector<TAdresse *> Table; // channels, functions, UGA and zones by identifier
-    std::vector<bool> Seen;
+    // Channels, functions, UGA and zones by identifier; identifiers come from the file and may be
+    // anywhere in the range of an integer.
+    std::unordered_map<int, TAdresse *> Table;
+    std::unordered_set<int> Seen;
     int Skipped = 0;
 };

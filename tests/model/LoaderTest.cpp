@@ -237,6 +237,54 @@ TEST_F(LoaderTest, LinksAcrossTwoCmsiAreSkipped)
     EXPECT_TRUE(nodeAs<TFonction>(Form.GetCmsi(1)->GetRack(2)->GetChild(1))->GetOutputs().empty());
 }
 
+TEST_F(LoaderTest, AHugeIdentifierLoadsWithoutATableOfThatSize)
+{
+    // Identifiers are whatever the file says: the largest integer must not size anything.
+    LoadProject({
+        Address(2147483647, 2, 0, 1), Cmsi(2147483647), Address(2147483646, 4, 2147483647, 2),
+        Address(2147483645, 8, 2147483646, 1), Fonction(2147483645, 1),
+        Address(2000000000, 3, 0, 1), "INSERT INTO ecs (IdECS,NumPort) VALUES (2000000000,0);",
+        Address(2000000001, 9, 2000000000, 1), "INSERT INTO zone (IdZone,Tempo) VALUES (2000000001,1);",
+        Link(2000000001, 2147483645),
+    });
+    EXPECT_TRUE(F.Window.Messages.isEmpty()) << F.Window.Messages.join(u'\n').toStdString();
+    TCMSI *cmsi = Form.GetCmsi(1);
+    ASSERT_NE(cmsi, nullptr);
+    auto *function = nodeAs<TFonction>(cmsi->GetRack(2)->GetChild(1));
+    ASSERT_NE(function, nullptr);
+    EXPECT_EQ(function->GetId(), 2147483645);
+    EXPECT_EQ(function->GetInputs(), std::vector<TAdresse *>{Form.GetEcs(1)->GetZone(1)});
+}
+
+// A row against the direction its two kinds give: held in memory it would make a second row of
+// the right direction possible and leave a partner twice in a channel's list.
+TEST_F(LoaderTest, LinkRowsAgainstTheDirectionOfTheirKindsAreSkipped)
+{
+    LoadProject({
+        Address(10, 2, 0, 1), Cmsi(10), Address(11, 4, 10, 2),
+        Address(12, 8, 11, 1), Fonction(12, 1), // kind 3
+        Address(13, 8, 11, 2), Fonction(13, 8), // kind 6, driven by output channels
+        Address(14, 5, 10, 1), Address(15, 6, 14, 1),
+        Address(30, 7, 15, 1), Voie(30, 9, "entree"),       // input channel
+        Address(31, 7, 15, 2), Voie(31, 1, "impulsionnel"), // output channel
+        Link(12, 30), // a function driving an input channel
+        Link(31, 12), // an output channel driving a function of kind 3
+        Link(13, 31), // a kind-6 function driving an output channel
+        Link(31, 13), // right: the output channel drives the kind-6 function
+    });
+    ASSERT_EQ(F.Window.Messages.size(), 1);
+    TRack &rack = *Form.GetCmsi(1)->GetRack(2);
+    auto &function = *nodeAs<TFonction>(rack.GetChild(1));
+    auto &driven = *nodeAs<TFonction>(rack.GetChild(2));
+    TRTX4 &module = *Form.GetCmsi(1)->GetBus(1)->GetModule(1);
+    EXPECT_TRUE(function.GetInputs().empty());
+    EXPECT_TRUE(function.GetOutputs().empty());
+    EXPECT_TRUE(module.GetChannel(1)->GetLinks().empty());
+    EXPECT_EQ(module.GetChannel(2)->GetLinks(), std::vector<TAdresse *>{&driven});
+    EXPECT_EQ(driven.GetInputs(), std::vector<TAdresse *>{module.GetChannel(2)});
+    EXPECT_TRUE(driven.GetOutputs().empty());
+}
+
 TEST_F(LoaderTest, AnUnreadableDatabaseAbortsTheLoadWithAMessage)
 {
     F.Cmsi(1);

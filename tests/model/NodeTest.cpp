@@ -184,6 +184,22 @@ TEST_F(NodeTest, RackOneAndRackZeroAreNotDeletedAndNoAnswersKeepRacks)
     ExpectConsistent();
 }
 
+// Rack 1 has four positions: a rack renumbered down into its place would keep its 32, and a
+// reload would then drop the functions beyond position 4.
+TEST_F(NodeTest, RackOneIsNotDeletedAsANodeEither)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    TRack &two = F.Rack(cmsi, 2);
+    for (int p = 1; p <= 6; ++p)
+        F.Function(two, p);
+    TRack &one = *cmsi.GetRack(1);
+    EXPECT_FALSE(TAdresse::DeleteNode(one));
+    EXPECT_EQ(cmsi.GetRack(1), &one);
+    EXPECT_EQ(cmsi.GetRack(2), &two);
+    EXPECT_EQ(cmsi.GetRack(1)->GetCapacity(), 4);
+    ExpectConsistent();
+}
+
 TEST_F(NodeTest, DeletingAModuleRenumbersTheFollowingModules)
 {
     TCMSI &cmsi = F.Cmsi(1);
