@@ -112,6 +112,20 @@ TEST_F(Database, FailedStatementIsReportedAndTheNextOneCommits)
     EXPECT_EQ(F.Rows("SELECT * FROM matricage"), QByteArrayList{"7|8"});
 }
 
+TEST_F(Database, FailedCommitIsUndoneAndLaterEditsLand)
+{
+    // A unique index over duplicate rows is only built, and refused, when its transaction commits.
+    ASSERT_TRUE(F.Db().AddLink(1, 2));
+    ASSERT_TRUE(F.Db().AddLink(1, 2));
+    EXPECT_FALSE(F.Db().ExecuteSql("CREATE UNIQUE INDEX matricage_pair ON matricage (AdresseMaitre, AdresseEsclave);"));
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+
+    EXPECT_TRUE(F.Db().AddLink(3, 4));
+    EXPECT_TRUE(F.Db().AddLink(1, 2)); // no unique index came of the refused commit
+    EXPECT_EQ(F.Rows("SELECT * FROM matricage ORDER BY 1, 2"), (QByteArrayList{"1|2", "1|2", "1|2", "3|4"}));
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+}
+
 TEST_F(Database, UserTablesComeWithoutPadding)
 {
     QByteArrayList tables;
