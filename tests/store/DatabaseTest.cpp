@@ -126,6 +126,39 @@ TEST_F(Database, FailedCommitIsUndoneAndLaterEditsLand)
     EXPECT_EQ(F.Messages.Shown.size(), 1);
 }
 
+TEST_F(Database, ColumnsOfEveryKindTheStatementsProduce)
+{
+    struct Case {
+        const char *what;
+        QByteArray sql;
+        QByteArray text;
+        int integer; // -1: not read as an integer
+    };
+    const Case cases[] = {
+        {"BIGINT of COUNT", "SELECT COUNT(*) FROM typeadresse;", "9", 9},
+        {"INTEGER", "SELECT IdType FROM typeadresse WHERE IdType = 10;", "10", 10},
+        {"SMALLINT", "SELECT CAST(7 AS SMALLINT) FROM rdb$database;", "7", 7},
+        {"BIGINT beyond an int", "SELECT CAST(12345678901 AS BIGINT) FROM rdb$database;", "12345678901", -1},
+        {"negative BIGINT beyond an int", "SELECT CAST(-3000000000 AS BIGINT) FROM rdb$database;", "-3000000000", -1},
+        {"VARCHAR", "SELECT Libelle FROM typeadresse WHERE IdType = 2;", "CMSI", -1},
+        {"CHAR of a system table, padded",
+         "SELECT RDB$RELATION_NAME FROM rdb$relations WHERE RDB$RELATION_NAME = 'ADRESSE';",
+         "ADRESSE" + QByteArray(24, ' '), -1},
+        {"DATE", "SELECT CAST('2011-03-05' AS DATE) FROM rdb$database;", "2011-03-05", -1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(F.Db().SelectText(c.sql), c.text) << c.what;
+        if (c.integer >= 0) {
+            EXPECT_EQ(F.Db().SelectInteger(c.sql), c.integer) << c.what;
+        }
+    }
+    EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+
+    // A number an int cannot hold is refused, not wrapped round.
+    EXPECT_EQ(F.Db().SelectInteger("SELECT CAST(4294967297 AS BIGINT) FROM rdb$database;"), -1);
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+}
+
 TEST_F(Database, UserTablesComeWithoutPadding)
 {
     QByteArrayList tables;
