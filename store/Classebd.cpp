@@ -100,6 +100,22 @@ bool FireBEmbed::CommitOrRollback(bool commit)
     return false;
 }
 
+// A commit that fails leaves its transaction started with every change in it: rolled back here, or
+// those changes would land with the next operation's commit, or make that commit fail again.
+void FireBEmbed::CommitOrUndo()
+{
+    try {
+        Tr->Commit();
+    } catch (const fb::Error &) {
+        try {
+            Tr->Rollback();
+        } catch (const fb::Error &) {
+            // The commit's error is the one to report.
+        }
+        throw;
+    }
+}
+
 bool FireBEmbed::ExecuteSql(const QByteArray &sql, const SqlParams &params)
 {
     return Run([&](fb::Statement &st) { st.Execute(sql, params); });

@@ -170,6 +170,7 @@ private:
     void Report(const QString &message);
     void Finish(bool ok);
     bool CommitOrRollback(bool commit);
+    void CommitOrUndo();
 
     MessageSink &Messages;
     ProjectWindow *Window = nullptr;

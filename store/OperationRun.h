@@ -8,7 +8,8 @@
 
 // Runs one operation's statement work on the shared transaction. Outside a batch the transaction
 // is committed at the end; a failure is shown and leaves it started (a failed statement has no
-// effect). Inside a batch nothing commits and a failure marks the batch failed.
+// effect), except a failed commit, which rolls it back. Inside a batch nothing commits and a
+// failure marks the batch failed.
 template <typename Work> bool FireBEmbed::Run(Work &&work, bool startAndCommit)
 {
     if (!IsConnected)
@@ -20,7 +21,7 @@ template <typename Work> bool FireBEmbed::Run(Work &&work, bool startAndCommit)
         work(statement);
         statement.Close();
         if (startAndCommit && BatchDepth == 0)
-            Tr->Commit();
+            CommitOrUndo();
         return true;
     } catch (const fb::Error &e) {
         if (BatchDepth > 0)
@@ -41,7 +42,7 @@ template <typename Work> void FireBEmbed::Read(Work &&work)
         work(statement);
         statement.Close();
         if (BatchDepth == 0)
-            Tr->Commit();
+            CommitOrUndo();
     } catch (const fb::Error &) {
         if (BatchDepth > 0)
             BatchFailed = true;

@@ -150,9 +150,10 @@ bool FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, const QB
         return false;
     };
 
-    // Keep the content about to be replaced, before anything can replace it.
-    if (backupFirst)
-        SaveProject(ProgramFolder + QLatin1String(kLoadBackupName));
+    // Keep the content about to be replaced, before anything can replace it. Without that copy the
+    // load does not go on: the content may be the only one of the user's work.
+    if (backupFirst && !SaveProject(ProgramFolder + QLatin1String(kLoadBackupName)))
+        return false;
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -5,6 +5,7 @@
 #include "Transaction.h"
 
 #include <cstring>
+#include <limits>
 
 namespace fb {
 
@@ -197,23 +198,34 @@ bool Statement::IsNull(const Column &c) const
     return indicator != 0;
 }
 
+std::optional<long long> Statement::Int64(const Column &c) const
+{
+    if (IsNull(c))
+        return std::nullopt;
+    ISC_INT64 value = 0;
+    std::memcpy(&value, Row.data() + c.Offset, sizeof value);
+    return static_cast<long long>(value);
+}
+
 std::optional<int> Statement::Int(int column) const
 {
     const Column &c = At(column);
     if (c.ColumnKind != Kind::Integer)
         throw Error(QStringLiteral("La colonne %1 n'est pas un entier").arg(column));
-    if (IsNull(c))
+    const std::optional<long long> value = Int64(c);
+    if (!value)
         return std::nullopt;
-    ISC_INT64 value = 0;
-    std::memcpy(&value, Row.data() + c.Offset, sizeof value);
-    return static_cast<int>(value);
+    // A BIGINT beyond an int is refused rather than wrapped round into another number.
+    if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        throw Error(QStringLiteral("La valeur %1 de la colonne %2 dépasse un entier").arg(*value).arg(column));
+    return static_cast<int>(*value);
 }
 
 std::optional<QByteArray> Statement::Text(int column) const
 {
     const Column &c = At(column);
     if (c.ColumnKind == Kind::Integer) {
-        const std::optional<int> value = Int(column);
+        const std::optional<long long> value = Int64(c);
         return value ? std::optional<QByteArray>(QByteArray::number(*value)) : std::nullopt;
     }
     if (c.ColumnKind == Kind::Date) {

@@ -20,8 +20,9 @@ class Database;
 class Transaction;
 
 // One SQL statement prepared, bound and run on a started transaction; for a query, its rows are
-// fetched one by one. Column numbers are 1-based. Integer columns of any width read as int, text
-// columns as their bytes, dates as QDate; a NULL column reads as an empty optional.
+// fetched one by one. Column numbers are 1-based. Integer columns of any width read as int (a value
+// an int cannot hold is an error) or as their full decimal text, text columns as their bytes, dates
+// as QDate; a NULL column reads as an empty optional.
 class Statement {
 public:
     Statement(Database &db, Transaction &tr);
@@ -48,6 +49,7 @@ private:
     };
     const Column &At(int column) const;
     bool IsNull(const Column &c) const;
+    std::optional<long long> Int64(const Column &c) const;
 
     Database &Db;
     Transaction &Tr;

@@ -112,6 +112,53 @@ TEST_F(Database, FailedStatementIsReportedAndTheNextOneCommits)
     EXPECT_EQ(F.Rows("SELECT * FROM matricage"), QByteArrayList{"7|8"});
 }
 
+TEST_F(Database, FailedCommitIsUndoneAndLaterEditsLand)
+{
+    // A unique index over duplicate rows is only built, and refused, when its transaction commits.
+    ASSERT_TRUE(F.Db().AddLink(1, 2));
+    ASSERT_TRUE(F.Db().AddLink(1, 2));
+    EXPECT_FALSE(F.Db().ExecuteSql("CREATE UNIQUE INDEX matricage_pair ON matricage (AdresseMaitre, AdresseEsclave);"));
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+
+    EXPECT_TRUE(F.Db().AddLink(3, 4));
+    EXPECT_TRUE(F.Db().AddLink(1, 2)); // no unique index came of the refused commit
+    EXPECT_EQ(F.Rows("SELECT * FROM matricage ORDER BY 1, 2"), (QByteArrayList{"1|2", "1|2", "1|2", "3|4"}));
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+}
+
+TEST_F(Database, ColumnsOfEveryKindTheStatementsProduce)
+{
+    struct Case {
+        const char *what;
+        QByteArray sql;
+        QByteArray text;
+        int integer; // -1: not read as an integer
+    };
+    const Case cases[] = {
+        {"BIGINT of COUNT", "SELECT COUNT(*) FROM typeadresse;", "9", 9},
+        {"INTEGER", "SELECT IdType FROM typeadresse WHERE IdType = 10;", "10", 10},
+        {"SMALLINT", "SELECT CAST(7 AS SMALLINT) FROM rdb$database;", "7", 7},
+        {"BIGINT beyond an int", "SELECT CAST(12345678901 AS BIGINT) FROM rdb$database;", "12345678901", -1},
+        {"negative BIGINT beyond an int", "SELECT CAST(-3000000000 AS BIGINT) FROM rdb$database;", "-3000000000", -1},
+        {"VARCHAR", "SELECT Libelle FROM typeadresse WHERE IdType = 2;", "CMSI", -1},
+        {"CHAR of a system table, padded",
+         "SELECT RDB$RELATION_NAME FROM rdb$relations WHERE RDB$RELATION_NAME = 'ADRESSE';",
+         "ADRESSE" + QByteArray(24, ' '), -1},
+        {"DATE", "SELECT CAST('2011-03-05' AS DATE) FROM rdb$database;", "2011-03-05", -1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(F.Db().SelectText(c.sql), c.text) << c.what;
+        if (c.integer >= 0) {
+            EXPECT_EQ(F.Db().SelectInteger(c.sql), c.integer) << c.what;
+        }
+    }
+    EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+
+    // A number an int cannot hold is refused, not wrapped round.
+    EXPECT_EQ(F.Db().SelectInteger("SELECT CAST(4294967297 AS BIGINT) FROM rdb$database;"), -1);
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+}
+
 TEST_F(Database, UserTablesComeWithoutPadding)
 {
     QByteArrayList tables;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -228,6 +229,23 @@ TEST_F(ProjectFile, LoadWithBackupKeepsTheReplacedContent)
     EXPECT_EQ(readFile(backup + QStringLiteral(".sav")), QByteArray("previous backup"));
     ASSERT_TRUE(F.Db().LoadProject(backup, false, "1.01"));
     EXPECT_EQ(F.AllRows().mid(2), before.mid(2)); // all but the header, whose save date moved
+}
+
+TEST_F(ProjectFile, LoadWhoseBackupCannotBeWrittenChangesNothing)
+{
+    buildConfiguration();
+    const QString project = F.File(QStringLiteral("site.slv"));
+    ASSERT_TRUE(F.Db().SaveProject(project));
+    ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"));
+    buildConfiguration("unsaved work");
+    const QByteArrayList before = F.AllRows();
+    F.Messages.Shown.clear();
+
+    // A folder where the backup file should go: the backup cannot be written.
+    ASSERT_TRUE(QDir(F.Folder()).mkdir(QStringLiteral("oldconfig.bak")));
+    EXPECT_FALSE(F.Db().LoadProject(project, true, "1.01"));
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+    EXPECT_EQ(F.AllRows().mid(2), before.mid(2)); // all but the header, whose save date may move
 }
 
 TEST_F(ProjectFile, SaveKeepsTheFirstBackupOnly)
