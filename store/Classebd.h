@@ -168,7 +168,6 @@ private:
     template <typename Work> bool Run(Work &&work, bool startAndCommit = true);
     template <typename Work> void Read(Work &&work);
     void Report(const QString &message);
-    void Finish(bool ok);
     bool CommitOrRollback(bool commit);
     void CommitOrUndo();
 
