@@ -47,14 +47,17 @@ QByteArrayList FullSizeProjectLines(const QByteArrayList &referenceLines)
                       "OPT1, OPT2, OPT3, OPT4, OPT5",
               w.n(cmsi) + ", 0, 0, 'DCAD', 'ADAB', 0, '" + logo + "', 0, 0, 0, 0, 0, 0, 0");
         std::vector<int> functions;
-        for (int r = 1; r <= 30; ++r) {
+        // Rack 1 has only 4 positions: the 30 racks of 8 are rack 0 and racks 2 to 30.
+        for (int r = 0; r <= 30; ++r) {
+            if (r == 1)
+                continue;
             const int rack = w.Address(4, cmsi, r, numbered("Rack", r));
             for (int f = 1; f <= 8; ++f) {
                 const int fonction = w.Address(8, rack, f, "Fonction");
                 functions.push_back(fonction);
                 w.Row("fonction", "IDFonction, IDTypeFonction, NumInterdiction, Synthese, Mirroir, Duree, "
                                   "Temporisation, ComUGA, FDO, OPT1, OPT2, OPT3, OPT4, OPT5",
-                      w.n(fonction) + ", 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+                      w.n(fonction) + (r == 0 ? ", 10" : ", 4") + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
             }
         }
         std::size_t nextFunction = 0;
@@ -66,7 +69,7 @@ QByteArrayList FullSizeProjectLines(const QByteArrayList &referenceLines)
                     const int channel = w.Address(7, module, v, numbered("Voie", v));
                     w.Row("voietrans", "IDVoieTrans, IdMode, TypeAdr, EntreeNO, Duree, Temporisation, Reboucle, "
                                        "ModeSortie, Filtrage, NbKveb, OPT1, OPT2, OPT3, OPT4, OPT5",
-                          w.n(channel) + ", 1, 'kveb', 0, 0, 0, 0, 'entree', 0, 8, 0, 0, 0, 0, 0");
+                          w.n(channel) + ", 9, 'dm', 0, 0, 0, 0, 'entree', 0, 8, 0, 0, 0, 0, 0"); // addressable manual call points
                     for (int d = 1; d <= 8; ++d)
                         w.Address(10, channel, d, "Point " + w.n(d));
                     links.append("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (" + w.n(channel) +
