@@ -144,10 +144,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
-    if (!PrepareDataFolder(folder)) {
-        std::fprintf(stderr, "cannot copy the database and 000.sql from the program's folder\n");
+    if (!PrepareDataFolder(folder))
         return 2;
-    }
     NoWindow window;
     NoViews views;
     TForm1 form(window, views, folder);

@@ -50,10 +50,8 @@ int bench()
 {
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
-    if (!PrepareDataFolder(folder)) {
-        std::fprintf(stderr, "cannot copy the database and 000.sql from the program's folder\n");
+    if (!PrepareDataFolder(folder))
         return 2;
-    }
     const QByteArrayList lines = FullSizeProjectLines(ProjectStatementLines(ReadWholeFile(folder + QLatin1String(kDefaultScriptName))));
     const QString project = folder + QStringLiteral("full.slv");
     WriteWholeFile(project, SealProjectLines(lines));
