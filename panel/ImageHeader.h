@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ImageLayout.h"
+
 #include <QByteArray>
 
 #include <cstdint>
 #include <optional>
 
-// The configuration image begins with a 64-byte header whose second big-endian 32-bit word is the
-// image's total size. Returns that size, or nothing when the image is shorter than its header.
+// The size a configuration image states in its head (a big-endian long), or nothing when the
+// image is shorter than its head.
 std::optional<std::uint32_t> ImageHeaderSize(const QByteArray &image);
 
-constexpr int kImageHeaderBytes = 64;
+constexpr int kImageHeaderBytes = ImageFormat::HeaderSize;

@@ -64,6 +64,7 @@ void TableDirectory::Write(TFichier &file) const
 
 void WriteImageHeader(TFichier &file, std::uint32_t imageSize)
 {
+    static_assert(ImageFormat::ImageSizeOffset == 4, "the size follows the directory's offset");
     file.WriteLong(ImageFormat::DirectoryOffset);
     file.WriteLong(imageSize);
     file.Fill(0, ImageFormat::HeaderSize - 8);

@@ -15,6 +15,7 @@ class TFichier;
 namespace ImageFormat {
 
 inline constexpr int HeaderSize = 64;
+inline constexpr int ImageSizeOffset = 4; // the head's second long: the whole image's size
 inline constexpr int DirectoryOffset = HeaderSize;
 inline constexpr int DirectoryEntries = 9;
 inline constexpr int SystemTableOffset = DirectoryOffset + 4 * DirectoryEntries;
