@@ -127,7 +127,7 @@ bool TelechargeSession::ConnectAndIdentify()
 bool TelechargeSession::IdentifyOnSerialPorts(QString &portLabel)
 {
     const QStringList ports = Setup.SerialPorts ? Setup.SerialPorts() : QStringList();
-    Serial.SetTimeout(kScanTimeout);
+    Serial.SetTimeout(Setup.ScanTimeout);
     bool found = false;
     for (int i = 0; i < ports.size() && i < kMaxSerialPorts && !found; ++i) {
         if (!com232::PortExists(ports[i]))

@@ -18,6 +18,7 @@ struct LinkSetup {
     int UsbVendorId = TUSB::kDefaultVendorId;
     int UsbProductId = TUSB::kDefaultProductId;
     std::function<QStringList()> SerialPorts; // asked at each connection; empty: no serial port
+    int ScanTimeout = 250; // ms to wait for the first byte of each port's reply while scanning
 
     // libusb with the settings UsbVendorId and UsbProductId, and SerialPortList().
     static LinkSetup FromSettings();
@@ -35,7 +36,6 @@ struct PanelIdentity {
 class TelechargeSession {
 public:
     static constexpr qint64 kMaxImageBytes = 1048576;
-    static constexpr int kScanTimeout = 250;
     // Download and Upload give this for an image they refuse, beside the exchange results.
     static constexpr int kBadImage = -1;
     static constexpr std::uint8_t kPadding = 0xFF; // past the image's end, as erased flash

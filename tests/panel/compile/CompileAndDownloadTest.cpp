@@ -49,6 +49,7 @@ TEST(CompileAndDownload, PanelMemoryAndReadBackEqualTheCompiledImage)
     RecordingPause pause;
     TelechargeServices services;
     services.Links.Usb = MakeFakeUsbBus(std::make_shared<FakeUsbState>()); // no USB panel here
+    services.Links.ScanTimeout = kPatientScan;
     services.Compiler = &compiler;
     services.Messages = &messages;
     services.Pause = &pause;

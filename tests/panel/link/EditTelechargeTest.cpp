@@ -33,6 +33,7 @@ protected:
         Ports = std::make_unique<PortsVariable>(QString::fromStdString(Panel->DevicePath()));
         TelechargeServices services;
         services.Links.Usb = MakeFakeUsbBus(std::make_shared<FakeUsbState>()); // no USB panel here
+        services.Links.ScanTimeout = kPatientScan;
         services.Compiler = &Compiler;
         services.Messages = &Messages;
         services.Pause = &Pause;

@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+// The panel's scan waits 250 ms for a port's first byte; a simulator thread on a machine busy with
+// other tests can miss that, so the tests that expect a panel to answer give it longer.
+inline constexpr int kPatientScan = 3000;
+
 // Keeps what the exchange would have shown in the transfer window.
 class RecordingTransferView : public TransferView {
 public:

@@ -43,6 +43,7 @@ protected:
             LinkSetup setup;
             setup.Usb = MakeFakeUsbBus(Usb);
             setup.SerialPorts = [this] { return Ports; };
+            setup.ScanTimeout = kPatientScan;
             Made = std::make_unique<TelechargeSession>(std::move(setup), View, Messages, Pause, nullptr);
         }
         return *Made;
