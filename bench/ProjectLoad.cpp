@@ -30,7 +30,6 @@ public:
     void ShowMessage(const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
 };
 
-// A data folder holding copies of the built database and default configuration.
 int loadOne(const QString &data, const QString &file, const QString &saveTo)
 {
     PrintedMessages messages;

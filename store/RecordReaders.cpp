@@ -17,6 +17,13 @@ int integer(const fb::Statement &st, int column, int whenNull = 0)
     return st.Int(column).value_or(whenNull);
 }
 
+// The five spare options every element record ends with, from column first on.
+template <typename Record> void readOptions(const fb::Statement &st, int first, Record &record)
+{
+    for (int *option : {&record.OPT1, &record.OPT2, &record.OPT3, &record.OPT4, &record.OPT5})
+        *option = integer(st, first++);
+}
+
 QString dateText(const QDate &date)
 {
     return QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year());
@@ -72,11 +79,7 @@ TInfoCMSI FireBEmbed::ReadCmsi(int id)
         info.ImageLogo = text(st, 7);
         info.MaskDgt = integer(st, 8);
         info.MaskAno = integer(st, 9);
-        info.OPT1 = integer(st, 10);
-        info.OPT2 = integer(st, 11);
-        info.OPT3 = integer(st, 12);
-        info.OPT4 = integer(st, 13);
-        info.OPT5 = integer(st, 14);
+        readOptions(st, 10, info);
     });
     return info;
 }
@@ -102,11 +105,7 @@ TInfoFonct FireBEmbed::ReadFonction(int id)
         info.Temporisation = integer(st, 7);
         info.ComUGA = integer(st, 8);
         info.FDO = integer(st, 9);
-        info.OPT1 = integer(st, 10);
-        info.OPT2 = integer(st, 11);
-        info.OPT3 = integer(st, 12);
-        info.OPT4 = integer(st, 13);
-        info.OPT5 = integer(st, 14);
+        readOptions(st, 10, info);
         info.Libelle = text(st, 15);
     });
     return info;
@@ -135,11 +134,7 @@ TInfoVoie FireBEmbed::ReadVoieTrans(int id)
         info.ModeSortie = text(st, 8);
         info.Filtrage = integer(st, 9);
         info.NbKveb = integer(st, 10);
-        info.OPT1 = integer(st, 11);
-        info.OPT2 = integer(st, 12);
-        info.OPT3 = integer(st, 13);
-        info.OPT4 = integer(st, 14);
-        info.OPT5 = integer(st, 15);
+        readOptions(st, 11, info);
         info.Libelle = text(st, 16);
     });
     return info;
