@@ -44,8 +44,10 @@ void FunctionEditorLogic::Load(const TInfoFonct &record)
     Fdo = false;
     InitialSynthese = false;
     int index = 0;
-    if (Kind == Element::Function)
-        index = record.IDTypeFonction >= 9 ? record.IDTypeFonction - 4 : record.IDTypeFonction - 1;
+    if (Kind == Element::Function) {
+        const int type = record.Adresse != -1 ? record.IDTypeFonction : 0; // no row: no type
+        index = type >= 9 ? type - 4 : type - 1;
+    }
     Index = index >= 0 && index < static_cast<int>(TypeList.size()) ? index : -1;
 
     if (record.Adresse != -1) {
