@@ -268,21 +268,21 @@ void ChannelEditorLogic::SelectMode(int index)
 
 void ChannelEditorLogic::SelectInput()
 {
-    C.InputSelected = true;
-    const QByteArray word = C.SystemTicked ? "commande" : "entree";
-    if (Word != word) {
-        Word = word;
-        FillModes();
-    }
-    UpdateControls();
+    SelectDirection(true);
 }
 
 void ChannelEditorLogic::SelectOutput()
 {
-    if (!C.OutputButtonShown)
-        return;
-    C.InputSelected = false;
-    const QByteArray word = C.SystemTicked ? "systeme" : "sortie";
+    if (C.OutputButtonShown)
+        SelectDirection(false);
+}
+
+void ChannelEditorLogic::SelectDirection(bool input)
+{
+    C.InputSelected = input;
+    QByteArray word = input ? "entree" : "sortie";
+    if (C.SystemTicked)
+        word = input ? "commande" : "systeme";
     if (Word != word) {
         Word = word;
         FillModes();

@@ -126,6 +126,8 @@ private:
     };
     Written Devices() const;
     void FillModes();
+    // The direction buttons: the word of the direction and the system box, its modes if it changed.
+    void SelectDirection(bool input);
     void UpdateControls();
     void OnCountChanged();
     // Selecting a device type button has its click's effects.

@@ -79,15 +79,24 @@ public:
         F.Execute("CREATE TRIGGER refuse_fonction FOR fonction BEFORE UPDATE AS BEGIN EXCEPTION edit_test_refused; END");
     }
     void Saved() { Form.SetSaved(true); }
-};
 
-// Everything in the database and in the tree is as it was.
-#define EXPECT_NOTHING_CHANGED(rowsBefore, treeBefore)                                                                \
-    do {                                                                                                               \
-        EXPECT_EQ(F.Data.AllRows(), rowsBefore);                                                                       \
-        EXPECT_EQ(treeDifference(treeBefore, describeTree(Form)), QString());                                          \
-        EXPECT_TRUE(Form.Saved);                                                                                       \
-    } while (false)
+    // The database and the tree before an edit that must change nothing.
+    struct Snapshot {
+        QByteArrayList Rows;
+        QStringList Tree;
+    };
+    Snapshot Take()
+    {
+        Saved();
+        return {F.Data.AllRows(), describeTree(Form)};
+    }
+    void ExpectUnchanged(const Snapshot &before)
+    {
+        EXPECT_EQ(F.Data.AllRows(), before.Rows);
+        EXPECT_EQ(treeDifference(before.Tree, describeTree(Form)), QString());
+        EXPECT_TRUE(Form.Saved);
+    }
+};
 
 TEST_F(ElementEditTest, FunctionEditWritesLabelRowAndKindTogether)
 {
@@ -192,12 +201,10 @@ TEST_F(ElementEditTest, FunctionWithoutItsRowIsReportedAndUntouched)
 {
     TFonction &function = Function(0);
     F.Execute("DELETE FROM fonction WHERE IDFonction = " + QByteArray::number(function.GetId()));
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(function, fonctionChange(QStringLiteral("Perdue"), 6), false), EditOutcome::MissingRow);
     EXPECT_EQ(F.Window.Messages, QStringList{ElementEdit::MissingRowMessage()});
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
     EXPECT_EQ(function.GetNameSuffix(), QString());
 }
 
@@ -207,12 +214,10 @@ TEST_F(ElementEditTest, RefusedRowWriteUndoesTheLabelAndTheUnlinking)
     TVoieTrans &channel = Input(VoieKind::CP);
     ASSERT_TRUE(LinkBook::Link(function, channel, kInputSide));
     RefuseFonctionUpdates();
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(function, fonctionChange(QStringLiteral("Jamais"), 6), true), EditOutcome::Failed);
     EXPECT_FALSE(F.Window.Messages.isEmpty()); // the engine's message
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
 }
 
 TEST_F(ElementEditTest, RefusedUnlinkingUndoesTheRowWrites)
@@ -221,11 +226,9 @@ TEST_F(ElementEditTest, RefusedUnlinkingUndoesTheRowWrites)
     TVoieTrans &channel = Input(VoieKind::CP);
     ASSERT_TRUE(LinkBook::Link(function, channel, kInputSide));
     F.FailWrites("link");
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(function, fonctionChange(QStringLiteral("Jamais"), 6), true), EditOutcome::Failed);
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
 }
 
 // CMSI ---------------------------------------------------------------------------------------------
@@ -269,11 +272,9 @@ TEST_F(ElementEditTest, RackZeroComesAndGoesWithTheEdit)
 
     const CmsiChange without = cmsiChange(false);
     ASSERT_TRUE(Edit.NeedsConfirmation(Cmsi, without));
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(Cmsi, without, false), EditOutcome::Declined);
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
 
     EXPECT_EQ(Edit.Apply(Cmsi, without, true), EditOutcome::Applied);
     EXPECT_EQ(Cmsi.GetRack(0), nullptr);
@@ -285,22 +286,18 @@ TEST_F(ElementEditTest, RackZeroComesAndGoesWithTheEdit)
 TEST_F(ElementEditTest, RackZeroThatCannotBeWrittenLeavesTheCmsiAsItWas)
 {
     F.FailWrites("insert", DbAdresseType::Fonction);
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(Cmsi, cmsiChange(true), false), EditOutcome::Failed);
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
     EXPECT_EQ(Cmsi.GetRack(0), nullptr);
 }
 
 TEST_F(ElementEditTest, CmsiWithoutItsRowIsReported)
 {
     F.Execute("DELETE FROM cmsi WHERE IdCMSI = " + QByteArray::number(Cmsi.GetId()));
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(Cmsi, cmsiChange(false), false), EditOutcome::MissingRow);
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
 }
 
 // ECS and zone -----------------------------------------------------------------------------------
@@ -328,23 +325,19 @@ TEST_F(ElementEditTest, EcsAndZoneWithoutTheirRowsAreReported)
     TZone &zone = F.Zone(ecs, 1);
     F.Execute("DELETE FROM ecs WHERE IdECS = " + QByteArray::number(ecs.GetId()));
     F.Execute("DELETE FROM zone WHERE IdZone = " + QByteArray::number(zone.GetId()));
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(ecs, EcsChange{QStringLiteral("x"), 1}), EditOutcome::MissingRow);
     EXPECT_EQ(Edit.Apply(zone, ZoneChange{QStringLiteral("x"), false, false}), EditOutcome::MissingRow);
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
 }
 
 TEST_F(ElementEditTest, RefusedLabelLeavesTheZoneAsItWas)
 {
     TZone &zone = F.Zone(F.Ecs(1), 2);
     F.FailWrites("update", DbAdresseType::Zone);
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(zone, ZoneChange{QStringLiteral("x"), false, true}), EditOutcome::Failed);
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
 }
 
 // Channels ---------------------------------------------------------------------------------------
@@ -410,11 +403,9 @@ TEST_F(ChannelEditTest, RefusedDeviceInsertLeavesEverythingAsItWas)
 {
     ASSERT_EQ(Edit.Apply(Channel, channelChange(QStringLiteral("Avant"), "entree", 5, 2), false), EditOutcome::Applied);
     F.FailWrites("insert", DbAdresseType::LineDevice, 3);
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(Channel, channelChange(QStringLiteral("Après"), "entree", 9, 4), false), EditOutcome::Failed);
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
     EXPECT_EQ(Channel.GetNameSuffix(), QStringLiteral(" : Avant"));
 }
 
@@ -422,11 +413,9 @@ TEST_F(ChannelEditTest, ConfiguredChannelWithoutItsRowIsReported)
 {
     F.Configure(Channel, VoieDirection::Entree, VoieKind::CP);
     F.Execute("DELETE FROM voietrans WHERE IDVoieTrans = " + Id);
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(Channel, channelChange(QStringLiteral("x"), "entree", 9), false), EditOutcome::MissingRow);
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
 }
 
 TEST_F(ChannelEditTest, ModeChangeOfALinkedChannelAsksAndNoWritesNothing)
@@ -438,11 +427,9 @@ TEST_F(ChannelEditTest, ModeChangeOfALinkedChannelAsksAndNoWritesNothing)
     EXPECT_FALSE(Edit.NeedsConfirmation(Channel, channelChange(QStringLiteral("x"), "entree", 5)));
     const ChannelChange dm = channelChange(QStringLiteral("x"), "entree", 9);
     ASSERT_TRUE(Edit.NeedsConfirmation(Channel, dm));
-    Saved();
-    const QByteArrayList rows = F.Data.AllRows();
-    const QStringList tree = describeTree(Form);
+    const Snapshot before = Take();
     EXPECT_EQ(Edit.Apply(Channel, dm, false), EditOutcome::Declined);
-    EXPECT_NOTHING_CHANGED(rows, tree);
+    ExpectUnchanged(before);
 
     EXPECT_EQ(Edit.Apply(Channel, dm, true), EditOutcome::Applied);
     EXPECT_TRUE(Channel.GetLinks().empty());
