@@ -144,6 +144,24 @@ TEST_F(WindowTest, WrongImageIsNotSentAndTheWindowSaysWhy)
     EXPECT_EQ(Panel->Requests(), std::vector<std::uint8_t>{17});
 }
 
+TEST_F(WindowTest, ClosedLinkAndBadImageShowDifferentLines)
+{
+    Open(); // not connected
+    Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
+    ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(300)));
+    Window->CompileAndSend(true);
+    EXPECT_EQ(Memo(), (QStringList{TexteMulti(202) + QStringLiteral("0"), TexteMulti(211) + TexteMulti(213),
+                                   TexteMulti(204)}));
+    EXPECT_EQ(Lamp(), TexteMulti(222));
+
+    ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(30)));
+    Window->CompileAndSend(true);
+    ASSERT_EQ(Memo().size(), 1);
+    EXPECT_TRUE(Memo().first().startsWith(TexteMulti(201)));
+    EXPECT_EQ(Lamp(), TexteMulti(222));
+    EXPECT_TRUE(Panel->Requests().empty());
+}
+
 TEST_F(WindowTest, DisconnectClearsTheMemoAndDisablesTheDownload)
 {
     Open();
