@@ -1,15 +1,11 @@
 # solvane_add_test(NAME name SOURCES ... LIBS ... [DATABASE] [NO_MAIN])
 # One GoogleTest program whose cases CTest lists and runs one by one, each in its own process.
+# Called from tests/ only, which finds GoogleTest and Qt Test when the tests are built.
 # DATABASE marks tests that open the embedded Firebird engine: LeakSanitizer cannot follow the
 # engine's threads, so leak detection is off for those programs only. NO_MAIN: the sources bring
 # their own main (for a QApplication, say).
 function(solvane_add_test)
     cmake_parse_arguments(T "DATABASE;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
-    if(NOT SOLVANE_TESTS)
-        return()
-    endif()
-    find_package(GTest REQUIRED)
-    include(GoogleTest)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
     if(NOT T_NO_MAIN)
