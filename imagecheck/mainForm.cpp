@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace imagecheck {
+
 namespace {
 
 QString chooseImageFile(QWidget *parent)
@@ -94,3 +96,5 @@ void TForm1::LoadImageFile(const QString &path)
     }
     Etat->setText(image.Error.isEmpty() ? image.Problem : image.Error);
 }
+
+} // namespace imagecheck

@@ -10,6 +10,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace imagecheck {
+
 // The viewer's one window: a load button and one memo per table of the image.
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -36,3 +38,5 @@ private:
     std::array<QPlainTextEdit *, kImageListCount> Memos{};
     std::function<QString(QWidget *)> ChooseFile;
 };
+
+} // namespace imagecheck
