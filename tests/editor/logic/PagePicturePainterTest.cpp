@@ -1,10 +1,10 @@
 #include "BusPageGeometry.h"
 #include "PagePicturePainter.h"
+#include "PictureCheck.h"
 #include "RackPageGeometry.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QPainter>
 
 namespace {
@@ -29,21 +29,6 @@ template <typename Paint> QImage painted(QSize size, Paint paint)
     QPainter painter(&image);
     paint(painter);
     return image;
-}
-
-int darkPixels(const QImage &image, const QRect &area)
-{
-    int dark = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
-    return dark;
-}
-
-void save(const QImage &image, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("pictures"));
-    image.save(QStringLiteral("pictures/%1.png").arg(name));
 }
 
 TEST(PagePicturePainter, FunctionAndUgaFramesAreRedWhenSelectedBlackAndWhiteAfter)
@@ -79,7 +64,7 @@ TEST(PagePicturePainter, FunctionAndUgaFramesAreRedWhenSelectedBlackAndWhiteAfte
         EXPECT_GT(darkPixels(image, QRect(caption, QSize(40, 10))), 10) << name;
         EXPECT_EQ(image.pixelColor(caption + QPoint(0, 0)), kWhite) << name;
         if (!c.Uga)
-            save(image, QStringLiteral("picture_function%1").arg(c.Selected ? "_selected" : ""));
+            savePicture(image, QStringLiteral("picture_function%1").arg(c.Selected ? "_selected" : ""));
     }
 }
 
@@ -102,7 +87,7 @@ TEST(PagePicturePainter, ModuleFrameIsRedWhenSelectedGreenAfterAndItsNumberShows
         const QPoint number = BusPageGeometry::ModuleNumberPoint(c.Number);
         EXPECT_EQ(image.pixelColor(number), kGreen);
         EXPECT_GT(darkPixels(image, QRect(number, QSize(48 - number.x(), 12))), 3) << c.Number;
-        save(image, QStringLiteral("picture_module%1%2").arg(c.Number).arg(c.Selected ? "_selected" : ""));
+        savePicture(image, QStringLiteral("picture_module%1%2").arg(c.Number).arg(c.Selected ? "_selected" : ""));
     }
 }
 
@@ -111,7 +96,7 @@ TEST(PagePicturePainter, ChannelShowsItsBitmapWithItsCaptionAtTheTopLeft)
     const QImage image = painted(BusPageGeometry::kChannelPictureSize, [](QPainter &p) {
         PagePicturePainter::Channel(p, bitmap(), QStringLiteral("DAS rupture"));
     });
-    save(image, QStringLiteral("picture_channel"));
+    savePicture(image, QStringLiteral("picture_channel"));
     EXPECT_EQ(image.pixelColor(0, 0), kWhite);
     EXPECT_GT(darkPixels(image, QRect(0, 0, 60, 12)), 10);
     EXPECT_EQ(image.pixelColor(40, 40), kBitmap);

@@ -3,12 +3,12 @@
 #include "Classrack.h"
 #include "Classuga.h"
 #include "PageFixture.h"
+#include "PictureCheck.h"
 #include "RackPageGeometry.h"
 #include "RackPrint.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -42,32 +42,12 @@ QImage placeholder(const QString &name)
     return image;
 }
 
-bool isDark(QRgb pixel)
-{
-    return qGray(pixel) < 110;
-}
-
-int darkPixels(const QImage &image, const QRect &area)
-{
-    int dark = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            dark += isDark(image.pixel(x, y)) ? 1 : 0;
-    return dark;
-}
-
 QImage print(const TRack &rack, QSize size = QSize(RackPrint::kWidth, RackPrint::kHeight))
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::magenta);
     EXPECT_TRUE(RackPrint::Render(image, rack, placeholder));
     return image;
-}
-
-void save(const QImage &image, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("pictures"));
-    image.save(QStringLiteral("pictures/%1.png").arg(name));
 }
 
 class RackPrintTest : public ::testing::Test {
@@ -109,7 +89,7 @@ TEST_F(RackPrintTest, LabelsCoverThePictureCaptionsOfEachNodeOnce)
     }
 
     const QImage image = print(rack);
-    save(image, QStringLiteral("rack_print_rack2"));
+    savePicture(image, QStringLiteral("rack_print_rack2"));
     for (const auto &label : labels) {
         // Text on white inside the label.
         EXPECT_GT(darkPixels(image, label.Place), 10) << label.Text.toStdString();
@@ -133,7 +113,7 @@ TEST_F(RackPrintTest, ALongLabelIsCutAtItsWidth)
     Label(function, longText);
     Label(uga, longText);
     const QImage image = print(rack);
-    save(image, QStringLiteral("rack_print_long_labels"));
+    savePicture(image, QStringLiteral("rack_print_long_labels"));
     for (const auto &label : RackPrint::Labels(rack)) {
         SCOPED_TRACE(label.Node == &uga ? "UGA" : "function");
         EXPECT_GT(darkPixels(image, label.Place), 40);
@@ -149,7 +129,7 @@ TEST_F(RackPrintTest, ALongLabelIsCutAtItsWidth)
 TEST_F(RackPrintTest, AnEmptyRackPrintsTheBareRackAndRackOneItsBackgrounds)
 {
     const QImage bare = print(Rack(3));
-    save(bare, QStringLiteral("rack_print_empty"));
+    savePicture(bare, QStringLiteral("rack_print_empty"));
     EXPECT_TRUE(RackPrint::Labels(Rack(3)).empty());
     EXPECT_EQ(bare.pixelColor(100, 100), kGroup);
     EXPECT_EQ(bare.pixelColor(20, 300), kFrame);  // left frame
@@ -165,7 +145,7 @@ TEST_F(RackPrintTest, AnEmptyRackPrintsTheBareRackAndRackOneItsBackgrounds)
     TFonction &third = P.F.Function(one, 3);
     Label(third, QStringLiteral("Sirène"));
     const QImage rackOne = print(one);
-    save(rackOne, QStringLiteral("rack_print_rack1"));
+    savePicture(rackOne, QStringLiteral("rack_print_rack1"));
     EXPECT_EQ(rackOne.pixelColor(50 + 10, 44 + 10), kFond1);
     EXPECT_EQ(rackOne.pixelColor(50 + 400, 44 + 10), kFond2);
     EXPECT_EQ(rackOne.pixelColor(50 + 450, 44 + 170), kGroup); // position 1, empty
@@ -181,7 +161,7 @@ TEST_F(RackPrintTest, TheRackIsScaledToFitThePageAndPrintsToPdf)
     EXPECT_EQ(RackPrint::FittedPlace(QRect(0, 0, 445, 300)), QRect(0, 0, 445, 243));
     EXPECT_EQ(RackPrint::FittedPlace(QRect(10, 20, 1780, 2000)), QRect(10, 20, 1780, 974));
     const QImage half = print(rack, QSize(445, 300));
-    save(half, QStringLiteral("rack_print_half"));
+    savePicture(half, QStringLiteral("rack_print_half"));
     EXPECT_EQ(half.pixelColor(200, 150), kGroup);
     EXPECT_EQ(half.pixelColor(50, 290), QColor(Qt::magenta)); // below the fitted rack
     EXPECT_EQ(half.pixelColor(440, 240), QColor(Qt::white));
