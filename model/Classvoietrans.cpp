@@ -4,6 +4,7 @@
 #include "Classrtx4.h"
 #include "Classuga.h"
 #include "LinkBook.h"
+#include "LinkRules.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 
@@ -133,40 +134,7 @@ bool linkedToOther(const std::vector<TAdresse *> &links, const TAdresse &node)
 
 bool TVoieTrans::CanAccept(const TVoieTrans &channel, const TAdresse &dragged)
 {
-    const bool isFunction = dragged.GetType() == NodeType::Fonction;
-    const bool isUga = dragged.GetType() == NodeType::UGA;
-    if (!isFunction && !isUga)
-        return false;
-    const int c = TFonction::KindCodeOf(dragged);
-    const int kind = channel.Kind;
-    const bool free = channel.Links.empty();
-    if (channel.IsInput()) {
-        if (!isFunction)
-            return false;
-        switch (kind) {
-        case VoieKind::DM:
-            return c == 3 && free;
-        case VoieKind::CP:
-            return c == 1 || c == 10 || (c == 7 && free);
-        case VoieKind::EntreeNS:
-            return c == 8 && free;
-        case VoieKind::AlarmeTech:
-            return c == 9 && free;
-        default:
-            return false;
-        }
-    }
-    if (channel.IsOutput()) {
-        const bool reserved = kind == VoieKind::Sirene || kind == VoieKind::Relais || kind == VoieKind::ContactAux;
-        if (isUga)
-            return reserved;
-        if (c == 6)
-            return reserved;
-        if (c == 3 || c == 5 || c == 7)
-            return false;
-        return kind != VoieKind::Sirene && kind != VoieKind::ContactAux;
-    }
-    return false;
+    return LinkRules::Accepts(channel, dragged, false, false);
 }
 
 bool TVoieTrans::AcceptDrop(TVoieTrans &channel, TAdresse &dragged)

@@ -3,6 +3,7 @@
 #include "Classecs.h"
 #include "Classfonction.h"
 #include "LinkBook.h"
+#include "LinkRules.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 
@@ -23,15 +24,9 @@ QString TZone::GetTypeText() const
     return TexteMulti(Tempo ? 178 : 179);
 }
 
-bool TZone::CanAccept(const TZone &, const TAdresse &dragged)
+bool TZone::CanAccept(const TZone &zone, const TAdresse &dragged)
 {
-    if (dragged.GetType() == NodeType::UGA)
-        return true;
-    const auto *function = nodeAs<TFonction>(&dragged);
-    if (!function)
-        return false;
-    const int c = function->GetKindCode();
-    return c != 3 && c != 5 && c != 7;
+    return LinkRules::Accepts(zone, dragged, false, false);
 }
 
 void TZone::AcceptDrop(TZone &zone, TAdresse &dragged)

@@ -11,9 +11,10 @@
 // both ends. Functions and UGA keep their masters among their inputs and their slaves among
 // their outputs; channels and zones keep every partner in one list.
 //
-// Every drop site reaches Link, which makes a link only when the acceptance rules of both ends
-// admit it, the two ends do not lie in different CMSI, and the rules of both ends (with their
-// messages) accept it; the row is written first and memory follows only when it was written.
+// Every drop site reaches Link, which makes a link only when the link rules (LinkRules) offer it,
+// the two ends do not lie in different CMSI, and the rules of both ends that look at their
+// present links (with their messages) accept it; the row is written first and memory follows
+// only when it was written, so that no refusal leaves half a link.
 class LinkBook {
 public:
     struct Pair {
@@ -36,8 +37,6 @@ public:
     static bool IsValidPair(const TAdresse &master, const TAdresse &slave);
     static bool CrossesCmsi(const TAdresse &a, const TAdresse &b);
 
-    // The acceptance rules of both ends, without messages.
-    static bool CanLink(const TAdresse &node, const TAdresse &partner, int side);
     // The whole link operation; true when a new link was made.
     static bool Link(TAdresse &node, TAdresse &partner, int side);
     // Removes the link the node holds with the partner on the flagged side (both ends, one row).
@@ -60,7 +59,6 @@ private:
         std::vector<TAdresse *> *Out = nullptr;
     };
     static Lists ListsOf(const TAdresse &node);
-    static bool Accepts(const TAdresse &node, const TAdresse &partner, int side);
     static bool Rules(TAdresse &node, TAdresse &partner, int side);
 };
 

@@ -248,9 +248,9 @@ TEST_F(LinkRuleTable, OutputChannel)
         {"a kind-8 function on a DAS: the channel would, the function's outputs do not",
          [](LinkTest &t) { return std::pair<TAdresse *, TAdresse *>{&t.Output(VoieKind::Das), &t.Function(8)}; },
          Site::ChannelList, false, {}},
-        {"an output channel on a kind-6 function's picture: the channel refuses it",
+        {"an output channel on a kind-6 function's picture becomes one of its inputs",
          [](LinkTest &t) { return std::pair<TAdresse *, TAdresse *>{&t.Function(6), &t.Output(VoieKind::Das)}; },
-         Site::TreeOrPicture, false, {}},
+         Site::TreeOrPicture, true, {}},
         {"a DAS on a kind-0 function's picture links it as an output",
          [](LinkTest &t) { return std::pair<TAdresse *, TAdresse *>{&t.Function(0), &t.Output(VoieKind::Das)}; },
          Site::TreeOrPicture, true, {}},
@@ -437,6 +437,44 @@ TEST_F(LinkTest, AFailedRowLeavesBothEndsUnlinked)
     EXPECT_TRUE(das.GetLinks().empty());
     EXPECT_EQ(function.GetInputs(), std::vector<TAdresse *>{&zone});
     EXPECT_FALSE(F.Window.Messages.isEmpty());
+    ExpectConsistent();
+}
+
+// A report function holds the output channels it reports to among its inputs; the row names the
+// channel as master, whichever end the link was made or is removed from.
+TEST_F(LinkTest, AReportFunctionsOutputChannelComesAndGoesFromEitherEnd)
+{
+    TFonction &report = Function(6);
+    TVoieTrans &relais = Output(VoieKind::Relais);
+    const QByteArrayList row{QByteArray::number(relais.GetId()) + '|' + QByteArray::number(report.GetId())};
+    const auto rows = [this] { return F.Rows("SELECT AdresseMaitre, AdresseEsclave FROM matricage"); };
+
+    ASSERT_TRUE(TAdresse::Link(relais, &report, kOutputSide)); // dropped on the channel's list
+    EXPECT_EQ(report.GetInputs(), std::vector<TAdresse *>{&relais});
+    EXPECT_TRUE(report.GetOutputs().empty());
+    EXPECT_EQ(rows(), row);
+    const int position = report.GetNumber();
+    const QStringList linked = describeTree(Form);
+    ASSERT_TRUE(Form.LoadConfiguration());
+    EXPECT_EQ(treeDifference(linked, describeTree(Form)), QString());
+    TCMSI &cmsi = *Form.GetCmsi(1); // the tree was built anew
+    TFonction &loaded = *nodeAs<TFonction>(cmsi.GetRack(2)->GetChild(position));
+    TVoieTrans &loadedRelais = *cmsi.GetBus(1)->GetModule(1)->GetChannel(1);
+    ASSERT_EQ(loaded.GetInputs(), std::vector<TAdresse *>{&loadedRelais});
+
+    // The channel's list removes it as an output channel's list does: its own row, then the partner.
+    EXPECT_TRUE(TAdresse::Unlink(loadedRelais, &loaded, true));
+    EXPECT_FALSE(TAdresse::Unlink(loaded, &loadedRelais, false));
+    EXPECT_TRUE(loaded.GetInputs().empty());
+    EXPECT_TRUE(rows().isEmpty());
+
+    // The function's input list, the other way round.
+    ASSERT_TRUE(TAdresse::Link(loaded, &loadedRelais, kInputSide));
+    EXPECT_EQ(rows(), row);
+    EXPECT_TRUE(TAdresse::Unlink(loaded, &loadedRelais, true));
+    EXPECT_FALSE(TAdresse::Unlink(loadedRelais, &loaded, false));
+    EXPECT_TRUE(loadedRelais.GetLinks().empty());
+    EXPECT_TRUE(rows().isEmpty());
     ExpectConsistent();
 }
 
