@@ -3,6 +3,7 @@ solvane_add_test(NAME panel_compile_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/compile/CompileConfigurations.cpp
         ${CMAKE_CURRENT_LIST_DIR}/compile/GoldenImageTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/compile/RoutingImageTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/compile/CompileCasesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/compile/CmsiCompilerTest.cpp
     LIBS panel_compile imagecheck_decoder handimage modeltestsupport
