@@ -2,13 +2,10 @@
 
 #include "Classrack.h"
 #include "Classuga.h"
-#include "Classvoietrans.h"
 #include "LinkBook.h"
 #include "LinkRules.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
-
-#include <algorithm>
 
 TFonction::TFonction(int position, TRack &rack) : TAdresse(rack.Form(), position, kType, &rack)
 {
@@ -96,12 +93,6 @@ bool TFonction::IsFilDeLEau() const
     return Kind == kMaskKind && Form().Db().ReadFonction(GetId()).FDO != 0;
 }
 
-int TFonction::KindCodeOf(const TAdresse &node)
-{
-    const auto *function = nodeAs<TFonction>(&node);
-    return function ? function->GetKindCode() : 0;
-}
-
 bool TFonction::IsFilDeLEau(const TAdresse *node)
 {
     const auto *function = nodeAs<TFonction>(node);
@@ -131,66 +122,4 @@ void TFonction::AcceptDrop(TFonction &function, TAdresse &dragged)
             LinkBook::Link(function, dragged, *side);
         break;
     }
-}
-
-bool TFonction::CheckLinkRules(TFonction &function, TAdresse &partner, int side)
-{
-    TForm1 &form = function.Form();
-    const int k = function.Kind;
-    const auto *channel = nodeAs<TVoieTrans>(&partner);
-    if (side == kInputSide) {
-        if (channel) {
-            const auto &links = channel->GetLinks();
-            if (k == 0 && std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return KindCodeOf(*l) == 7; })) {
-                form.ShowMessage(TexteMulti(255));
-                return false;
-            }
-            bool refused;
-            if (function.IsFilDeLEau()) {
-                refused = (!function.Inputs.empty() && function.Inputs.front() != &partner) ||
-                          (!links.empty() && links.front() != &function);
-            } else {
-                refused = !links.empty() && IsFilDeLEau(links.front());
-            }
-            if (refused) {
-                form.ShowMessage(LinkBook::FilDeLEauMessage());
-                return false;
-            }
-            return true;
-        }
-        if ((partner.GetType() == NodeType::Fonction || partner.GetType() == NodeType::Zone) &&
-            function.IsFilDeLEau()) {
-            form.ShowMessage(LinkBook::FilDeLEauMessage());
-            return false;
-        }
-        return true;
-    }
-    if (channel) {
-        // The two tests are independent: both messages can show for one drop.
-        const auto &links = channel->GetLinks();
-        bool refused = false;
-        if (k == 5) {
-            if (links.size() >= 2 || (links.size() == 1 && links.front() != &function)) {
-                form.ShowMessage(TexteMulti(153));
-                refused = true;
-            }
-        } else if (std::any_of(links.begin(), links.end(), [](const TAdresse *l) {
-                       return l->GetType() == NodeType::UGA || KindCodeOf(*l) == 6;
-                   })) {
-            form.ShowMessage(TexteMulti(154));
-            refused = true;
-        }
-        const bool filDeLEau = function.IsFilDeLEau() ? !links.empty() && links.front() != &function
-                                                      : !links.empty() && IsFilDeLEau(links.front());
-        if (filDeLEau) {
-            form.ShowMessage(LinkBook::FilDeLEauMessage());
-            refused = true;
-        }
-        return !refused;
-    }
-    if (partner.GetType() == NodeType::Fonction && (IsFilDeLEau(&partner) || function.IsFilDeLEau())) {
-        form.ShowMessage(LinkBook::FilDeLEauMessage());
-        return false;
-    }
-    return true;
 }

@@ -44,9 +44,7 @@ public:
     // Kind 7 with fonction.FDO set.
     bool IsFilDeLEau() const;
 
-    // The kind code of a node that is a function, else 0; whether it is a function in fil de
-    // l'eau mode.
-    static int KindCodeOf(const TAdresse &node);
+    // Whether a node is a function in fil de l'eau mode.
     static bool IsFilDeLEau(const TAdresse *node);
 
     const std::vector<TAdresse *> &GetInputs() const { return Inputs; }
@@ -54,7 +52,6 @@ public:
 
     static bool CanAccept(const TFonction &function, const TAdresse &dragged, bool input, bool output);
     static void AcceptDrop(TFonction &function, TAdresse &dragged);
-    static bool CheckLinkRules(TFonction &function, TAdresse &partner, int side);
 
 private:
     friend class LinkBook;

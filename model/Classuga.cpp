@@ -1,12 +1,9 @@
 #include "Classuga.h"
 
-#include "Classfonction.h"
 #include "Classrack.h"
-#include "Classvoietrans.h"
 #include "LinkBook.h"
 #include "LinkRules.h"
 #include "TForm1.h"
-#include "TexteMulti.h"
 
 TUGA::TUGA(int position, TRack &rack) : TAdresse(rack.Form(), position, kType, &rack)
 {
@@ -43,19 +40,4 @@ void TUGA::AcceptDrop(TUGA &uga, TAdresse &dragged)
             LinkBook::Link(uga, dragged, *side);
         break;
     }
-}
-
-bool TUGA::CheckLinkRules(TUGA &uga, TAdresse &partner, int side)
-{
-    if (side != kOutputSide)
-        return true;
-    const auto *channel = nodeAs<TVoieTrans>(&partner);
-    if (!channel)
-        return true;
-    const auto &links = channel->GetLinks();
-    if (links.size() >= 2 || (links.size() == 1 && links.front() != &uga)) {
-        uga.Form().ShowMessage(TexteMulti(160));
-        return false;
-    }
-    return true;
 }

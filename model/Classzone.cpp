@@ -1,10 +1,8 @@
 #include "Classzone.h"
 
 #include "Classecs.h"
-#include "Classfonction.h"
 #include "LinkBook.h"
 #include "LinkRules.h"
-#include "TForm1.h"
 #include "TexteMulti.h"
 
 TZone::TZone(int number, TECS &ecs) : TAdresse(ecs.Form(), number, kType, &ecs)
@@ -33,14 +31,4 @@ void TZone::AcceptDrop(TZone &zone, TAdresse &dragged)
 {
     if (dragged.GetType() == NodeType::Fonction || dragged.GetType() == NodeType::UGA)
         LinkBook::Link(zone, dragged, kOutputSide);
-}
-
-bool TZone::CheckLinkRules(TZone &zone, TAdresse &partner)
-{
-    const auto *function = nodeAs<TFonction>(&partner);
-    if (function && function->IsFilDeLEau()) {
-        zone.Form().ShowMessage(LinkBook::FilDeLEauMessage());
-        return false;
-    }
-    return true;
 }

@@ -134,32 +134,11 @@ std::optional<LinkBook::Pair> LinkBook::Direction(const TAdresse &node, const TA
     return pair;
 }
 
-int LinkBook::SideOf(const TAdresse &node, const Pair &pair)
-{
-    return pair.Slave == &node ? kInputSide : kOutputSide;
-}
-
 bool LinkBook::CrossesCmsi(const TAdresse &a, const TAdresse &b)
 {
     const TCMSI *first = a.GetCmsi();
     const TCMSI *second = b.GetCmsi();
     return first && second && first != second;
-}
-
-bool LinkBook::Rules(TAdresse &node, TAdresse &partner, int side)
-{
-    switch (node.GetType()) {
-    case NodeType::Fonction:
-        return TFonction::CheckLinkRules(static_cast<TFonction &>(node), partner, side);
-    case NodeType::UGA:
-        return TUGA::CheckLinkRules(static_cast<TUGA &>(node), partner, side);
-    case NodeType::Voie:
-        return TVoieTrans::CheckLinkRules(static_cast<TVoieTrans &>(node), partner);
-    case NodeType::Zone:
-        return TZone::CheckLinkRules(static_cast<TZone &>(node), partner);
-    default:
-        return false;
-    }
 }
 
 bool LinkBook::Link(TAdresse &node, TAdresse &partner, int side)
@@ -173,7 +152,11 @@ bool LinkBook::Link(TAdresse &node, TAdresse &partner, int side)
         form.ShowMessage(CrossCmsiMessage());
         return false;
     }
-    if (!Rules(node, partner, side) || !Rules(partner, node, SideOf(partner, *pair)))
+    // Both ends are asked before anything is written: no refusal leaves half a link.
+    const QStringList refusals = LinkRules::Refusals(node, *pair);
+    for (const QString &message : refusals)
+        form.ShowMessage(message);
+    if (!refusals.isEmpty())
         return false;
     if (!form.Db().AddLink(pair->Master->GetId(), pair->Slave->GetId()))
         return false;

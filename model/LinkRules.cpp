@@ -5,6 +5,7 @@
 #include "Classuga.h"
 #include "Classvoietrans.h"
 #include "Classzone.h"
+#include "TexteMulti.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -113,6 +114,91 @@ bool ugaDrives(const TAdresse &slave)
     return channel && channel->IsOutput() && ugaOutput(channel->GetKind());
 }
 
+// Refusals ---------------------------------------------------------------------------------------
+
+bool isUgaOrUgaIgh(const TAdresse *node)
+{
+    const auto *function = nodeAs<TFonction>(node);
+    return node->GetType() == NodeType::UGA || (function && function->GetKind() == UgaIgh);
+}
+
+bool isReport(const TAdresse *node)
+{
+    const auto *function = nodeAs<TFonction>(node);
+    return function && function->GetKind() == RepInf;
+}
+
+// Two or more links, or one that is not the partner.
+bool linkedToOther(const std::vector<TAdresse *> &links, const TAdresse &partner)
+{
+    return links.size() >= 2 || (links.size() == 1 && links.front() != &partner);
+}
+
+// A function in fil de l'eau mode and its channel keep to each other: the function takes no other
+// input channel (ownInputs: a channel it is triggered by), the channel serves no other function,
+// and a channel that serves one takes no other.
+bool filDeLEauRefuses(const TVoieTrans &channel, const TFonction &function, bool ownInputs)
+{
+    const auto &links = channel.GetLinks();
+    if (function.IsFilDeLEau()) {
+        const auto &inputs = function.GetInputs();
+        return (ownInputs && !inputs.empty() && inputs.front() != &channel) ||
+               (!links.empty() && links.front() != &function);
+    }
+    return !links.empty() && TFonction::IsFilDeLEau(links.front());
+}
+
+QStringList inputChannelRefusals(const TVoieTrans &channel, const TAdresse &slave)
+{
+    const auto *function = nodeAs<TFonction>(&slave);
+    if (!function)
+        return {};
+    const auto &links = channel.GetLinks();
+    // A position control that a report function watches triggers no plain CP function.
+    if (function->GetKind() == Cp && std::any_of(links.begin(), links.end(), isReport))
+        return {TexteMulti(255)};
+    if (filDeLEauRefuses(channel, *function, true))
+        return {LinkBook::FilDeLEauMessage()};
+    return {};
+}
+
+// An output channel that a UGA or a UGA IGH function drives is theirs alone. The messages depend
+// on the end dropped on: the channel's (fromChannel) or its partner's.
+QStringList outputChannelRefusals(const TVoieTrans &channel, const TAdresse &partner, bool fromChannel)
+{
+    const auto &links = channel.GetLinks();
+    const bool other = linkedToOther(links, partner);
+    if (partner.GetType() == NodeType::UGA)
+        return other ? QStringList{TexteMulti(fromChannel ? 173 : 160)} : QStringList{};
+    const auto *function = nodeAs<TFonction>(&partner);
+    if (!function)
+        return {};
+    const bool reserved = std::any_of(links.begin(), links.end(), isUgaOrUgaIgh);
+    // A UGA IGH function wants the channel for itself; any other finds it taken by one.
+    const bool ugaIgh = function->GetKind() == UgaIgh;
+    const bool taken = ugaIgh ? other : reserved;
+    const bool filDeLEau = filDeLEauRefuses(channel, *function, false);
+    const QString fde = LinkBook::FilDeLEauMessage();
+    if (fromChannel) {
+        if (taken)
+            return {TexteMulti(ugaIgh ? 173 : 174)};
+        return filDeLEau ? QStringList{fde} : QStringList{};
+    }
+    if (function->GetKind() == RepInf) {
+        // The function's own rule for an input channel first, then the channel's.
+        if (filDeLEau)
+            return {fde};
+        return taken ? QStringList{TexteMulti(174)} : QStringList{};
+    }
+    // The function's two tests are independent: both messages can show for one drop.
+    QStringList refusals;
+    if (taken)
+        refusals.append(TexteMulti(ugaIgh ? 153 : 154));
+    if (filDeLEau)
+        refusals.append(fde);
+    return refusals;
+}
+
 } // namespace
 
 bool LinkRules::Allows(const TAdresse &master, const TAdresse &slave)
@@ -170,4 +256,28 @@ bool LinkRules::Accepts(const TAdresse &node, const TAdresse &dragged, bool inpu
         return TRack::MoveAllowed(node, dragged);
     const auto side = TreeSide(node, dragged);
     return side && Offered(node, dragged, *side).has_value();
+}
+
+QStringList LinkRules::Refusals(const TAdresse &node, const LinkBook::Pair &pair)
+{
+    const TAdresse &master = *pair.Master;
+    const TAdresse &slave = *pair.Slave;
+    const TVoieTrans *channel = nodeAs<TVoieTrans>(&master);
+    if (!channel)
+        channel = nodeAs<TVoieTrans>(&slave);
+    if (channel) {
+        // An input channel is always the master; an output channel either end.
+        if (channel->IsInput())
+            return inputChannelRefusals(*channel, slave);
+        if (channel->IsOutput())
+            return outputChannelRefusals(*channel, channel == &master ? slave : master, &node == channel);
+        return {};
+    }
+    // Between functions, UGA and zones: a function in fil de l'eau mode is triggered by its channel
+    // only and triggers no function.
+    const bool functionOrZoneMaster = master.GetType() == NodeType::Fonction || master.GetType() == NodeType::Zone;
+    if ((functionOrZoneMaster && TFonction::IsFilDeLEau(&slave)) ||
+        (slave.GetType() == NodeType::Fonction && TFonction::IsFilDeLEau(&master)))
+        return {LinkBook::FilDeLEauMessage()};
+    return {};
 }

@@ -2,6 +2,8 @@
 
 #include "LinkBook.h"
 
+#include <QStringList>
+
 #include <optional>
 
 class TAdresse;
@@ -10,8 +12,8 @@ class TAdresse;
 // conditions of the link lists (a function's and a UGA's input and output lists, a channel's
 // list, a zone's list). Every drop site asks here while a node is dragged over it, and Link asks
 // again when the node is dropped, so that a tree item, a picture and a list can never offer
-// different links. The rules that look at what is linked already and answer with a message stay
-// with each kind's Link. Static only; owned by nobody.
+// different links; Link then asks for the refusals, the rules that look at what both ends are
+// linked to already and answer with a message. Static only; owned by nobody.
 class LinkRules {
 public:
     // Whether master may drive slave.
@@ -33,4 +35,9 @@ public:
     // between numbered racks); over a channel's or zone's list, tree item or picture (flags not
     // used).
     static bool Accepts(const TAdresse &node, const TAdresse &dragged, bool input, bool output);
+
+    // Why a link that the tables allow may not be made now, from the links both ends hold
+    // already: the messages in the order the end dropped on (node) shows them; empty when it may
+    // be made.
+    static QStringList Refusals(const TAdresse &node, const LinkBook::Pair &pair);
 };

@@ -19,12 +19,20 @@
 #include "Classuga.h"
 #include "Classvoietrans.h"
 #include "Classzone.h"
+#include "DataFolder.h"
 #include "LinkBook.h"
 #include "ModelFixture.h"
 #include "TexteMulti.h"
+#include "fb/Database.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -50,6 +58,7 @@ enum class P {
     OutSiren,
     OutRelay,
     OutRelayDriven,      // by a kind-code-1 function
+    OutRelayDrivenTwice, // by two kind-code-1 functions
     OutRelayByUgaIgh,    // by a UGA IGH function (kind code 6)
     OutRelayByUga,
     OutContact,          // contact auxiliaire
@@ -68,7 +77,7 @@ const char *const kNames[] = {
     "input DM", "input DM triggering", "input CP", "input CP triggering", "input CP triggering a report",
     "input NS", "input NS triggering", "input AT", "input AT triggering", "input of unknown mode", "output DAS",
     "output DAS driven", "output DAS driven in fil de l'eau", "output siren", "output relay",
-    "output relay driven", "output relay driven by a UGA IGH", "output relay driven by a UGA",
+    "output relay driven", "output relay driven twice", "output relay driven by a UGA IGH", "output relay driven by a UGA",
     "output contact auxiliaire", "command channel", "system channel", "channel not configured",
     "function 1", "function 2", "function 3", "function 4", "function 5", "function 6", "function 7",
     "function 8", "function 9", "function 10", "function 8 fil de l'eau", "function of rack 0", "UGA", "zone"};
@@ -101,6 +110,7 @@ const Row kFunctionInputList[] = {
     {P::OutSiren,               ".    .    .    .    .    .    .    .    .    .    .   "},
     {P::OutRelay,               ".    .    .    .    .    .    Y    .    .    .    .   "},
     {P::OutRelayDriven,         ".    .    .    .    .    .    Y    .    .    .    .   "},
+    {P::OutRelayDrivenTwice,    ".    .    .    .    .    .    Y    .    .    .    .   "},
     {P::OutRelayByUgaIgh,       ".    .    .    .    .    .    174  .    .    .    .   "},
     {P::OutRelayByUga,          ".    .    .    .    .    .    174  .    .    .    .   "},
     {P::OutContact,             ".    .    .    .    .    .    .    .    .    .    .   "},
@@ -145,6 +155,7 @@ const Row kFunctionOutputList[] = {
     {P::OutSiren,               ".    .    .    .    .    Y    .    .    .    .    .   "},
     {P::OutRelay,               "Y    Y    .    Y    .    Y    .    Y    .    Y    Y   "},
     {P::OutRelayDriven,         "Y    Y    .    Y    .    153  .    Y    .    Y    f   "},
+    {P::OutRelayDrivenTwice,    "Y    Y    .    Y    .    153  .    Y    .    Y    f   "},
     {P::OutRelayByUgaIgh,       "154  154  .    154  .    153  .    154  .    154  154f"},
     {P::OutRelayByUga,          "154  154  .    154  .    153  .    154  .    154  154f"},
     {P::OutContact,             ".    .    .    .    .    Y    .    .    .    .    .   "},
@@ -187,6 +198,7 @@ const Row kFunctionTreeItem[] = {
     {P::OutSiren,               ".    .    .    .    .    Y    .    .    .    .    .   "},
     {P::OutRelay,               "Y    Y    .    Y    .    Y    Y    Y    .    Y    Y   "},
     {P::OutRelayDriven,         "Y    Y    .    Y    .    153  Y    Y    .    Y    f   "},
+    {P::OutRelayDrivenTwice,    "Y    Y    .    Y    .    153  Y    Y    .    Y    f   "},
     {P::OutRelayByUgaIgh,       "154  154  .    154  .    153  174  154  .    154  154f"},
     {P::OutRelayByUga,          "154  154  .    154  .    153  174  154  .    154  154f"},
     {P::OutContact,             ".    .    .    .    .    Y    .    .    .    .    .   "},
@@ -228,6 +240,7 @@ const Row kUga[] = {
     {P::OutSiren,               ".    Y    Y   "},
     {P::OutRelay,               ".    Y    Y   "},
     {P::OutRelayDriven,         ".    160  160 "},
+    {P::OutRelayDrivenTwice,    ".    160  160 "},
     {P::OutRelayByUgaIgh,       ".    160  160 "},
     {P::OutRelayByUga,          ".    160  160 "},
     {P::OutContact,             ".    Y    Y   "},
@@ -269,6 +282,7 @@ const Row kZone[] = {
     {P::OutSiren,               ".    .   "},
     {P::OutRelay,               ".    .   "},
     {P::OutRelayDriven,         ".    .   "},
+    {P::OutRelayDrivenTwice,    ".    .   "},
     {P::OutRelayByUgaIgh,       ".    .   "},
     {P::OutRelayByUga,          ".    .   "},
     {P::OutContact,             ".    .   "},
@@ -317,6 +331,7 @@ const Row kChannel[] = {
     {P::OutSiren,               ".    .    .    .    .    Y    .    .    .    .    .    .    Y    .   "},
     {P::OutRelay,               "Y    Y    .    Y    .    Y    Y    Y    .    Y    Y    Y    Y    .   "},
     {P::OutRelayDriven,         "Y    Y    .    Y    .    173  Y    Y    .    Y    f    Y    173  .   "},
+    {P::OutRelayDrivenTwice,    "Y    Y    .    Y    .    173  Y    Y    .    Y    f    Y    173  .   "},
     {P::OutRelayByUgaIgh,       "174  174  .    174  .    173  174  174  .    174  174  174  173  .   "},
     {P::OutRelayByUga,          "174  174  .    174  .    173  174  174  .    174  174  174  173  .   "},
     {P::OutContact,             ".    .    .    .    .    Y    .    .    .    .    .    .    Y    .   "},
@@ -390,6 +405,32 @@ QStringList tokens(const char *cells)
     return QString::fromLatin1(cells).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// The link rows, read through an attachment of their own opened once, since the matrix reads them
+// before and after every drop; each read is a transaction of its own, so that it sees every
+// commit.
+class LinkRows {
+public:
+    explicit LinkRows(const QString &databaseFile)
+    {
+        Db.Connect(QFile::encodeName(databaseFile), "SYSDBA", "quillbend");
+    }
+
+    std::set<QByteArray> Read()
+    {
+        fb::Transaction tr(Db);
+        tr.Start();
+        fb::Statement st(Db, tr);
+        st.Execute("SELECT AdresseMaitre, AdresseEsclave FROM matricage");
+        std::set<QByteArray> rows;
+        while (st.Fetch())
+            rows.insert(st.Text(1).value_or("?") + '>' + st.Text(2).value_or("?"));
+        return rows;
+    }
+
+private:
+    fb::Database Db;
+};
+
 class LinkMatrix : public ::testing::Test {
 public:
     LinkMatrix()
@@ -425,6 +466,7 @@ public:
             {P::OutSiren, {VoieDirection::Sortie, VoieKind::Sirene}},
             {P::OutRelay, {VoieDirection::Sortie, VoieKind::Relais}},
             {P::OutRelayDriven, {VoieDirection::Sortie, VoieKind::Relais}},
+            {P::OutRelayDrivenTwice, {VoieDirection::Sortie, VoieKind::Relais}},
             {P::OutRelayByUgaIgh, {VoieDirection::Sortie, VoieKind::Relais}},
             {P::OutRelayByUga, {VoieDirection::Sortie, VoieKind::Relais}},
             {P::OutContact, {VoieDirection::Sortie, VoieKind::ContactAux}},
@@ -453,6 +495,8 @@ public:
         Given(NewFunction(FonctionKind::Cp), P::OutDasDriven, kOutputSide);
         Given(NewFunction(FonctionKind::Mask, true), P::OutDasDrivenFde, kOutputSide);
         Given(NewFunction(FonctionKind::Cp), P::OutRelayDriven, kOutputSide);
+        Given(NewFunction(FonctionKind::Cp), P::OutRelayDrivenTwice, kOutputSide);
+        Given(NewFunction(FonctionKind::Cp), P::OutRelayDrivenTwice, kOutputSide);
         Given(NewFunction(FonctionKind::UgaIgh), P::OutRelayByUgaIgh, kOutputSide);
         Given(NewUga(), P::OutRelayByUga, kOutputSide);
         F.Window.Messages.clear();
@@ -493,7 +537,7 @@ public:
         }
 
         F.Window.Messages.clear();
-        const QByteArrayList before = F.Rows("SELECT AdresseMaitre || '>' || AdresseEsclave FROM matricage");
+        const std::set<QByteArray> before = Rows.Read();
         switch (site) {
         case Site::InputList:
             TAdresse::Link(node, &partner, kInputSide);
@@ -511,13 +555,9 @@ public:
             TAdresse::AcceptDrop(node, &partner);
             break;
         }
-        const QByteArrayList after = F.Rows("SELECT AdresseMaitre || '>' || AdresseEsclave FROM matricage");
-        const std::set<QByteArray> old(before.begin(), before.end());
-        QByteArrayList added;
-        for (const QByteArray &row : after) {
-            if (!old.count(row))
-                added.append(row);
-        }
+        const std::set<QByteArray> after = Rows.Read();
+        std::vector<QByteArray> added;
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
 
         QString actual;
         if (after.size() != before.size() + added.size() || added.size() > 1) {
@@ -594,6 +634,7 @@ public:
     }
 
     ModelFixture F;
+    LinkRows Rows{F.Data.File(QLatin1String(kDatabaseFileName))};
     TCMSI &Cmsi = F.Cmsi(1);
     std::vector<TFonction *> FunctionNodes; // kind codes 1 to 10, then 8 in fil de l'eau mode
     TUGA *UgaNode = nullptr;

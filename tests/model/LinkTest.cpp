@@ -18,6 +18,11 @@
 
 namespace {
 
+bool isFunctionOrUgaNode(const TAdresse &node)
+{
+    return node.GetType() == NodeType::Fonction || node.GetType() == NodeType::UGA;
+}
+
 // Where a node is dropped: one of the rack page's two link lists, a module's channel list, or a
 // tree item or picture.
 enum class Site { InputList, OutputList, ChannelList, TreeOrPicture };
@@ -476,6 +481,37 @@ TEST_F(LinkTest, AReportFunctionsOutputChannelComesAndGoesFromEitherEnd)
     EXPECT_TRUE(loadedRelais.GetLinks().empty());
     EXPECT_TRUE(rows().isEmpty());
     ExpectConsistent();
+}
+
+// A project file may hold links that the rules refuse: they load as they are, each end holding
+// its partner on the side the link table gives.
+TEST_F(LinkTest, RowsTheRulesRefuseStillLoad)
+{
+    TFonction &cp = Function(0);
+    TFonction &at = Function(8);
+    TUGA &uga = Uga();
+    TUGA &other = Uga();
+    TVoieTrans &dm = Input(VoieKind::DM);
+    TVoieTrans &das = Output(VoieKind::Das);
+    TVoieTrans &siren = Output(VoieKind::Sirene);
+    TZone &zone = Zone();
+    ASSERT_TRUE(TAdresse::Link(uga, &siren, kOutputSide));
+    const std::pair<TAdresse *, TAdresse *> refused[] = {
+        {&dm, &cp},       // a DM triggers CatB functions only
+        {&uga, &das},     // a UGA drives sirens, relays and contacts only
+        {&zone, &at},     // a zone does not trigger an AT function
+        {&at, &das},      // an AT function drives masked functions only
+        {&other, &siren}, // a siren takes one UGA
+    };
+    for (const auto &[master, slave] : refused) {
+        const int side = isFunctionOrUgaNode(*slave) ? kInputSide : kOutputSide;
+        EXPECT_FALSE(TAdresse::Link(*slave, master, side)) << master->TreeText().toStdString();
+        F.Execute("INSERT INTO matricage VALUES (" + QByteArray::number(master->GetId()) + ", " +
+                  QByteArray::number(slave->GetId()) + ");");
+    }
+    ASSERT_TRUE(Form.LoadConfiguration());
+    EXPECT_EQ(F.Rows("SELECT COUNT(*) FROM matricage"), QByteArrayList{"6"});
+    ExpectConsistent(); // every row is a link in memory, seen from both ends
 }
 
 TEST_F(LinkTest, AfterLoadingInputsAreTheMastersAndOutputsTheSlaves)
