@@ -643,27 +643,8 @@ public:
     QStringList Mismatches;
 
 private:
-    TFonction &NewFunction(int kind, bool filDeLEau = false)
-    {
-        for (int r = 2;; ++r) {
-            TRack &rack = F.Rack(Cmsi, r);
-            if (rack.GetChildCount() < rack.GetCapacity()) {
-                TFonction &function = F.Function(rack, rack.GetChildCount() + 1, kind);
-                if (filDeLEau)
-                    F.SetFilDeLEau(function);
-                return function;
-            }
-        }
-    }
-
-    TUGA &NewUga()
-    {
-        for (int r = 2;; ++r) {
-            TRack &rack = F.Rack(Cmsi, r);
-            if (rack.AddUGA(0))
-                return *nodeAs<TUGA>(rack.GetChild(rack.GetChildCount()));
-        }
-    }
+    TFonction &NewFunction(int kind, bool filDeLEau = false) { return F.NextFunction(Cmsi, kind, filDeLEau); }
+    TUGA &NewUga() { return F.NextUga(Cmsi); }
 
     void Given(TAdresse &driver, P channel, int side)
     {

@@ -38,26 +38,10 @@ public:
     // A new function of the given kind, in fil de l'eau mode when asked (kind 7).
     TFonction &Function(int kind, bool filDeLEau = false, TCMSI *cmsi = nullptr)
     {
-        TCMSI &owner = cmsi ? *cmsi : Cmsi;
-        for (int r = 2;; ++r) {
-            TRack &rack = F.Rack(owner, r);
-            if (rack.GetChildCount() < rack.GetCapacity()) {
-                TFonction &function = F.Function(rack, rack.GetChildCount() + 1, kind);
-                if (filDeLEau)
-                    F.SetFilDeLEau(function);
-                return function;
-            }
-        }
+        return F.NextFunction(cmsi ? *cmsi : Cmsi, kind, filDeLEau);
     }
 
-    TUGA &Uga()
-    {
-        for (int r = 2;; ++r) {
-            TRack &rack = F.Rack(Cmsi, r);
-            if (rack.AddUGA(0))
-                return *nodeAs<TUGA>(rack.GetChild(rack.GetChildCount()));
-        }
-    }
+    TUGA &Uga() { return F.NextUga(Cmsi); }
 
     TVoieTrans &Channel(int direction, int kind, TCMSI *cmsi = nullptr)
     {

@@ -195,18 +195,6 @@ const QStringList kRoutingLines = {
     QStringLiteral("Fonction 2-11 : aucune entrée"), QStringLiteral("Fonction 2-11 : aucune sortie"),
 };
 
-std::string firstDifference(const std::vector<std::uint8_t> &actual, const std::vector<std::uint8_t> &expected)
-{
-    const std::size_t n = std::min(actual.size(), expected.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (actual[i] != expected[i])
-            return "offset " + std::to_string(i) + ": " + std::to_string(actual[i]) + " instead of " +
-                   std::to_string(expected[i]);
-    }
-    return actual.size() == expected.size() ? "none" : "sizes " + std::to_string(actual.size()) + " and " +
-                                                          std::to_string(expected.size());
-}
-
 TEST(RoutingImage, EveryKindCodeRoutedAsTheFormatGives)
 {
     ModelFixture f;
@@ -215,7 +203,7 @@ TEST(RoutingImage, EveryKindCodeRoutedAsTheFormatGives)
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     const std::vector<std::uint8_t> image(result.Image.begin(), result.Image.end());
     const std::vector<std::uint8_t> expected = routingImage();
-    EXPECT_EQ(image, expected) << firstDifference(image, expected);
+    EXPECT_EQ(image, expected) << FirstDifference(image, expected);
     EXPECT_EQ(result.Lines, kRoutingLines) << result.Lines.join(QLatin1Char('|')).toStdString();
 }
 
