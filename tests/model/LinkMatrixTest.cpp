@@ -77,7 +77,8 @@ const char *const kNames[] = {
     "input DM", "input DM triggering", "input CP", "input CP triggering", "input CP triggering a report",
     "input NS", "input NS triggering", "input AT", "input AT triggering", "input of unknown mode", "output DAS",
     "output DAS driven", "output DAS driven in fil de l'eau", "output siren", "output relay",
-    "output relay driven", "output relay driven twice", "output relay driven by a UGA IGH", "output relay driven by a UGA",
+    "output relay driven", "output relay driven twice", "output relay driven by a UGA IGH",
+    "output relay driven by a UGA",
     "output contact auxiliaire", "command channel", "system channel", "channel not configured",
     "function 1", "function 2", "function 3", "function 4", "function 5", "function 6", "function 7",
     "function 8", "function 9", "function 10", "function 8 fil de l'eau", "function of rack 0", "UGA", "zone"};
@@ -526,7 +527,8 @@ public:
     void Check(const char *table, const char *rowName, const QString &columnName, TAdresse &node, TAdresse &partner,
                Site site, const QString &expected)
     {
-        const QString where = QStringLiteral("%1, %2, %3").arg(QLatin1String(table), QLatin1String(rowName), columnName);
+        const QString where =
+            QStringLiteral("%1, %2, %3").arg(QLatin1String(table), QLatin1String(rowName), columnName);
         const bool input = site == Site::InputList;
         const bool output = site == Site::OutputList || site == Site::ZoneList;
         const bool offered = TAdresse::CanAccept(node, &partner, input, output);
@@ -543,8 +545,6 @@ public:
             TAdresse::Link(node, &partner, kInputSide);
             break;
         case Site::OutputList:
-            TAdresse::Link(node, &partner, kOutputSide);
-            break;
         case Site::ChannelList:
             TAdresse::Link(node, &partner, kOutputSide);
             break;
@@ -699,9 +699,11 @@ TEST_F(LinkMatrix, ChannelListTreeItemAndPicture)
         ASSERT_EQ(expected.size(), static_cast<qsizetype>(std::size(kChannelColumns))) << kNames[int(row.Who)];
         for (std::size_t c = 0; c < std::size(kChannelColumns); ++c) {
             const P partner = kChannelColumns[c];
-            for (Site site : {Site::ChannelList, Site::TreeItem})
-                Check("channel", kNames[int(row.Who)], QString::fromLatin1(kNames[int(partner)]) + QStringLiteral(" on its ") + QLatin1String(siteName(site)),
-                      Of(row.Who), Of(partner), site, expected[qsizetype(c)]);
+            for (Site site : {Site::ChannelList, Site::TreeItem}) {
+                const QString column = QLatin1String(kNames[int(partner)]) + QStringLiteral(" on its ") +
+                                       QLatin1String(siteName(site));
+                Check("channel", kNames[int(row.Who)], column, Of(row.Who), Of(partner), site, expected[qsizetype(c)]);
+            }
         }
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(P::Fct1)) << "a channel has no row";
