@@ -105,8 +105,7 @@ TEST_F(LinkListTest, RowsShowCaptionEachAncestorOncePathKindAndIcon)
 
 TEST_F(LinkListTest, PathsFollowARenumberedRack)
 {
-    P.F.Rack(P.Cmsi, 3);
-    TFonction &f = P.Function(0, 3);
+    TFonction &f = P.F.Function(P.F.Rack(P.Cmsi, 3), 1);
     TVoieTrans &das = P.Output(VoieKind::Das);
     ASSERT_TRUE(DropOn(f, LinkListKind::Outputs, das));
     LinkList list(LinkListKind::Channel);

@@ -2,9 +2,7 @@
 
 #include "Classcmsi.h"
 #include "Classecs.h"
-#include "Classrack.h"
 #include "Classrtx4.h"
-#include "Classuga.h"
 #include "Classvoietrans.h"
 #include "Cp1252.h"
 
@@ -12,21 +10,14 @@
 
 PageFixture::PageFixture() : Form(F.Form()), Cmsi(F.Cmsi(1)) {}
 
-TFonction &PageFixture::Function(int kind, int rack)
+TFonction &PageFixture::Function(int kind)
 {
-    TRack &r = F.Rack(Cmsi, rack);
-    int p = 1;
-    while (r.GetChild(p))
-        ++p;
-    return F.Function(r, p, kind);
+    return F.NextFunction(Cmsi, kind);
 }
 
-TUGA &PageFixture::Uga(int rack)
+TUGA &PageFixture::Uga()
 {
-    TRack &r = F.Rack(Cmsi, rack);
-    if (!r.AddUGA(0))
-        throw std::runtime_error("UGA not added");
-    return *nodeAs<TUGA>(r.GetChild(r.GetChildCount()));
+    return F.NextUga(Cmsi);
 }
 
 TVoieTrans &PageFixture::Channel(int direction, int kind, int n)

@@ -17,9 +17,9 @@ class PageFixture {
 public:
     PageFixture();
 
-    // A new function of the given kind in rack r (the next free position).
-    TFonction &Function(int kind, int rack = 2);
-    TUGA &Uga(int rack = 2);
+    // A new function of the given kind, or UGA, after the last one from rack 2 on.
+    TFonction &Function(int kind);
+    TUGA &Uga();
     // Channel n of a new module on bus 1, given its direction and kind.
     TVoieTrans &Channel(int direction, int kind, int n = 1);
     TVoieTrans &Input(int kind) { return Channel(0, kind); }

@@ -202,9 +202,9 @@ TEST_F(ScenarioTreeTest, DiamondsThatMultiplyPathsStopAtTheLimit)
     TFonction *join = &Function("J");
     TFonction &start = *join;
     for (int layer = 0; layer < 14; ++layer) {
-        TFonction &left = P.Function(0, 3 + layer / 10);
-        TFonction &right = P.Function(0, 3 + layer / 10);
-        TFonction &next = P.Function(0, 3 + layer / 10);
+        TFonction &left = P.Function(0);
+        TFonction &right = P.Function(0);
+        TFonction &next = P.Function(0);
         P.Wire(*join, left);
         P.Wire(*join, right);
         P.Wire(left, next);
