@@ -38,7 +38,7 @@ int loadOne(const QString &data, const QString &file, const QString &saveTo)
         return 2;
     QElapsedTimer timer;
     timer.start();
-    const bool accepted = db.LoadProject(file, false, "1.01");
+    const bool accepted = IsLoaded(db.LoadProject(file, false, "1.01"));
     std::printf("%s %lld ms\n", accepted ? "accepted" : "refused", static_cast<long long>(timer.elapsed()));
     if (accepted && !saveTo.isEmpty() && !db.SaveProject(saveTo))
         return 2;
@@ -66,7 +66,7 @@ int bench()
             return 2;
         QElapsedTimer timer;
         timer.start();
-        if (!db.LoadProject(project, false, "1.01")) {
+        if (!IsLoaded(db.LoadProject(project, false, "1.01"))) {
             std::fprintf(stderr, "the full-size project was refused\n");
             return 1;
         }

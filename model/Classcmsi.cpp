@@ -6,20 +6,33 @@
 #include "ModelEdit.h"
 #include "TForm1.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <array>
 
-QString DefaultAccessCode2()
+namespace {
+
+// An access code is four letters, each A, B, C or D: the panel's keypad has no other. A setting
+// that holds anything else gives way to the factory code.
+QString accessCodeSetting(const QString &key, const QString &factory)
 {
     const QSettings settings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane"));
-    return settings.value(QStringLiteral("DefaultAccessCode2"), QStringLiteral("DCAD")).toString();
+    const QString code = settings.value(key, factory).toString();
+    static const QRegularExpression fourLetters(QStringLiteral("^[A-D]{4}$"));
+    return fourLetters.match(code).hasMatch() ? code : factory;
+}
+
+} // namespace
+
+QString DefaultAccessCode2()
+{
+    return accessCodeSetting(QStringLiteral("DefaultAccessCode2"), QStringLiteral("DCAD"));
 }
 
 QString DefaultAccessCode3()
 {
-    const QSettings settings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane"));
-    return settings.value(QStringLiteral("DefaultAccessCode3"), QStringLiteral("ADAB")).toString();
+    return accessCodeSetting(QStringLiteral("DefaultAccessCode3"), QStringLiteral("ADAB"));
 }
 
 TCMSI::TCMSI(TForm1 &form, int number)
