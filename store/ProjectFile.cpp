@@ -180,7 +180,7 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
     FileCheck check = FileCheck::Sound;
     int crc = 0;
     qsizetype count = 0;
-    ProjectReader reader(content);
+    ProjectReader reader(content, DataStatementCheck::kMaxStatementBytes);
     while (reader.Next(statement)) {
         if (!dataOnly.Accepts(statement)) {
             check = FileCheck::NotData;
@@ -211,7 +211,7 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
             if (!ExecuteInOpenTransaction("DELETE FROM " + table + ";"))
                 break;
         }
-        ProjectReader replay(content);
+        ProjectReader replay(content, DataStatementCheck::kMaxStatementBytes);
         while (!batch.Failed() && replay.Next(statement)) {
             if (!ExecuteInOpenTransaction(statement))
                 break;

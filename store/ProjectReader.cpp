@@ -20,7 +20,8 @@ bool ProjectReader::Next(QByteArray &statement)
             return false;
         }
         const char c = Take();
-        statement.append(c);
+        if (statement.size() <= Longest)
+            statement.append(c);
         if (c == ';') {
             if (Pos < Content.size())
                 Take(); // the line end after ';', whatever it is

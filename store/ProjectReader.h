@@ -2,21 +2,28 @@
 
 #include <QByteArray>
 
+#include <limits>
+
 // Reads the statement part and the check line of a project file held in memory, by the rules the
 // files have always been read with: CR LF counts as one line end; a statement runs up to and
 // including the next ';', and the character after that ';' is passed over unread; the first '|'
 // ends the statements and opens the check line, which runs to the next '|' or the end of the file.
 // Text after the last ';' that no other ';' closes belongs to no statement.
 //
-// It walks the content in place, one statement at a time into a buffer the caller reuses, so that
-// reading a file costs no more than the file and its longest statement. The caller keeps the
-// content alive while the reader is used.
+// It walks the content in place, one statement at a time into a buffer the caller reuses, and
+// keeps no more of a statement than `longest` + 1 bytes, so that reading a file costs the file
+// and one bounded statement whatever it holds. The caller keeps the content alive while the reader
+// is used.
 class ProjectReader {
 public:
-    explicit ProjectReader(const QByteArray &content) : Content(content) {}
+    explicit ProjectReader(const QByteArray &content, qsizetype longest = std::numeric_limits<qsizetype>::max() - 1)
+        : Content(content), Longest(longest)
+    {
+    }
 
     // The next statement, with its ';', in place of what `statement` held; false once the
-    // statement part is over.
+    // statement part is over. A statement longer than `longest` comes back cut to `longest` + 1
+    // bytes: too long to pass for a whole one.
     bool Next(QByteArray &statement);
 
     // Once Next has returned false: whether a '|' ended the statements, and whether the check line,
@@ -29,6 +36,7 @@ private:
     char Take();
 
     const QByteArray &Content;
+    qsizetype Longest;
     qsizetype Pos = 0;
     qsizetype TrailerStart = -1;
 };

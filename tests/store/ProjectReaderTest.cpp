@@ -50,6 +50,19 @@ TEST(ProjectReader, SplitsAtEachSemicolonAndPassesOverTheCharacterAfterIt)
     }
 }
 
+TEST(ProjectReader, KeepsNoMoreOfAStatementThanAskedAndOneByte)
+{
+    ProjectReader reader("abc;\nabcdef;\nab\r\nc;\nabcdefgh", 4);
+    QByteArray statement;
+    ASSERT_TRUE(reader.Next(statement));
+    EXPECT_EQ(statement, QByteArray("abc;"));
+    ASSERT_TRUE(reader.Next(statement));
+    EXPECT_EQ(statement, QByteArray("abcde")); // cut: too long to pass for a whole statement
+    ASSERT_TRUE(reader.Next(statement));
+    EXPECT_EQ(statement, QByteArray("ab\nc;"));
+    EXPECT_FALSE(reader.Next(statement));
+}
+
 TEST(ProjectReader, CheckLineRunsFromItsBarToTheNextOrTheEnd)
 {
     struct Case {
