@@ -178,7 +178,10 @@ int memory()
     }
     const QByteArrayList lines =
         FullSizeProjectLines(ProjectStatementLines(ReadWholeFile(folder + QLatin1String(kDefaultScriptName))));
-    WriteWholeFile(cases[3].file, SealProjectLines(lines));
+    if (!WriteWholeFile(cases[3].file, SealProjectLines(lines))) {
+        std::fprintf(stderr, "cannot write the full-size configuration\n");
+        return 2;
+    }
 
     std::printf("%-40s %10s %9s %9s %9s %9s %s\n", "file", "size MB", "result", "ms", "base MB", "peak MB",
                 "added / size");

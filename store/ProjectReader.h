@@ -20,6 +20,8 @@ public:
         : Content(content), Longest(longest)
     {
     }
+    // The reader keeps a reference: a temporary content would be gone before the first read.
+    explicit ProjectReader(QByteArray &&, qsizetype = 0) = delete;
 
     // The next statement, with its ';', in place of what `statement` held; false once the
     // statement part is over. A statement longer than `longest` comes back cut to `longest` + 1

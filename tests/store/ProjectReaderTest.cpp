@@ -52,7 +52,8 @@ TEST(ProjectReader, SplitsAtEachSemicolonAndPassesOverTheCharacterAfterIt)
 
 TEST(ProjectReader, KeepsNoMoreOfAStatementThanAskedAndOneByte)
 {
-    ProjectReader reader("abc;\nabcdef;\nab\r\nc;\nabcdefgh", 4);
+    const QByteArray content = "abc;\nabcdef;\nab\r\nc;\nabcdefgh";
+    ProjectReader reader(content, 4);
     QByteArray statement;
     ASSERT_TRUE(reader.Next(statement));
     EXPECT_EQ(statement, QByteArray("abc;"));
