@@ -80,7 +80,8 @@ public:
     int SelectIntegerList(const QByteArray &sql, const SqlParams &params, TListe &list);
     bool ListUserTables(QByteArrayList &list);
 
-    // Project files.
+    // Project files. A save changes nothing, database or files, unless it succeeds whole; a load
+    // tells what the database holds once it has ended.
     bool SaveProject(const QString &fileName);
     LoadOutcome LoadProject(const QString &fileName, bool backupFirst, const QByteArray &expectedVersion);
 
