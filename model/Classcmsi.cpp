@@ -6,8 +6,9 @@
 #include "ModelEdit.h"
 #include "TForm1.h"
 
-#include <QRegularExpression>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,8 +18,10 @@ QString accessCodeSetting(const QString &key, const QString &factory)
 {
     const QSettings settings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane"));
     const QString code = settings.value(key, factory).toString();
-    static const QRegularExpression fourLetters(QStringLiteral("^[A-D]{4}$"));
-    return fourLetters.match(code).hasMatch() ? code : factory;
+    const bool fourLetters = code.size() == 4 && std::all_of(code.cbegin(), code.cend(), [](QChar c) {
+        return c >= QLatin1Char('A') && c <= QLatin1Char('D');
+    });
+    return fourLetters ? code : factory;
 }
 
 } // namespace

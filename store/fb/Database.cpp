@@ -5,6 +5,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <string>
 #include <strings.h>
 
 namespace fb {
@@ -16,16 +17,28 @@ namespace {
 // The engine turns the file name into the character set of the process's LC_CTYPE before it opens
 // the file. File names on disk are UTF-8 (Qt writes them so whatever the locale), and Qt's own
 // programs switch LC_CTYPE to UTF-8 when they start; a process that has not (the "C" locale of a
-// program without QCoreApplication) could not name a folder with an accented letter. It is switched
-// here the same way.
-void useUtf8Ctype()
-{
-    const char *codeset = nl_langinfo(CODESET);
-    if (codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0))
-        return;
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
-        std::setlocale(LC_CTYPE, "C.utf8");
-}
+// program without QCoreApplication) could not name a folder with an accented letter. Such a
+// process is switched the same way for the length of the attach, then given its own back.
+class Utf8Ctype {
+public:
+    Utf8Ctype()
+    {
+        const char *codeset = nl_langinfo(CODESET);
+        if (codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0))
+            return;
+        Previous = std::setlocale(LC_CTYPE, nullptr);
+        if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+            std::setlocale(LC_CTYPE, "C.utf8");
+    }
+    ~Utf8Ctype()
+    {
+        if (!Previous.empty())
+            std::setlocale(LC_CTYPE, Previous.c_str());
+    }
+
+private:
+    std::string Previous;
+};
 
 } // namespace
 
@@ -41,7 +54,7 @@ Database::~Database()
 void Database::Connect(const QByteArray &path, const QByteArray &user, const QByteArray &password)
 {
     Disconnect();
-    useUtf8Ctype();
+    const Utf8Ctype utf8;
     Guard([&] {
         Status status;
         Firebird::IXpbBuilder *dpb =
