@@ -89,11 +89,12 @@ bool TCMSI::CreateRackZero()
     NodePtr owned(new TRack(0, *this));
     auto &rack = static_cast<TRack &>(Adopt(std::move(owned), kRackZeroSlot, kRackZeroSlot));
     rack.SetId(rackId);
+    for (int i = 0; i < 32; ++i)
+        TAdresse::CreateImage(rack.Place(ids[static_cast<std::size_t>(i)], i + 1, false));
+    rack.RenumberChildren();
+    // Selected once its functions exist: the page it shows is the full rack.
     rack.GetTreeNode()->Select();
     Form().UpdateSelection(rack.GetTreeNode());
-    for (int i = 0; i < 32; ++i)
-        rack.Place(ids[static_cast<std::size_t>(i)], i + 1, false);
-    rack.RenumberChildren();
     Form().MarkModified();
     return true;
 }
