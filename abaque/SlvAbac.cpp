@@ -1,6 +1,7 @@
 #include "SlvAbac.h"
 
 #include "NumberText.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -13,6 +14,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+
+namespace abaque {
 
 namespace {
 
@@ -112,8 +115,7 @@ TForm1::TForm1(WarningSink &warnings, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Abaque PUZO V1.1"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    move(445, 215);
-    resize(693, 521);
+    PlaceWindow(*this, QRect(445, 215, 693, 521));
 
     BuildSupplyControls();
     PageControl1 = new QTabWidget(this);
@@ -330,3 +332,5 @@ void TForm1::WarnOnceOverSupplyLimit()
     WarnedOverLimit = true;
     Warnings.Warn(this, QStringLiteral("Vous avez dépassé le courant Max admissible par le PUZO"));
 }
+
+} // namespace abaque

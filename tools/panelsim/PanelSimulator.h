@@ -19,14 +19,15 @@ enum class SimFault {
     Silent, // no reply
     BadCrc, // the reply's CRC is wrong
     Busy, // exception Busy, the request is not executed
-    Exception, // exception with FaultSpec::Code, the request is not executed
+    Exception, // exception with FaultPlan::Code, the request is not executed
     Garbage, // bytes that make no frame
     Split, // the reply comes in three pieces, SplitGapMs apart
     Long, // a well-formed reply of 65 bytes
     Chatter, // the line never stops: filler bytes all the time, no reply
 };
 
-struct FaultSpec {
+// Which replies the panel spoils, how and how often.
+struct FaultPlan {
     SimFault Kind = SimFault::None;
     int Code = 0; // exception code for SimFault::Exception
     int AtBlock = -1; // only the WriteBlock of this block (its address / 32); -1: any request
@@ -43,7 +44,7 @@ struct SimOptions {
     int Baud = 0; // paces requests and replies at this line's byte time (10 bits a byte); 0: at once
     int SplitGapMs = 100;
     std::size_t MemorySize = 1u << 20;
-    FaultSpec Fault;
+    FaultPlan Fault;
 };
 
 class PanelSimulator {
@@ -63,6 +64,11 @@ public:
     std::vector<std::uint8_t> Memory(std::size_t from, std::size_t count) const;
     // The function code of every well-formed request received, in order.
     std::vector<std::uint8_t> Requests() const;
+    // For every well-formed request that followed a reply, in order: microseconds from the moment
+    // the panel began to write the last byte of its latest reply to the moment it read the
+    // request's first byte. Both ends are taken on the safe side, so the line was quiet at least
+    // this long.
+    std::vector<std::int64_t> QuietBeforeRequests() const;
     // Bytes the panel has sent and received on the line.
     std::uint64_t BytesSent() const { return Sent; }
     std::uint64_t BytesReceived() const { return ReceivedBytes; }
@@ -91,6 +97,8 @@ private:
     mutable std::mutex Lock;
     std::vector<std::uint8_t> Flash;
     std::vector<std::uint8_t> Log;
+    std::vector<std::int64_t> Quiet;
+    std::optional<Clock::time_point> LastReplyByteAt;
     std::size_t WrittenEnd = 0;
     int RequestNumber = 0;
     int FaultsLeft = -1;
