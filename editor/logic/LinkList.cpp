@@ -69,7 +69,7 @@ QString LinkList::Path(const TAdresse &partner)
     return path + partner.GetNameSuffix();
 }
 
-LinkRow LinkList::RowOf(TAdresse &partner)
+LinkListRow LinkList::RowOf(TAdresse &partner)
 {
     return {&partner, Caption(partner), Path(partner), TAdresse::GetTypeText(partner), NodeIcon::Of(partner)};
 }
@@ -90,7 +90,7 @@ LinkList::Change LinkList::Sync()
     if (!ListOwner)
         return change;
     const std::vector<TAdresse *> partners = Partners(*ListOwner, ListKind);
-    std::erase_if(RowList, [&](const LinkRow &row) {
+    std::erase_if(RowList, [&](const LinkListRow &row) {
         if (std::find(partners.begin(), partners.end(), row.Partner) != partners.end())
             return false;
         change.Removed.push_back(row.Partner);
@@ -98,7 +98,7 @@ LinkList::Change LinkList::Sync()
     });
     for (TAdresse *partner : partners) {
         const bool shown = std::any_of(RowList.begin(), RowList.end(),
-                                       [partner](const LinkRow &row) { return row.Partner == partner; });
+                                       [partner](const LinkListRow &row) { return row.Partner == partner; });
         if (shown)
             continue;
         change.Added.push_back(static_cast<int>(RowList.size()));
@@ -109,6 +109,6 @@ LinkList::Change LinkList::Sync()
 
 void LinkList::RefreshTexts()
 {
-    for (LinkRow &row : RowList)
+    for (LinkListRow &row : RowList)
         row = RowOf(*row.Partner);
 }

@@ -13,7 +13,7 @@ enum class LinkListKind { Inputs, Outputs, Zone, Channel };
 
 // One row of a link list: the partner node itself (never a tree item, which the tree may make
 // again) and the texts of its columns.
-struct LinkRow {
+struct LinkListRow {
     TAdresse *Partner = nullptr;
     QString Caption; // type label and position (or number)
     QString Path;    // "->" with each ancestor's type label and number, then the name suffix
@@ -33,7 +33,7 @@ public:
 
     LinkListKind Kind() const { return ListKind; }
     TAdresse *Owner() const { return ListOwner; }
-    const std::vector<LinkRow> &Rows() const { return RowList; }
+    const std::vector<LinkListRow> &Rows() const { return RowList; }
 
     // Fills the list from the owner's links, in link order (none empties it).
     void Show(TAdresse *owner);
@@ -55,7 +55,7 @@ public:
     // channel's list hold every partner.
     static std::vector<TAdresse *> Partners(const TAdresse &owner, LinkListKind kind);
     static bool Holds(const TAdresse &owner, LinkListKind kind, const TAdresse &partner);
-    static LinkRow RowOf(TAdresse &partner);
+    static LinkListRow RowOf(TAdresse &partner);
     static QString Caption(const TAdresse &partner);
     static QString Path(const TAdresse &partner);
 
@@ -67,5 +67,5 @@ public:
 private:
     LinkListKind ListKind;
     TAdresse *ListOwner = nullptr;
-    std::vector<LinkRow> RowList;
+    std::vector<LinkListRow> RowList;
 };

@@ -40,7 +40,7 @@ protected:
     static std::vector<TAdresse *> partnersOf(const LinkList &list)
     {
         std::vector<TAdresse *> out;
-        for (const LinkRow &row : list.Rows())
+        for (const LinkListRow &row : list.Rows())
             out.push_back(row.Partner);
         return out;
     }
@@ -84,7 +84,7 @@ TEST_F(LinkListTest, RowsShowCaptionEachAncestorOncePathKindAndIcon)
     for (const auto &[list, expected] : lists) {
         ASSERT_EQ(list->Rows().size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            const LinkRow &row = list->Rows()[i];
+            const LinkListRow &row = list->Rows()[i];
             const Expected &e = expected[i];
             EXPECT_EQ(row.Partner, e.Partner) << "row " << i;
             EXPECT_EQ(row.Caption, e.Caption) << "row " << i;
