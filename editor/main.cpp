@@ -1,0 +1,34 @@
+#include "DataFolder.h"
+#include "DialogPrompts.h"
+#include "EditorApplication.h"
+#include "MainForm.h"
+#include "WindowPlacement.h"
+
+#include <QStringList>
+
+int main(int argc, char **argv)
+{
+    EditorApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Solvane-PC"));
+    app.setApplicationVersion(QStringLiteral(SOLVANE_VERSION));
+    DialogPrompts prompts;
+    app.SetReporter(&prompts);
+
+    const QString folder = DataFolder();
+    if (!SeedDataFolder(folder)) {
+        prompts.Inform(nullptr, app.applicationName(),
+                       QStringLiteral("Le dossier de données %1 n'a pas pu être préparé.").arg(folder),
+                       Prompts::Icon::Critical);
+        return 1;
+    }
+
+    MainForm window(prompts, folder);
+    // The database reported why it did not open; the editor does not show a window it cannot use.
+    if (!window.DatabaseOpen())
+        return 1;
+    CentreOnScreen(window);
+    if (!window.Start(app.arguments().mid(1)))
+        return 0;
+    window.show();
+    return app.exec();
+}
