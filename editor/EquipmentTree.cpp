@@ -2,6 +2,7 @@
 
 #include "MainForm.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -17,6 +18,10 @@ EquipmentTree::EquipmentTree(QWidget *parent, MainForm &window) : QTreeWidget(pa
     setUniformRowHeights(true);
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
+    // Long labels scroll sideways instead of being cut.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { Window.TreeChange(); });
 }
 

@@ -108,6 +108,14 @@ void TFormListe::Finish(int state)
 
 bool TFormListe::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ListeAdresse->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // A first Shift-click starts its range at the clicked entry, never at the title line.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        QListWidgetItem *clicked = ListeAdresse->itemAt(mouse->position().toPoint());
+        if ((mouse->modifiers() & Qt::ShiftModifier) && clicked && ListeAdresse->selectedItems().isEmpty())
+            ListeAdresse->setCurrentItem(clicked, QItemSelectionModel::NoUpdate);
+        return false;
+    }
     if (watched == ListeAdresse->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // The list updates its selection first, as it does for a click.
         ListeAdresse->viewport()->removeEventFilter(this);

@@ -509,10 +509,10 @@ void MainForm::Ouvrir1Click()
         return;
     if (!ConfirmDiscard())
         return;
+    const bool savedBefore = Form->Saved;
     const LoadOutcome outcome = LoadProjectFile(path, true);
     if (IsLoaded(outcome))
         SaveRecent(path);
-    const bool savedBefore = Form->Saved;
     Rebuild();
     if (IsLoaded(outcome)) {
         SetProject(path);
