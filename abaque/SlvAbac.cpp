@@ -1,6 +1,7 @@
 #include "SlvAbac.h"
 
 #include "NumberText.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -112,8 +113,7 @@ TForm1::TForm1(WarningSink &warnings, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Abaque PUZO V1.1"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    move(445, 215);
-    resize(693, 521);
+    PlaceWindow(*this, QRect(445, 215, 693, 521));
 
     BuildSupplyControls();
     PageControl1 = new QTabWidget(this);

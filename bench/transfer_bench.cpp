@@ -1,5 +1,6 @@
 // Download time through the serial link against the simulated panel paced at 19200 baud, beside
-// the line time of the frames exchanged (request and reply bytes x 10 bits / 19200).
+// the line time of the frames exchanged (request and reply bytes x 10 bits / 19200); a download
+// slower than 1.2 times its line time fails the run.
 
 #include "LinkWaits.h"
 #include "MessageSink.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kBaud = 19200;
+// The waits of the link (the frame separator before each request) may add this much to the line time.
+constexpr double kMaxRatio = 1.2;
 
 class QuietView : public TransferView {
 public:
@@ -98,8 +101,11 @@ int main()
 
         const std::vector<std::uint8_t> stored = panel.Memory(0, static_cast<std::size_t>(size));
         const bool same = std::equal(stored.begin(), stored.end(), reinterpret_cast<const std::uint8_t *>(image.constData()));
-        std::printf("%8d B %8zu %12.3f %12.3f %8.3f%s\n", size, frames, measured, lineTime, measured / lineTime,
-                    result == 0 && same ? "" : "  FAILED");
+        const double ratio = measured / lineTime;
+        std::printf("%8d B %8zu %12.3f %12.3f %8.3f%s%s\n", size, frames, measured, lineTime, ratio,
+                    result == 0 && same ? "" : "  FAILED", ratio > kMaxRatio ? "  ABOVE THE BOUND" : "");
+        if (ratio > kMaxRatio)
+            status = 1;
         if (result != 0 || !same) {
             std::fprintf(stderr, "download of %d bytes: result %d, last line %s\n", size, result, qPrintable(view.Last));
             status = 1;

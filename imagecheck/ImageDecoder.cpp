@@ -61,13 +61,15 @@ public:
             ++length;
         return Cp437ToUtf8(start, length);
     }
-    // Up to a NUL, which is consumed.
+    // Up to a NUL, which is consumed, or 40 bytes: a label of 40 characters is stored without
+    // one, and a table of bytes that never end must still give lines of bounded length.
     std::string Label()
     {
         const std::uint64_t start = Pos;
-        while (Byte() != 0) {
-        }
-        return Cp437ToUtf8(Data + start, static_cast<std::size_t>(Pos - start - 1));
+        std::size_t length = 0;
+        while (length < kTextWidth && Byte() != 0)
+            ++length;
+        return Cp437ToUtf8(Data + start, length);
     }
 
 private:

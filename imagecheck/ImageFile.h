@@ -3,19 +3,18 @@
 #include "ImageDecoder.h"
 
 #include <QString>
-#include <QStringList>
-#include <array>
 
-// An image file read and listed for the viewer's memos.
+// An image file read and listed for the viewer's lists.
 struct LoadedImage {
-    // Set when the file could not be read; the lists are then empty.
+    // Set when the file was refused or could not be read; the listing is then empty.
     QString Error;
-    // What was wrong with the image, if anything (ImageListing::Problem).
-    QString Problem;
-    std::array<QStringList, kImageListCount> Lists;
+    ImageListing Listing;
 };
 
-// Far above the largest image a configuration can give; a bigger file is refused before it is read.
-inline constexpr qint64 kMaxImageFileSize = 16 * 1024 * 1024;
+// The largest image the download accepts: a bigger file is no configuration image and is refused
+// before it is read.
+inline constexpr qint64 kMaxImageFileSize = 1048576;
 
+// Reads a regular file of at most kMaxImageFileSize bytes and lists it. Anything else (a device, a
+// pipe, a folder, a bigger file) is refused with a message, without waiting on it or reading it.
 LoadedImage ReadImageListing(const QString &path);

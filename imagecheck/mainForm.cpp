@@ -1,11 +1,15 @@
 #include "mainForm.h"
 
 #include "ImageFile.h"
+#include "ListingModel.h"
+#include "WindowPlacement.h"
 
 #include <QFileDialog>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -19,25 +23,26 @@ QString chooseImageFile(QWidget *parent)
     return dialog.selectedFiles().front();
 }
 
-struct MemoPlace {
+struct ListPlace {
     ImageList List;
+    const char *Name;
     const char *Caption;
     QRect CaptionAt;
     QRect At;
-    bool BothScrollBars;
 };
 
-// The places of the form, in pixels.
-const MemoPlace kMemos[] = {
-    {ImageList::Pointeurs, "Pointeur vers Table", {8, 56, 185, 16}, {8, 72, 185, 97}, false},
-    {ImageList::InfoConfig, "Infos Config", {8, 184, 185, 16}, {8, 200, 185, 113}, true},
-    {ImageList::Fonctions, "Fonction", {208, 56, 217, 16}, {208, 72, 217, 249}, true},
-    {ImageList::Rtx4, "RTX4", {440, 56, 217, 16}, {440, 72, 217, 249}, true},
-    {ImageList::Ecs, "ECS", {672, 56, 217, 16}, {672, 72, 217, 249}, true},
-    {ImageList::Zones, "Zone", {904, 56, 217, 16}, {904, 72, 217, 249}, true},
-    {ImageList::Labels, "Libellé", {16, 328, 337, 16}, {8, 344, 345, 281}, false},
-    {ImageList::FctDas, "Liste Das par  Fonction", {368, 328, 361, 16}, {368, 344, 361, 281}, false},
-    {ImageList::Scenarios, "Scenario", {744, 328, 377, 16}, {744, 344, 377, 281}, true},
+// The design of the form, in pixels.
+const QRect kDesign(358, 251, 1142, 656);
+const ListPlace kLists[] = {
+    {ImageList::Pointeurs, "Memopointeur", "Pointeur vers Table", {8, 56, 185, 16}, {8, 72, 185, 97}},
+    {ImageList::InfoConfig, "Memoinfoconf", "Infos Config", {8, 184, 185, 16}, {8, 200, 185, 113}},
+    {ImageList::Fonctions, "MemoFct", "Fonction", {208, 56, 217, 16}, {208, 72, 217, 249}},
+    {ImageList::Rtx4, "MemoRTX4", "RTX4", {440, 56, 217, 16}, {440, 72, 217, 249}},
+    {ImageList::Ecs, "MemoECS", "ECS", {672, 56, 217, 16}, {672, 72, 217, 249}},
+    {ImageList::Zones, "MemoZone", "Zone", {904, 56, 217, 16}, {904, 72, 217, 249}},
+    {ImageList::Labels, "MemoLabel", "Libellé", {16, 328, 337, 16}, {8, 344, 345, 281}},
+    {ImageList::FctDas, "MemoFctDas", "Liste Das par  Fonction", {368, 328, 361, 16}, {368, 344, 361, 281}},
+    {ImageList::Scenarios, "MemoScenar", "Scenario", {744, 328, 377, 16}, {744, 344, 377, 281}},
 };
 
 } // namespace
@@ -47,27 +52,47 @@ TForm1::TForm1(QWidget *parent)
     , ChooseFile(chooseImageFile)
 {
     setWindowTitle(QStringLiteral("Form1"));
-    setGeometry(358, 251, 1142, 656);
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
 
-    Charger = new QPushButton(QStringLiteral("Charger un fichier"), this);
+    // The controls keep their design places; on a screen smaller than the design they scroll.
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    auto *content = new QWidget;
+    content->setFixedSize(kDesign.size());
+    scroll->setWidget(content);
+
+    Charger = new QPushButton(QStringLiteral("Charger un fichier"), content);
     Charger->setGeometry(16, 16, 121, 25);
     connect(Charger, &QPushButton::clicked, this, &TForm1::ChargerClick);
 
-    Etat = new QLabel(this);
-    Etat->setGeometry(152, 16, 970, 25);
+    Etat = new QLabel(content);
+    Etat->setObjectName(QStringLiteral("Etat"));
+    Etat->setGeometry(152, 12, 970, 40); // two lines for a long path
+    Etat->setWordWrap(true);
 
-    for (const MemoPlace &place : kMemos) {
-        auto *caption = new QLabel(QString::fromUtf8(place.Caption), this);
+    for (const ListPlace &place : kLists) {
+        auto *caption = new QLabel(QString::fromUtf8(place.Caption), content);
         caption->setGeometry(place.CaptionAt);
-        auto *memo = new QPlainTextEdit(this);
-        memo->setGeometry(place.At);
-        // A memo with a horizontal scroll bar keeps each line whole; the others wrap.
-        memo->setLineWrapMode(place.BothScrollBars ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-        Memos[static_cast<std::size_t>(place.List)] = memo;
+        auto *view = new QListView(content);
+        view->setObjectName(QString::fromLatin1(place.Name));
+        view->setGeometry(place.At);
+        // Rows all alike: the view lays out a million of them without measuring each.
+        view->setUniformItemSizes(true);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        const auto index = static_cast<std::size_t>(place.List);
+        Models[index] = new imagecheck::ListingModel(this);
+        view->setModel(Models[index]);
+        Lists[index] = view;
     }
+    PlaceWindow(*this, kDesign);
 }
 
 QString TForm1::StatusText() const
@@ -85,12 +110,13 @@ void TForm1::ChargerClick()
 
 void TForm1::LoadImageFile(const QString &path)
 {
-    for (QPlainTextEdit *memo : Memos)
-        memo->clear();
-    const LoadedImage image = ReadImageListing(path);
+    LoadedImage image = ReadImageListing(path);
     for (std::size_t i = 0; i < kImageListCount; ++i) {
-        // One text per memo: appending line by line is slow on a full-size image.
-        Memos[i]->setPlainText(image.Lists[i].join(QLatin1Char('\n')));
+        imagecheck::ListingModel &model = *Models[i];
+        model.SetLines(std::move(image.Listing.Lists[i]));
+        // Every row as wide as the widest line, so that the view can scroll to its end.
+        const QFontMetrics metrics = Lists[i]->fontMetrics();
+        model.SetRowSize(QSize(metrics.horizontalAdvance(model.WidestLine()) + 8, metrics.height() + 2));
     }
-    Etat->setText(image.Error.isEmpty() ? image.Problem : image.Error);
+    Etat->setText(image.Error.isEmpty() ? QString::fromStdString(image.Listing.Problem) : image.Error);
 }

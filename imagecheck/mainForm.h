@@ -6,25 +6,28 @@
 #include <array>
 #include <functional>
 
+namespace imagecheck {
+class ListingModel;
+}
 class QLabel;
-class QPlainTextEdit;
+class QListView;
 class QPushButton;
 
-// The viewer's one window: a load button and one memo per table of the image.
+// The viewer's one window: a load button and one list per table of the image.
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // Empties every memo, then lists the image; a file that cannot be read is reported in the
-    // window and lists nothing.
+    // Empties every list, then lists the image; a file that is refused or cannot be read is
+    // reported in the window and lists nothing.
     void LoadImageFile(const QString &path);
 
     // Asks for a file; an empty name means the user cancelled. The file dialog by default.
     void SetFileChooser(std::function<QString(QWidget *)> chooser) { ChooseFile = std::move(chooser); }
 
-    const QPlainTextEdit *Memo(ImageList list) const { return Memos[static_cast<std::size_t>(list)]; }
+    const QListView *List(ImageList list) const { return Lists[static_cast<std::size_t>(list)]; }
     QString StatusText() const;
 
 public slots:
@@ -33,6 +36,7 @@ public slots:
 private:
     QPushButton *Charger = nullptr;
     QLabel *Etat = nullptr;
-    std::array<QPlainTextEdit *, kImageListCount> Memos{};
+    std::array<imagecheck::ListingModel *, kImageListCount> Models{};
+    std::array<QListView *, kImageListCount> Lists{};
     std::function<QString(QWidget *)> ChooseFile;
 };

@@ -8,7 +8,6 @@
 
 #include <QSettings>
 
-#include <array>
 
 QString DefaultAccessCode2()
 {
@@ -70,32 +69,45 @@ bool TCMSI::AddRack()
 
 bool TCMSI::CreateRackZero()
 {
-    if (GetChildCount() < kRackZeroSlot || GetChild(kRackZeroSlot))
-        return false;
-    FireBEmbed &db = Form().Db();
-    int rackId = -1;
-    std::array<int, 32> ids{};
+    std::optional<RackZeroRows> rows;
     {
-        FireBEmbed::Batch batch(db);
-        rackId = db.InsertRack(0, GetId());
-        bool ok = rackId >= 0;
-        for (int i = 0; ok && i < 32; ++i) {
-            ids[static_cast<std::size_t>(i)] = db.InsertFonction(i + 1, rackId, 0, false);
-            ok = ids[static_cast<std::size_t>(i)] >= 0;
-        }
-        if (!ok || !batch.Commit())
+        FireBEmbed::Batch batch(Form().Db());
+        rows = WriteRackZero();
+        if (!rows || !batch.Commit())
             return false;
     }
+    BuildRackZero(*rows);
+    return true;
+}
+
+std::optional<TCMSI::RackZeroRows> TCMSI::WriteRackZero()
+{
+    if (GetChildCount() < kRackZeroSlot || GetChild(kRackZeroSlot))
+        return std::nullopt;
+    FireBEmbed &db = Form().Db();
+    RackZeroRows rows;
+    rows.RackId = db.InsertRack(0, GetId());
+    if (rows.RackId < 0)
+        return std::nullopt;
+    for (std::size_t i = 0; i < rows.FunctionIds.size(); ++i) {
+        rows.FunctionIds[i] = db.InsertFonction(static_cast<int>(i) + 1, rows.RackId, 0, false);
+        if (rows.FunctionIds[i] < 0)
+            return std::nullopt;
+    }
+    return rows;
+}
+
+void TCMSI::BuildRackZero(const RackZeroRows &rows)
+{
     NodePtr owned(new TRack(0, *this));
     auto &rack = static_cast<TRack &>(Adopt(std::move(owned), kRackZeroSlot, kRackZeroSlot));
-    rack.SetId(rackId);
+    rack.SetId(rows.RackId);
     rack.GetTreeNode()->Select();
     Form().UpdateSelection(rack.GetTreeNode());
-    for (int i = 0; i < 32; ++i)
-        rack.Place(ids[static_cast<std::size_t>(i)], i + 1, false);
+    for (std::size_t i = 0; i < rows.FunctionIds.size(); ++i)
+        rack.Place(rows.FunctionIds[i], static_cast<int>(i) + 1, false);
     rack.RenumberChildren();
     Form().MarkModified();
-    return true;
 }
 
 bool TCMSI::RemoveRackZero()

@@ -2,6 +2,9 @@
 
 #include "Classadresse.h"
 
+#include <array>
+#include <optional>
+
 class TBus;
 class TRack;
 
@@ -30,6 +33,15 @@ public:
     bool AddRack();
     // Rack 0 with its 32 masked functions, in the empty slot 5.
     bool CreateRackZero();
+    // The two halves of CreateRackZero, for an edit that creates rack 0 in a transaction of its
+    // own: the rows, inside the caller's FireBEmbed::Batch (none when the slot is taken or an
+    // insert failed), then, once that batch has committed, the nodes.
+    struct RackZeroRows {
+        int RackId = -1;
+        std::array<int, 32> FunctionIds{};
+    };
+    std::optional<RackZeroRows> WriteRackZero();
+    void BuildRackZero(const RackZeroRows &rows);
     // Deletes rack 0 with its functions and their links.
     bool RemoveRackZero();
 

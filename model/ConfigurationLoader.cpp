@@ -13,6 +13,7 @@
 #include "LinkBook.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
+#include "VoieKindRule.h"
 
 #include <algorithm>
 
@@ -50,42 +51,6 @@ bool toInts(const QByteArrayList &f, std::initializer_list<int *> values)
 QString suffixOf(const QByteArray &label)
 {
     return QStringLiteral(" : ") + fromCp1252(label);
-}
-
-int directionOf(const QByteArray &modeType)
-{
-    if (modeType == "sortie")
-        return VoieDirection::Sortie;
-    if (modeType == "entree")
-        return VoieDirection::Entree;
-    if (modeType == "commande")
-        return VoieDirection::Commande;
-    if (modeType == "systeme")
-        return VoieDirection::Systeme;
-    return VoieDirection::NotConfigured;
-}
-
-// The channel kind of a mode identifier for a direction; -1 leaves the kind as it is.
-int kindOf(int direction, int modeId)
-{
-    switch (direction) {
-    case VoieDirection::Sortie:
-        return modeId >= 1 && modeId <= 4 ? modeId - 1 : -1;
-    case VoieDirection::Entree:
-        if (modeId >= 5 && modeId <= 7)
-            return VoieKind::CP;
-        if (modeId == 8 || modeId == 9)
-            return VoieKind::DM;
-        if (modeId == 10 || modeId == 11)
-            return VoieKind::AlarmeTech;
-        if (modeId == 12 || modeId == 13)
-            return VoieKind::EntreeNS;
-        return -1;
-    case VoieDirection::Commande:
-        return modeId >= 25 && modeId <= 28 ? VoieKind::Alimentation : -1;
-    default:
-        return -1;
-    }
 }
 
 bool slotsFree(const TAdresse &parent, int first, int last)
@@ -344,7 +309,7 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
         auto &channel = static_cast<TVoieTrans &>(parent->Adopt(std::move(owned), n, n));
         channel.SetId(row.Id);
         const ChannelRow record = Channels.count(row.Id) ? Channels[row.Id] : ChannelRow{};
-        const int direction = directionOf(record.ModeType);
+        const int direction = VoieKindRule::DirectionOf(record.ModeType);
         channel.SetDirection(direction);
         if (direction == VoieDirection::Sortie || direction == VoieDirection::Systeme) {
             if (record.OutputMode == "rupture")
@@ -354,9 +319,8 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
             else if (record.OutputMode == "impulsionnel")
                 channel.SetMode(VoieMode::Impulsionnel);
         }
-        const int kind = kindOf(direction, record.ModeId);
-        if (kind >= 0)
-            channel.SetKind(kind);
+        if (const auto kind = VoieKindRule::KindOf(direction, record.ModeId))
+            channel.SetKind(*kind);
         channel.SetOption(record.Reboucle);
         channel.SetNameSuffix(suffixOf(row.Label));
         channel.RefreshTreeText();

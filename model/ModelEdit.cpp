@@ -5,7 +5,6 @@
 #include "TForm1.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 ModelEdit::ModelEdit(TForm1 &form) : Form(form) {}
 
@@ -130,16 +129,28 @@ void ModelEdit::PlaceItem(TAdresse &node) const
 
 bool ModelEdit::Commit()
 {
+    Plan();
+    if (Writes) {
+        FireBEmbed::Batch batch(Form.Db());
+        if (!WriteRows() || !batch.Commit())
+            return false;
+    }
+    Apply();
+    return true;
+}
+
+void ModelEdit::Plan()
+{
     // Every node that goes, leaves first.
-    std::vector<TAdresse *> doomed;
-    std::unordered_set<TAdresse *> doomedSet;
+    Doomed.clear();
+    DoomedSet.clear();
     for (TAdresse *node : Deleted)
-        collectLeavesFirst(*node, doomed, doomedSet);
+        collectLeavesFirst(*node, Doomed, DoomedSet);
 
     // A deleted node whose parent stays leaves its slots empty unless the caller said more.
     for (TAdresse *node : Deleted) {
         TAdresse *parent = node->GetParent();
-        if (!parent || doomedSet.count(parent) || LayoutOf(*parent))
+        if (!parent || DoomedSet.count(parent) || LayoutOf(*parent))
             continue;
         std::vector<TAdresse *> cells = parent->GetSlots();
         std::replace(cells.begin(), cells.end(), node, static_cast<TAdresse *>(nullptr));
@@ -148,7 +159,7 @@ bool ModelEdit::Commit()
     }
 
     // New parents and numbers.
-    std::vector<Change> changes;
+    Changes.clear();
     for (const Layout &layout : Layouts) {
         std::unordered_set<TAdresse *> placed;
         for (std::size_t i = 0; i < layout.Slots.size(); ++i) {
@@ -157,37 +168,46 @@ bool ModelEdit::Commit()
                 continue;
             const int number = NumberAt(*layout.Parent, static_cast<int>(i) + 1);
             if (node->GetParent() != layout.Parent || node->GetNumber() != number)
-                changes.push_back({node, layout.Parent, number});
+                Changes.push_back({node, layout.Parent, number});
         }
     }
 
-    const bool writes = !Unlinked.empty() || !doomed.empty() || !changes.empty();
+    Writes = !Unlinked.empty() || !Doomed.empty() || !Changes.empty();
+}
 
-    // The database first, all or nothing.
-    if (writes) {
-        FireBEmbed &db = Form.Db();
-        FireBEmbed::Batch batch(db);
-        bool ok = true;
-        for (const LinkBook::Pair &pair : Unlinked)
-            ok = ok && db.DeleteLink(pair.Master->GetId(), pair.Slave->GetId());
-        for (TAdresse *node : doomed)
-            ok = ok && DeleteRows(*node);
-        for (const Change &change : changes)
-            ok = ok && db.MoveAddress(change.Node->GetId(), change.Parent->GetId(), change.Number);
-        if (!ok || !batch.Commit())
-            return false;
-    }
+bool ModelEdit::Write()
+{
+    Plan();
+    return WriteRows();
+}
 
-    // Then memory: links first, while every node is still in place.
+bool ModelEdit::WriteRows()
+{
+    if (!Writes)
+        return true;
+    FireBEmbed &db = Form.Db();
+    bool ok = true;
+    for (const LinkBook::Pair &pair : Unlinked)
+        ok = ok && db.DeleteLink(pair.Master->GetId(), pair.Slave->GetId());
+    for (TAdresse *node : Doomed)
+        ok = ok && DeleteRows(*node);
+    for (const Change &change : Changes)
+        ok = ok && db.MoveAddress(change.Node->GetId(), change.Parent->GetId(), change.Number);
+    return ok;
+}
+
+void ModelEdit::Apply()
+{
+    // Links first, while every node is still in place.
     for (const LinkBook::Pair &pair : Unlinked) {
         if (LinkBook::IsMaster(*pair.Master, *pair.Slave))
             LinkBook::Forget(*pair.Master, *pair.Slave);
     }
-    for (TAdresse *node : doomed) {
+    for (TAdresse *node : Doomed) {
         if (!LinkBook::IsLinkable(*node))
             continue;
         for (TAdresse *partner : LinkBook::Partners(*node)) {
-            if (doomedSet.count(partner))
+            if (DoomedSet.count(partner))
                 continue;
             if (LinkBook::IsMaster(*node, *partner))
                 LinkBook::Forget(*node, *partner);
@@ -195,14 +215,14 @@ bool ModelEdit::Commit()
                 LinkBook::Forget(*partner, *node);
         }
     }
-    for (TAdresse *node : doomed)
+    for (TAdresse *node : Doomed)
         TAdresse::HidePanel(*node);
 
     // Take the deleted subtrees out of their owners; they die once the lists are in place.
     std::vector<NodePtr> graveyard;
     for (TAdresse *node : Deleted) {
         TAdresse *parent = node->GetParent();
-        if (parent && doomedSet.count(parent))
+        if (parent && DoomedSet.count(parent))
             continue;
         if (!parent) {
             Form.ReleaseRoot(*node, graveyard);
@@ -215,7 +235,7 @@ bool ModelEdit::Commit()
     }
 
     // Nodes that change parent: their pictures leave the old page, their ownership follows.
-    for (const Change &change : changes) {
+    for (const Change &change : Changes) {
         TAdresse *node = change.Node;
         TAdresse *oldParent = node->GetParent();
         if (oldParent == change.Parent)
@@ -229,12 +249,12 @@ bool ModelEdit::Commit()
     }
     for (Layout &layout : Layouts)
         layout.Parent->Slots = std::move(layout.Slots);
-    for (const Change &change : changes)
+    for (const Change &change : Changes)
         change.Node->Number = change.Number;
     graveyard.clear();
 
     // Show the result.
-    for (const Change &change : changes)
+    for (const Change &change : Changes)
         TAdresse::RefreshLabel(*change.Node);
     for (TAdresse *node : MovedNodes)
         PlaceItem(*node);
@@ -242,12 +262,11 @@ bool ModelEdit::Commit()
         if (auto *rack = nodeAs<TRack>(layout.Parent))
             rack->RenumberChildren();
     }
-    for (const Change &change : changes) {
+    for (const Change &change : Changes) {
         if (auto *rack = nodeAs<TRack>(change.Node))
             rack->RenumberChildren();
     }
-    if (writes)
+    if (Writes)
         Form.MarkModified();
     Layouts.clear();
-    return true;
 }

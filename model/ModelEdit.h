@@ -3,6 +3,7 @@
 #include "Classadresse.h"
 #include "LinkBook.h"
 
+#include <unordered_set>
 #include <vector>
 
 class TForm1;
@@ -25,6 +26,11 @@ public:
 
     // False (nothing changed) when a write failed.
     bool Commit();
+    // The two halves of Commit, for an edit that is one part of a larger one: Write runs the row
+    // changes inside the caller's FireBEmbed::Batch (false when one failed); once that batch has
+    // committed, Apply changes memory. Apply must not run after a failed Write or rollback.
+    bool Write();
+    void Apply();
 
     // Removes the empty slots at the end of a list.
     static void TrimEnd(std::vector<TAdresse *> &cells);
@@ -48,9 +54,19 @@ private:
     Layout *LayoutOf(const TAdresse &parent);
     void PlaceItem(TAdresse &node) const;
 
+    // Works out the rows to write from the collected layouts and deletions.
+    void Plan();
+    bool WriteRows();
+
     TForm1 &Form;
     std::vector<Layout> Layouts;
     std::vector<TAdresse *> Deleted;
     std::vector<LinkBook::Pair> Unlinked;
     std::vector<TAdresse *> MovedNodes;
+
+    // The plan Write made and Apply carries out.
+    std::vector<TAdresse *> Doomed;
+    std::unordered_set<TAdresse *> DoomedSet;
+    std::vector<Change> Changes;
+    bool Writes = false;
 };

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -31,6 +32,22 @@ QFont BoldFont(int pixels)
     font.setPixelSize(pixels);
     font.setBold(true);
     return font;
+}
+
+// A caption too wide for its button goes on two lines, broken at the blank nearest its middle.
+QString FittedCaption(const QString &caption, const QFont &font, int width)
+{
+    if (QFontMetrics(font).horizontalAdvance(caption) <= width - 8)
+        return caption;
+    qsizetype best = -1;
+    for (qsizetype at = caption.indexOf(u' '); at >= 0; at = caption.indexOf(u' ', at + 1))
+        if (best < 0 || std::abs(at - caption.size() / 2) < std::abs(best - caption.size() / 2))
+            best = at;
+    if (best < 0)
+        return caption;
+    QString fitted = caption;
+    fitted[best] = u'\n';
+    return fitted;
 }
 
 } // namespace
@@ -93,10 +110,12 @@ void TFormTelech::BuildControls(int cmsiNumber)
     Labelnomcentrale->adjustSize();
 
     const auto button = [this](const QString &name, const QString &caption, QRect place) {
-        auto *b = new QPushButton(caption, this);
+        auto *b = new QPushButton(this);
         b->setObjectName(name);
         b->setFont(BoldFont(13));
         b->setGeometry(place);
+        b->setText(place.height() > 2 * b->fontMetrics().height() ? FittedCaption(caption, b->font(), place.width())
+                                                                   : caption);
         return b;
     };
     BtnConnect = button(QStringLiteral("BtnConnect"), TexteMulti(188), {24, 64, 121, 57});

@@ -4,12 +4,12 @@
 #include "Crc16.h"
 #include "ImageHeader.h"
 #include "PanelProtocol.h"
+#include "SafeFile.h"
 #include "SerialPorts.h"
 #include "TexteMulti.h"
 #include "TransferView.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <vector>
@@ -266,12 +266,10 @@ int TelechargeSession::Upload(const QString &targetPath)
         return kBadImage;
     }
 
-    // The previous read-back stays whole until this one is complete.
-    QSaveFile file(targetPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        View.AddLine(QStringLiteral("ERREUR ECRITURE %1 : %2").arg(targetPath, file.errorString()));
-        return kBadImage;
-    }
+    // The blocks are gathered first and written whole: the previous read-back stays as it was
+    // until this one is complete, and a full disk is a failure, never a cut-off file.
+    QByteArray image;
+    image.reserve(size);
     const int blocks = BlockCount(size);
     View.SetTransferProgress(0, blocks);
     for (int i = 0; i < blocks; ++i) {
@@ -288,11 +286,12 @@ int TelechargeSession::Upload(const QString &targetPath)
         }
         const qint64 wanted = std::min<qint64>(kBlockSize, size - offset);
         if (wanted > 0)
-            file.write(reinterpret_cast<const char *>(reply.data()) + 3, wanted);
+            image.append(reinterpret_cast<const char *>(reply.data()) + 3, wanted);
     }
-    if (!file.commit()) {
-        View.AddLine(QStringLiteral("ERREUR ECRITURE %1 : %2").arg(targetPath, file.errorString()));
-        return kBadImage;
+    QString why;
+    if (!WriteWholeFile(targetPath, image, &why)) {
+        View.AddLine(QStringLiteral("ERREUR ECRITURE %1 : %2").arg(targetPath, why));
+        return kNotWritten;
     }
     View.AddLine(TexteMulti(209));
     View.SetTransferProgress(blocks, blocks);

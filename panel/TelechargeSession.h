@@ -36,8 +36,10 @@ struct PanelIdentity {
 class TelechargeSession {
 public:
     static constexpr qint64 kMaxImageBytes = 1048576;
-    // Download and Upload give this for an image they refuse, beside the exchange results.
-    static constexpr int kBadImage = -1;
+    // Download and Upload give these beside the exchange results, each a value of its own: none is
+    // a TransferResult (NotOpen is -1).
+    static constexpr int kBadImage = -2; // an image refused: unreadable, or of a size the panel cannot hold
+    static constexpr int kNotWritten = -3; // the read-back could not be written to its file
     static constexpr std::uint8_t kPadding = 0xFF; // past the image's end, as erased flash
 
     TelechargeSession(LinkSetup setup, TransferView &view, MessageSink &messages, TransferPause &pause,

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -65,11 +66,6 @@ tcflag_t ParityFlags(char parity)
     }
 }
 
-long long NowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 
@@ -86,6 +82,16 @@ LineSettings ParseLineSettings(const QString &baud, const QString &dataBits, con
     settings.Parity = letter == u'e' ? 'e' : letter == u'n' ? 'n' : letter == u'o' ? 'o' : 'm';
     settings.StopBits = stopBits.trimmed() == u"2" ? 2 : 1;
     return settings;
+}
+
+int FrameSilenceMicros(const LineSettings &settings)
+{
+    if (settings.Baud <= 0)
+        return 0;
+    const long long bits = 1 + settings.DataBits + (settings.Parity == 'n' ? 0 : 1) + settings.StopBits;
+    // 3.5 characters = 7 half characters, over twice the baud, rounded up.
+    const long long halfBaud = 2LL * settings.Baud;
+    return static_cast<int>((7 * bits * 1'000'000 + halfBaud - 1) / halfBaud);
 }
 
 com232::com232(const QString &portName, const QString &baud, const QString &dataBits, const QString &parity,
@@ -142,7 +148,10 @@ bool com232::Configure()
         || ::tcsetattr(Fd.Get(), TCSANOW, &tio) != 0)
         return false;
     // tcsetattr succeeds when any one change was made: only the settings read back count.
-    return ReadLineSettings() == Pending;
+    if (ReadLineSettings() != Pending)
+        return false;
+    FrameSilence = std::chrono::microseconds(FrameSilenceMicros(Pending));
+    return true;
 }
 
 std::optional<LineSettings> com232::ReadLineSettings() const
@@ -175,21 +184,36 @@ void com232::Close()
 
 void com232::DiscardInput()
 {
-    ::tcflush(Fd.Get(), TCIFLUSH);
-    // What the driver still held: a bounded read, so a peer that never stops cannot hold us here.
+    // Read rather than flushed, so that the time of the last byte is known. A bounded read, so a
+    // peer that never stops cannot hold us here.
     std::array<std::uint8_t, 256> sink{};
     for (int round = 0; round < 16; ++round)
         if (ReadAvailable(sink.data(), static_cast<int>(sink.size())) <= 0)
             break;
 }
 
+void com232::AwaitLineSilence()
+{
+    // On a two-wire line the panel hears its own reply: a request that follows it at once runs
+    // into it. A line that never falls quiet holds the request back kSilenceMs at most.
+    const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kSilenceMs);
+    for (;;) {
+        DiscardInput();
+        const Clock::time_point quietAt = std::min(LastByteAt + FrameSilence, giveUp);
+        const Clock::time_point now = Clock::now();
+        if (now >= quietAt)
+            return;
+        WaitReadable(std::chrono::ceil<std::chrono::microseconds>(quietAt - now));
+    }
+}
+
 bool com232::Send(const Trame &frame)
 {
     if (!IsOpen())
         return false;
-    DiscardInput();
+    AwaitLineSilence();
     int written = 0;
-    const long long start = NowMs();
+    const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kDefaultTimeout);
     while (written < frame.Size()) {
         const ssize_t n = ::write(Fd.Get(), frame.Bytes() + written, static_cast<size_t>(frame.Size() - written));
         if (n > 0) {
@@ -198,7 +222,7 @@ bool com232::Send(const Trame &frame)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        const long long left = kDefaultTimeout - (NowMs() - start);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(giveUp - Clock::now()).count();
         if (left <= 0)
             return false;
         pollfd out {Fd.Get(), POLLOUT, 0};
@@ -207,13 +231,16 @@ bool com232::Send(const Trame &frame)
     return true;
 }
 
-bool com232::WaitReadable(int milliseconds) const
+bool com232::WaitReadable(std::chrono::microseconds wait) const
 {
     pollfd in {Fd.Get(), POLLIN, 0};
-    const long long end = NowMs() + milliseconds;
+    const Clock::time_point end = Clock::now() + wait;
     for (;;) {
-        const long long left = end - NowMs();
-        const int n = ::poll(&in, 1, static_cast<int>(left > 0 ? left : 0));
+        const auto left = std::max(Clock::duration::zero(), end - Clock::now());
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+        const timespec timeout {static_cast<time_t>(seconds.count()),
+                                static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
+        const int n = ::ppoll(&in, 1, &timeout, nullptr);
         if (n > 0)
             return (in.revents & POLLIN) != 0;
         if (n == 0 || errno != EINTR)
@@ -224,7 +251,10 @@ bool com232::WaitReadable(int milliseconds) const
 int com232::ReadAvailable(std::uint8_t *buffer, int size)
 {
     const ssize_t n = ::read(Fd.Get(), buffer, static_cast<size_t>(size));
-    return n > 0 ? static_cast<int>(n) : 0;
+    if (n <= 0)
+        return 0;
+    LastByteAt = Clock::now();
+    return static_cast<int>(n);
 }
 
 TransferResult com232::Receive()
@@ -234,12 +264,12 @@ TransferResult com232::Receive()
         return TransferResult::NotOpen;
 
     // The first byte: the window keeps running while we wait.
-    const long long start = NowMs();
+    const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(Timeout);
     for (;;) {
-        const long long left = Timeout - (NowMs() - start);
-        if (left <= 0)
+        const auto left = std::chrono::ceil<std::chrono::microseconds>(giveUp - Clock::now());
+        if (left <= std::chrono::microseconds::zero())
             return TransferResult::NoReply;
-        if (WaitReadable(Pump ? static_cast<int>(std::min<long long>(left, 10)) : static_cast<int>(left)))
+        if (WaitReadable(Pump ? std::min<std::chrono::microseconds>(left, std::chrono::milliseconds(10)) : left))
             break;
         // A device that went away reports hang-up at once: that is silence too.
         pollfd probe {Fd.Get(), POLLIN, 0};
@@ -258,7 +288,7 @@ TransferResult com232::Receive()
         if (count > Trame::kMaxBytes)
             return TransferResult::Overflow;
         // A port that reports bytes but gives none is failing: what came so far is the reply.
-        more = n > 0 && !IsCompleteReply(bytes.data(), count) && WaitReadable(kSilenceMs);
+        more = n > 0 && !IsCompleteReply(bytes.data(), count) && WaitReadable(std::chrono::milliseconds(kSilenceMs));
     }
     ReceivedFrame.SetReceived(bytes.data(), count);
     if (!ReceivedFrame.CheckCrc()) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class MessagePump;
@@ -25,9 +26,14 @@ struct LineSettings {
 LineSettings ParseLineSettings(const QString &baud, const QString &dataBits, const QString &parity,
                                const QString &stopBits);
 
+// The frame separator of the panel's framing: 3.5 character times (start bit, data bits, parity
+// bit, stop bits) at these settings, in whole microseconds rounded up; 1823 at 19200 baud 8N1.
+int FrameSilenceMicros(const LineSettings &settings);
+
 // The serial link to the panel on a POSIX terminal device in raw mode. A reply ends as soon as it
 // is a complete frame with a correct CRC; only a reply whose length cannot be known (an exception,
-// garbage) waits for 200 ms of silence.
+// garbage) waits for 200 ms of silence. A request goes out only after the line has been quiet for
+// the frame separator since the last byte received.
 class com232 : public PanelLink {
 public:
     static constexpr int kDefaultTimeout = 2000;
@@ -58,14 +64,20 @@ public:
     std::optional<LineSettings> ReadLineSettings() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     bool Configure();
     void DiscardInput();
-    bool WaitReadable(int milliseconds) const;
+    void AwaitLineSilence();
+    bool WaitReadable(std::chrono::microseconds wait) const;
+    // Reads what is waiting, without blocking; notes when the last byte came.
     int ReadAvailable(std::uint8_t *buffer, int size);
 
     QString PortName;
     LineSettings Pending;
     UniqueFd Fd;
+    std::chrono::microseconds FrameSilence{0};
+    Clock::time_point LastByteAt{}; // of anything read; the clock's start until then
     int Timeout = kDefaultTimeout;
     MessagePump *Pump = nullptr;
     Trame ReceivedFrame;

@@ -22,6 +22,9 @@ class Database;
 class Transaction;
 }
 
+// The tables that hold one row per element, keyed by the element's IDAdresse.
+enum class ElementTable { Adresse, Cmsi, Ecs, Zone, Fonction, VoieTrans };
+
 // One column assignment of an adresse row: column name (the program's own) and bound value.
 struct AddressAssignment {
     QByteArray Column;
@@ -132,6 +135,9 @@ public:
     QByteArray GetVoieModeType(int id);
     QByteArray GetVoieOutputMode(int id);
     int GetVoieModeId(int id);
+    // Rows of the table whose key is id (0 or 1), or -1 after a failure: an update of a key
+    // without row changes nothing and still succeeds, so an edit checks its rows first.
+    int CountElementRows(ElementTable table, int id);
 
     // Updates. Assignment texts hold only column names, numbers and fixed words.
     bool UpdateFonction(int id, const QByteArray &assignments);

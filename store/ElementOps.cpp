@@ -71,6 +71,32 @@ int FireBEmbed::GetVoieModeId(int id)
                          " AND voietrans.IdMode = modedas.IDModeDas;");
 }
 
+int FireBEmbed::CountElementRows(ElementTable table, int id)
+{
+    const char *from = "";
+    switch (table) {
+    case ElementTable::Adresse:
+        from = "adresse WHERE adresse.IDAdresse = ";
+        break;
+    case ElementTable::Cmsi:
+        from = "cmsi WHERE cmsi.IdCMSI = ";
+        break;
+    case ElementTable::Ecs:
+        from = "ecs WHERE ecs.IdECS = ";
+        break;
+    case ElementTable::Zone:
+        from = "zone WHERE zone.IdZone = ";
+        break;
+    case ElementTable::Fonction:
+        from = "fonction WHERE fonction.IDFonction = ";
+        break;
+    case ElementTable::VoieTrans:
+        from = "voietrans WHERE voietrans.IDVoieTrans = ";
+        break;
+    }
+    return SelectInteger(QByteArray("SELECT COUNT(*) FROM ") + from + num(id) + ";");
+}
+
 bool FireBEmbed::UpdateFonction(int id, const QByteArray &assignments)
 {
     return ExecuteSql("UPDATE fonction SET " + assignments + " WHERE fonction.IDFonction = " + num(id) + ";");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -90,6 +91,16 @@ protected:
     CountingWarnings Warnings;
     std::unique_ptr<TForm1> Form;
 };
+
+// Qt's offscreen screen is 800 x 800 at 0,0: the window designed at 445, 215 would run off its
+// right edge, so it moves left just far enough, keeping its size and its height on the screen.
+TEST_F(CalculatorWindow, LiesWholeOnTheScreen)
+{
+    const QRect placed = Form->geometry();
+    EXPECT_EQ(QList<int>({placed.x(), placed.y(), placed.width(), placed.height()}), QList<int>({107, 215, 693, 521}));
+    QDir().mkpath(QStringLiteral("pictures"));
+    Form->grab().save(QStringLiteral("pictures/abaque.png"));
+}
 
 TEST_F(CalculatorWindow, StartsWithNothingLoadedAtTheSupplyVoltage)
 {

@@ -67,11 +67,11 @@ TEST(ImageDecoder, ListsEveryTableOfAnImage)
                      kDashes, "Zone 0", "Temporisée =0", "Pointeur 1  0", "Pointeur 2  0",
                      kDashes, "Zone 3", "Temporisée =2", "Pointeur 1  647", "Pointeur 2  0",
                      kDashes, "Zone 1", "Temporisée =3", "Pointeur 1  654", "Pointeur 2  701"}));
-    // The 40-character label has no NUL: it runs on into the next one.
+    // The 40-character label has no NUL: it ends at its 40th byte, where the next one starts.
     EXPECT_EQ(listing[ImageList::Labels],
               (Lines{"522 = CMSI principal", "537 = Côté est", "546 = UGA hall", "555 = Fct rack 0",
-                     "566 = Sirène hall", "578 = D1", "581 = Entrée porte", "594 = " + kLongEcsLabel + "ECS 3",
-                     "640 = Zone 1", "647 = Zone 3", "654 = Z1"}));
+                     "566 = Sirène hall", "578 = D1", "581 = Entrée porte", "594 = " + kLongEcsLabel,
+                     "634 = ECS 3", "640 = Zone 1", "647 = Zone 3", "654 = Z1"}));
     EXPECT_EQ(listing[ImageList::FctDas], (Lines{"657 = 5.7.", "663 = 1.", "667 = 0."}));
     EXPECT_EQ(listing[ImageList::Scenarios],
               (Lines{"671 = 2.", "675 = 4.", "679 = 1.3.", "685 = 1.", "689 = 1.2.3.", "697 = 1.", "701 = 3."}));
@@ -179,6 +179,40 @@ TEST(ImageDecoder, EntriesOutOfOrderGiveNoRecords)
     const ImageListing listing = decode(image);
     EXPECT_TRUE(listing[ImageList::Fonctions].empty());
     ASSERT_EQ(listing[ImageList::Rtx4].size(), 1u);
+}
+
+// Labels end at their NUL or at 40 bytes, so a label table of any content gives lines of bounded
+// length: letters without a NUL give 40 letters a line, zeros an empty label a byte.
+TEST(ImageDecoder, LabelEndsAtItsNulOrAtFortyBytes)
+{
+    const std::string forty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
+    struct Case {
+        const char *what;
+        std::vector<std::uint8_t> table;
+        Lines labels; // at 522, the label table of HandImage()
+    };
+    const auto bytes = [](const std::string &text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+    const Case cases[] = {
+        {"39 letters and a NUL", bytes(forty.substr(0, 39) + '\0'), {"522 = " + forty.substr(0, 39)}},
+        {"40 letters", bytes(forty), {"522 = " + forty}},
+        {"41 letters and a NUL", bytes(forty + "e" + '\0'), {"522 = " + forty, "562 = e"}},
+        {"100 letters and a NUL", bytes(forty + forty + forty.substr(0, 20) + '\0'),
+         {"522 = " + forty, "562 = " + forty, "602 = " + forty.substr(0, 20)}},
+        {"zeros", std::vector<std::uint8_t>(4, 0), {"522 = ", "523 = ", "524 = ", "525 = "}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> image = HandImage();
+        image.resize(522);
+        image.insert(image.end(), c.table.begin(), c.table.end());
+        const auto end = static_cast<std::uint32_t>(image.size());
+        for (const std::size_t entry : {7, 8}) // the lists after the labels are empty
+            setLong(image, 64 + 4 * entry, end);
+        setLong(image, 4, end);
+        const ImageListing listing = decode(image);
+        EXPECT_EQ(listing[ImageList::Labels], c.labels);
+        EXPECT_EQ(listing.Problem, "");
+    }
 }
 
 TEST(ImageDecoder, NumbersAboveOneByteShowWhole)

@@ -2,8 +2,10 @@
 #include "TempDir.h"
 #include "mainForm.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <QDir>
+#include <QListView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +26,41 @@ QByteArray bytesOf(const std::vector<std::uint8_t> &image)
     return QByteArray(reinterpret_cast<const char *>(image.data()), static_cast<qsizetype>(image.size()));
 }
 
+QString rowOf(const QListView *view, int row)
+{
+    return view->model()->data(view->model()->index(row, 0)).toString();
+}
+
+// What a list shows, one line a row.
+QString textOf(const QListView *view)
+{
+    QStringList lines;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        lines.append(rowOf(view, row));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// An image whose label table runs from 282 to the end of a file of `size` bytes, filled with `fill`;
+// the two lists after it are empty.
+std::vector<std::uint8_t> labelsThrough(std::size_t size, std::uint8_t fill)
+{
+    std::vector<std::uint8_t> image = EmptyCmsiImage();
+    image.resize(282); // without its one empty label
+    image.resize(size, fill);
+    const auto end = static_cast<std::uint32_t>(size);
+    for (const std::size_t at : {std::size_t{4}, std::size_t{64 + 4 * 7}, std::size_t{64 + 4 * 8}})
+        for (int i = 0; i < 4; ++i)
+            image[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(end >> (24 - 8 * i));
+    return image;
+}
+
+// Keeps a picture of the window in the test output folder, to be looked at.
+void savePicture(QWidget &window, const QString &name)
+{
+    QDir().mkpath(QStringLiteral("pictures"));
+    window.grab().save(QStringLiteral("pictures/%1.png").arg(name));
+}
+
 class ImageWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,10 +73,10 @@ protected:
     {
         QStringList texts;
         for (std::size_t i = 0; i < kImageListCount; ++i)
-            texts.append(Form.Memo(static_cast<ImageList>(i))->toPlainText());
+            texts.append(textOf(Form.List(static_cast<ImageList>(i))));
         return texts;
     }
-    QString memo(ImageList list) const { return Form.Memo(list)->toPlainText(); }
+    QString memo(ImageList list) const { return textOf(Form.List(list)); }
 
     Application App;
     TempDir Dir;
@@ -54,6 +91,8 @@ TEST_F(ImageWindow, ChosenFileIsListed)
     EXPECT_TRUE(memo(ImageList::Pointeurs).startsWith(QStringLiteral("Table Systeme  = 100\n")));
     EXPECT_TRUE(memo(ImageList::Labels).contains(QStringLiteral("537 = Côté est")));
     EXPECT_EQ(Form.StatusText(), QString());
+    Form.show();
+    savePicture(Form, QStringLiteral("imagecheck_listed"));
 }
 
 TEST_F(ImageWindow, CancelledDialogLoadsNothing)
@@ -81,6 +120,52 @@ TEST_F(ImageWindow, FileThatCannotBeOpenedSaysSoAndListsNothing)
     EXPECT_TRUE(Form.StatusText().contains(missing)) << Form.StatusText().toStdString();
     for (const QString &text : shown())
         EXPECT_TRUE(text.isEmpty());
+}
+
+TEST_F(ImageWindow, RefusedFilesSayWhyAndListNothing)
+{
+    const QString zero = Dir.file(QStringLiteral("zero.hex"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString big = Dir.file(QStringLiteral("big.hex"));
+    ASSERT_TRUE(writeFile(big, bytesOf(labelsThrough(1048577, 0))));
+    for (const QString &path : {zero, big}) {
+        Form.LoadImageFile(ImagePath);
+        Form.LoadImageFile(path);
+        EXPECT_TRUE(Form.StatusText().contains(path)) << Form.StatusText().toStdString();
+        for (const QString &text : shown())
+            EXPECT_TRUE(text.isEmpty());
+    }
+    Form.show();
+    savePicture(Form, QStringLiteral("imagecheck_refused"));
+}
+
+// A crafted image of the largest size whose labels run through zeros lists an empty label a byte,
+// and one whose labels never end lists them 40 letters a line.
+TEST_F(ImageWindow, LabelTablesOfTheLargestImageAreListedWhole)
+{
+    struct Case {
+        const char *what;
+        std::size_t size;
+        std::uint8_t fill;
+        int rows;
+        QString lastRow;
+    };
+    const Case cases[] = {
+        {"zeros", 1048576, 0, 1048576 - 282, QStringLiteral("1048575 = ")},
+        {"letters without NUL", 282 + 40 * 26207, 'A', 26207,
+         QStringLiteral("1048522 = ") + QString(40, QLatin1Char('A'))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(ImagePath, bytesOf(labelsThrough(c.size, c.fill))));
+        Form.LoadImageFile(ImagePath);
+        const QListView *labels = Form.List(ImageList::Labels);
+        ASSERT_EQ(labels->model()->rowCount(), c.rows);
+        EXPECT_EQ(rowOf(labels, c.rows - 1), c.lastRow);
+        EXPECT_EQ(Form.StatusText(), QString());
+    }
+    Form.show();
+    savePicture(Form, QStringLiteral("imagecheck_largest_labels"));
 }
 
 TEST_F(ImageWindow, TruncatedImageShowsWhatItHoldsAndSaysSo)

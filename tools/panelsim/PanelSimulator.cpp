@@ -157,6 +157,12 @@ std::vector<std::uint8_t> PanelSimulator::Requests() const
     return Log;
 }
 
+std::vector<std::int64_t> PanelSimulator::QuietBeforeRequests() const
+{
+    const std::lock_guard guard(Lock);
+    return Quiet;
+}
+
 void PanelSimulator::Run()
 {
     std::vector<std::uint8_t> pending;
@@ -226,6 +232,8 @@ void PanelSimulator::HandleFrame(const std::vector<std::uint8_t> &frame, Clock::
     {
         const std::lock_guard guard(Lock);
         Log.push_back(frame[1]);
+        if (LastReplyByteAt)
+            Quiet.push_back(std::chrono::duration_cast<std::chrono::microseconds>(firstByte - *LastReplyByteAt).count());
         ++RequestNumber;
         faulty = FaultApplies(frame);
     }
@@ -325,24 +333,39 @@ void PanelSimulator::WriteAll(const std::uint8_t *bytes, std::size_t count)
 
 void PanelSimulator::SendReply(const std::vector<std::uint8_t> &reply, bool split)
 {
+    // Noted before the write: the editor cannot have the last byte any earlier.
+    const auto writeLast = [this](const std::uint8_t *bytes, std::size_t count) {
+        {
+            const std::lock_guard guard(Lock);
+            LastReplyByteAt = Clock::now();
+        }
+        WriteAll(bytes, count);
+    };
     if (split) {
         const std::size_t third = std::max<std::size_t>(1, reply.size() / 3);
         for (std::size_t at = 0; at < reply.size(); at += third) {
             if (at > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(Options.SplitGapMs));
-            WriteAll(reply.data() + at, std::min(third, reply.size() - at));
+            const std::size_t count = std::min(third, reply.size() - at);
+            if (at + count < reply.size())
+                WriteAll(reply.data() + at, count);
+            else
+                writeLast(reply.data() + at, count);
         }
         return;
     }
     if (Options.Baud <= 0) {
-        WriteAll(reply.data(), reply.size());
+        writeLast(reply.data(), reply.size());
         return;
     }
     const auto byteTime = std::chrono::microseconds(10'000'000 / Options.Baud);
     Clock::time_point next = Clock::now();
-    for (const std::uint8_t byte : reply) {
+    for (std::size_t i = 0; i < reply.size(); ++i) {
         std::this_thread::sleep_until(next);
-        WriteAll(&byte, 1);
+        if (i + 1 < reply.size())
+            WriteAll(&reply[i], 1);
+        else
+            writeLast(&reply[i], 1);
         next += byteTime;
     }
 }

@@ -63,6 +63,11 @@ public:
     std::vector<std::uint8_t> Memory(std::size_t from, std::size_t count) const;
     // The function code of every well-formed request received, in order.
     std::vector<std::uint8_t> Requests() const;
+    // For every well-formed request that followed a reply, in order: microseconds from the moment
+    // the panel began to write the last byte of its latest reply to the moment it read the
+    // request's first byte. Both ends are taken on the safe side, so the line was quiet at least
+    // this long.
+    std::vector<std::int64_t> QuietBeforeRequests() const;
     // Bytes the panel has sent and received on the line.
     std::uint64_t BytesSent() const { return Sent; }
     std::uint64_t BytesReceived() const { return ReceivedBytes; }
@@ -91,6 +96,8 @@ private:
     mutable std::mutex Lock;
     std::vector<std::uint8_t> Flash;
     std::vector<std::uint8_t> Log;
+    std::vector<std::int64_t> Quiet;
+    std::optional<Clock::time_point> LastReplyByteAt;
     std::size_t WrittenEnd = 0;
     int RequestNumber = 0;
     int FaultsLeft = -1;

@@ -77,6 +77,15 @@ TEST_F(WindowTest, OpensDisconnected)
     EXPECT_FALSE(Button("BtnTelecharge")->isEnabled());
     EXPECT_FALSE(Button("BtnUpload")->isVisible());
     EXPECT_EQ(Window->findChild<QLabel *>(QStringLiteral("Labelnomcentrale"))->text(), QStringLiteral("CMSI n°3"));
+    // Every caption shown is whole: a long one goes on two lines of its button.
+    for (const char *name : {"BtnConnect", "BtnTelecharge", "Button1", "BtnQuit"}) {
+        const QPushButton *button = Button(name);
+        const QStringList lines = button->text().split(u'\n');
+        EXPECT_LE(lines.size() * button->fontMetrics().height(), button->height()) << name;
+        for (const QString &line : lines)
+            EXPECT_LT(button->fontMetrics().horizontalAdvance(line), button->width() - 4) << name;
+    }
+    EXPECT_EQ(Button("BtnTelecharge")->text().replace(u'\n', u' '), TexteMulti(189));
 }
 
 TEST_F(WindowTest, DownloadsAndReadsBackThroughTheConfiguredPort)
@@ -142,6 +151,26 @@ TEST_F(WindowTest, WrongImageIsNotSentAndTheWindowSaysWhy)
     ASSERT_FALSE(Memo().isEmpty());
     EXPECT_TRUE(Memo().last().startsWith(TexteMulti(201)));
     EXPECT_EQ(Panel->Requests(), std::vector<std::uint8_t>{17});
+}
+
+TEST_F(WindowTest, ClosedLinkAndBadImageShowDifferentLines)
+{
+    Open(); // not connected
+    Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
+    ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(300)));
+    Window->CompileAndSend(true);
+    EXPECT_EQ(Memo(), (QStringList{TexteMulti(202) + QStringLiteral("0"), TexteMulti(211) + TexteMulti(213),
+                                   TexteMulti(204)}));
+    EXPECT_EQ(Lamp(), TexteMulti(222));
+    QDir().mkpath(QStringLiteral("pictures"));
+    Window->grab().save(QStringLiteral("pictures/transfer_link_closed.png"));
+
+    ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(30)));
+    Window->CompileAndSend(true);
+    ASSERT_EQ(Memo().size(), 1);
+    EXPECT_TRUE(Memo().first().startsWith(TexteMulti(201)));
+    EXPECT_EQ(Lamp(), TexteMulti(222));
+    EXPECT_TRUE(Panel->Requests().empty());
 }
 
 TEST_F(WindowTest, DisconnectClearsTheMemoAndDisablesTheDownload)

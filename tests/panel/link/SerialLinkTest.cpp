@@ -81,6 +81,53 @@ TEST(SerialLink, LineSettingsReadBackFromTheDriver)
     EXPECT_EQ(other->ReadLineSettings(), (LineSettings{9600, 8, 'n', 2}));
 }
 
+TEST(SerialLink, FrameSeparatorIsThreeAndAHalfCharacterTimes)
+{
+    struct Case {
+        LineSettings settings;
+        int micros; // 3.5 x (start + data + parity + stop bits) / baud, rounded up
+    };
+    const Case cases[] = {
+        {{19200, 8, 'n', 1}, 1823}, // 35 bits: 1822.9
+        {{9600, 8, 'n', 1}, 3646}, // 3645.8
+        {{19200, 8, 'e', 1}, 2006}, // 38.5 bits: 2005.2
+        {{19200, 8, 'n', 2}, 2006},
+        {{19200, 7, 'n', 1}, 1641}, // 31.5 bits: 1640.6
+        {{115200, 8, 'm', 2}, 365}, // 42 bits: 364.6
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FrameSilenceMicros(c.settings), c.micros) << c.settings.Baud << ' ' << c.settings.DataBits << ' '
+                                                           << c.settings.Parity << ' ' << c.settings.StopBits;
+}
+
+TEST(SerialLink, RequestWaitsForTheFrameSeparatorAfterTheLastByteReceived)
+{
+    struct Case {
+        const char *baud, *stop;
+        std::int64_t quietMicros;
+    };
+    const Case cases[] = {
+        {"19200", "1", 1823},
+        {"9600", "2", 4011}, // 11 bits a character: 4010.4
+    };
+    for (const Case &c : cases) {
+        const auto panel = StartPanel();
+        ASSERT_TRUE(panel) << c.baud;
+        const auto link = OpenOn(*panel, QString::fromLatin1(c.baud), QStringLiteral("8"), QStringLiteral("n"),
+                                 QString::fromLatin1(c.stop));
+        ASSERT_TRUE(link->IsOpen()) << c.baud;
+        // Each request goes out as soon as the reply before it is complete.
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(link->Send(kIdentify));
+            ASSERT_EQ(link->Receive(), TransferResult::Ok);
+        }
+        const std::vector<std::int64_t> quiet = panel->QuietBeforeRequests();
+        ASSERT_EQ(quiet.size(), 19u) << c.baud;
+        for (std::size_t i = 0; i < quiet.size(); ++i)
+            EXPECT_GE(quiet[i], c.quietMicros) << c.baud << " baud, request " << i + 2;
+    }
+}
+
 TEST(SerialLink, PortWhoseSettingsCannotBeAppliedIsNotOpen)
 {
     const auto panel = StartPanel();

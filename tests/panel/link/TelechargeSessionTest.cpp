@@ -6,13 +6,78 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <optional>
 
 namespace {
 
 QString PathOf(const PanelSimulator &panel)
 {
     return QString::fromStdString(panel.DevicePath());
+}
+
+struct ChildOutcome {
+    int Result;
+    QStringList Lines;
+};
+
+// Runs the read-back in a child process whose files cannot grow past limitBytes, as on a disk that
+// fills up; gives back its result and the memo it left. The simulated panel keeps answering from
+// this process.
+std::optional<ChildOutcome> UploadUnderFileSizeLimit(TelechargeSession &session, RecordingTransferView &view,
+                                                     const QString &target, rlim_t limitBytes)
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        ::close(channel[0]);
+        const rlimit limit {limitBytes, limitBytes};
+        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead of killing us
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        view.Lines.clear();
+        const int result = session.Upload(target);
+        const QByteArray report = QByteArray::number(result) + '\n' + view.Lines.join(u'\n').toUtf8();
+        for (qsizetype done = 0; done < report.size();) {
+            const ssize_t n = ::write(channel[1], report.constData() + done, static_cast<size_t>(report.size() - done));
+            if (n <= 0)
+                ::_exit(3);
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            report.append(buffer, n);
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(channel[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    QStringList lines = QString::fromUtf8(report).split(u'\n');
+    bool ok = false;
+    const int result = lines.takeFirst().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return ChildOutcome {result, lines};
 }
 
 QByteArray MemoryOf(const PanelSimulator &panel, int from, int count)
@@ -166,6 +231,9 @@ TEST_F(SessionTest, DownloadWritesTheImageByteForByte)
     EXPECT_EQ(View.Lines.last(), TexteMulti(205));
     EXPECT_EQ(View.Maximum, 33);
     EXPECT_EQ(View.Position, 33);
+    // The frame separator at 19200 baud, 8N1, before every request that follows a reply.
+    for (const std::int64_t quiet : panel.QuietBeforeRequests())
+        EXPECT_GE(quiet, 1823);
 }
 
 TEST_F(SessionTest, BytesPastTheImageEndAreFixed)
@@ -246,6 +314,47 @@ TEST_F(SessionTest, FailedUploadKeepsThePreviousReadBack)
     EXPECT_EQ(Session().Upload(target), ToInt(TransferResult::PanelException));
     EXPECT_EQ(readFile(target), QByteArray("previous"));
     EXPECT_TRUE(View.Lines.contains(TexteMulti(208) + QStringLiteral("2")));
+}
+
+TEST_F(SessionTest, ReadBackOnAFullDiskFailsAndKeepsThePreviousFile)
+{
+    Start();
+    ASSERT_TRUE(Session().Connect());
+    ASSERT_EQ(Session().Download(ImageFile(MakeImage(3000))), 0);
+    const QString target = Dir.file(QStringLiteral("ImportConfig.hex"));
+    ASSERT_TRUE(writeFile(target, "previous"));
+    const std::optional<ChildOutcome> outcome = UploadUnderFileSizeLimit(Session(), View, target, 1024);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->Result, TelechargeSession::kNotWritten);
+    ASSERT_FALSE(outcome->Lines.isEmpty());
+    EXPECT_TRUE(outcome->Lines.last().startsWith(QStringLiteral("ERREUR ECRITURE ") + target)) << outcome->Lines.last().toStdString();
+    EXPECT_FALSE(outcome->Lines.contains(TexteMulti(209)));
+    EXPECT_EQ(readFile(target), QByteArray("previous"));
+    // Nothing half-written is left beside it.
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("Config.hex"), QStringLiteral("ImportConfig.hex")}));
+
+    // The same read-back with room enough.
+    EXPECT_EQ(Session().Upload(target), 0);
+    EXPECT_EQ(readFile(target), MakeImage(3000));
+}
+
+TEST_F(SessionTest, BadImageAndClosedLinkGiveDifferentResultsAndLines)
+{
+    Start(); // never connected: the link is closed
+    EXPECT_EQ(Session().Download(ImageFile(MakeImage(1000))), ToInt(TransferResult::NotOpen));
+    EXPECT_EQ(View.Lines, (QStringList{TexteMulti(202) + QStringLiteral("0"), TexteMulti(211) + TexteMulti(213),
+                                       TexteMulti(204)}));
+    View.Lines.clear();
+    EXPECT_EQ(Session().Download(ImageFile(MakeImage(30), QStringLiteral("short.hex"))), TelechargeSession::kBadImage);
+    ASSERT_EQ(View.Lines.size(), 1);
+    EXPECT_TRUE(View.Lines[0].startsWith(TexteMulti(201)));
+
+    // The session's own outcomes share no value with each other or with an exchange's result.
+    const int exchangeResults[] = {-1, 0, 1, 2, 3, 4};
+    for (const int own : {TelechargeSession::kBadImage, TelechargeSession::kNotWritten})
+        for (const int result : exchangeResults)
+            EXPECT_NE(own, result);
+    EXPECT_NE(TelechargeSession::kBadImage, TelechargeSession::kNotWritten);
 }
 
 TEST_F(SessionTest, UploadOfAnEmptyPanelReportsTheSize)

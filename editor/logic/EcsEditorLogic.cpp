@@ -1,0 +1,7 @@
+#include "EcsEditorLogic.h"
+
+void EcsEditorLogic::Load(const QString &label, int storedPort)
+{
+    SetLabel(label);
+    SecondPort = storedPort != 0;
+}

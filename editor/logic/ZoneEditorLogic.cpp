@@ -1,0 +1,8 @@
+#include "ZoneEditorLogic.h"
+
+void ZoneEditorLogic::Load(const TInfoZone &record)
+{
+    SetLabel(record.Libelle);
+    Temporised = record.Tempo;
+    ForcesGroups = record.NoBlocage;
+}
