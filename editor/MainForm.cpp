@@ -25,7 +25,7 @@
 #include "TexteMulti.h"
 #include "TransferPrompts.h"
 #include "TreeItemView.h"
-#include "WindowPlacement.h"
+#include "ScreenPlace.h"
 #include "fb/Error.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "EditorLook.h"
 #include "MainForm.h"
 #include "TexteMulti.h"
-#include "WindowPlacement.h"
+#include "ScreenPlace.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "MessageOuverture.h"
 
 #include "EditorLook.h"
-#include "WindowPlacement.h"
+#include "ScreenPlace.h"
 
 #include <QApplication>
 #include <QFrame>

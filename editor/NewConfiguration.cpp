@@ -2,7 +2,7 @@
 
 #include "EditorLook.h"
 #include "TexteMulti.h"
-#include "WindowPlacement.h"
+#include "ScreenPlace.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "DialogPrompts.h"
 #include "EditorApplication.h"
 #include "MainForm.h"
-#include "WindowPlacement.h"
+#include "ScreenPlace.h"
 
 #include <QStringList>
 
