@@ -4,13 +4,21 @@
 #include "MainForm.h"
 #include "ScreenPlace.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 int main(int argc, char **argv)
 {
     EditorApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Solvane-PC"));
     app.setApplicationVersion(QStringLiteral(SOLVANE_VERSION));
+    // The editor speaks French, Qt's own dialogs and buttons too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     DialogPrompts prompts;
     app.SetReporter(&prompts);
 
