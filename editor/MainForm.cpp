@@ -352,14 +352,11 @@ void MainForm::LoadFromCommandLine(const QStringList &arguments)
     // A path with blanks arrives in pieces.
     const QString path = arguments.join(QLatin1Char(' '));
     const bool projectFile = path.endsWith(kProjectExtension) || path.endsWith(QStringLiteral(".SLV"));
-    if (projectFile && IsLoaded(LoadProjectFile(path, false))) {
-        ShowSplash(TexteMulti(71));
-        SaveRecent(path);
-        Rebuild();
-        SetProject(path);
+    if (projectFile && OpenAtStart(path, true))
         return;
-    }
-    ShowMessage(TexteMulti(65));
+    if (!projectFile)
+        ShowMessage(TexteMulti(65));
+    // What the refused file left gives way to the default configuration.
     LoadProjectFile(DefaultScript(), false);
     Rebuild();
     SetProject(QString());
@@ -382,16 +379,8 @@ int MainForm::StartNewConfiguration()
 
 int MainForm::StartRecentProject(const QString &file)
 {
-    if (IsLoaded(LoadProjectFile(file, false))) {
-        ShowSplash(TexteMulti(71));
-        Rebuild();
-        SetProject(file);
-        return TMenuConfig::Opened;
-    }
-    ShowMessage(TexteMulti(65));
-    Rebuild();
-    SetProject(QString());
-    return TMenuConfig::NewMade;
+    // The recent project is already the one the settings name.
+    return OpenAtStart(file, false) ? TMenuConfig::Opened : TMenuConfig::NewMade;
 }
 
 int MainForm::StartChosenProject()
@@ -403,17 +392,23 @@ int MainForm::StartChosenProject()
         ShowMessage(TexteMulti(65));
         return 0;
     }
+    return OpenAtStart(path, true) ? TMenuConfig::Opened : TMenuConfig::NewMade;
+}
+
+bool MainForm::OpenAtStart(const QString &path, bool remember)
+{
     if (IsLoaded(LoadProjectFile(path, false))) {
         ShowSplash(TexteMulti(71));
-        SaveRecent(path);
+        if (remember)
+            SaveRecent(path);
         Rebuild();
         SetProject(path);
-        return TMenuConfig::Opened;
+        return true;
     }
     ShowMessage(TexteMulti(65));
     Rebuild();
     SetProject(QString());
-    return TMenuConfig::NewMade;
+    return false;
 }
 
 LoadOutcome MainForm::LoadProjectFile(const QString &path, bool backupFirst)

@@ -179,6 +179,9 @@ private:
     void BuildMenus();
     void SetCaptions();
     void LoadFromCommandLine(const QStringList &arguments);
+    // Loads a project at start (command line, start screen); on failure shows text 65. The tree is
+    // rebuilt either way. True when the project was loaded.
+    bool OpenAtStart(const QString &path, bool remember);
     void FormResize();
     void FormClose();
 

@@ -10,6 +10,7 @@
 #include "ListeMenu.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
+#include "NodePage.h"
 #include "TreeItemView.h"
 
 #include <QListWidget>
@@ -447,6 +448,59 @@ TEST_F(TreeCommands, MainWindowLooksAsLaidOut)
     EXPECT_FALSE(Window().AddButtonOf(2)->isVisible());
     EXPECT_TRUE(Window().PageBox(3)->isVisible());
     SavePicture(Window(), QStringLiteral("main-window-ecs"));
+}
+
+} // namespace
+
+namespace {
+
+// A page that records what the main window asks of it.
+class RecordingPage : public NodePage {
+public:
+    RecordingPage(TAdresse &node, QStringList &log) : Node(node), Log(log) {}
+    void ShowPage() override { Log.append(QStringLiteral("ShowPage ") + Node.TreeText()); }
+    void HidePage() override { Log.append(QStringLiteral("HidePage ") + Node.TreeText()); }
+
+private:
+    TAdresse &Node;
+    QStringList &Log;
+};
+
+TEST_F(TreeCommands, PagesAndEditorsPlugInByNodeKind)
+{
+    QStringList log;
+    Window().SetPageMaker(NodeType::Rack, [&log](TAdresse &node, MainForm &) -> std::unique_ptr<NodePage> {
+        return std::make_unique<RecordingPage>(node, log);
+    });
+    QStringList edited;
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+    State().LoadConfiguration();
+    ShowExpanded();
+
+    // A CMSI shows its rack 1 on the rack page.
+    log.clear();
+    Select(Cmsi());
+    EXPECT_EQ(log, QStringList({QStringLiteral("ShowPage Rack n°1")}));
+
+    // A double click opens the editor of the node's kind, and only that.
+    // (QTest sends the double click alone: the first click comes before it.)
+    TAdresse &zone = *Ecs().GetChild(3);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(zone));
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, Centre(zone));
+    EXPECT_EQ(edited, QStringList({zone.TreeText()}));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(*Cmsi().GetBus(2)));
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, Centre(*Cmsi().GetBus(2)));
+    EXPECT_EQ(edited.size(), 1);
+    EXPECT_TRUE(Ask.Log.isEmpty());
+
+    // A CMSI without rack 1 (a file made elsewhere) shows no rack at all.
+    ASSERT_TRUE(State().Db().ExecuteSql("DELETE FROM adresse WHERE IdType = 4"));
+    State().LoadConfiguration();
+    ASSERT_FALSE(Cmsi().GetRack(1));
+    log.clear();
+    Select(Cmsi());
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
 } // namespace
