@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace abaque {
+
 namespace {
 
 const QColor White(255, 255, 255);
@@ -330,3 +332,5 @@ void TForm1::WarnOnceOverSupplyLimit()
     WarnedOverLimit = true;
     Warnings.Warn(this, QStringLiteral("Vous avez dépassé le courant Max admissible par le PUZO"));
 }
+
+} // namespace abaque

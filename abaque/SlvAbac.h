@@ -14,6 +14,8 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 
+namespace abaque {
+
 // The calculator window: supply, ring section, the channels of the five modules and the six ring
 // segments in, supply current, module voltages and cable lengths out after every change.
 class TForm1 : public QWidget {
@@ -88,3 +90,5 @@ private:
     PerSegment<QScrollBar *> LengthBars{};
     PerSegment<QLabel *> LengthLabels{};
 };
+
+} // namespace abaque

@@ -10,8 +10,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     try {
-        MessageBoxWarning warnings;
-        TForm1 Form1(warnings);
+        abaque::MessageBoxWarning warnings;
+        abaque::TForm1 Form1(warnings);
         Form1.show();
         return application.exec();
     } catch (const std::exception &error) {

@@ -1,22 +1,18 @@
 # solvane_add_test(NAME name SOURCES ... LIBS ... [DATABASE] [NO_MAIN])
 # One GoogleTest program whose cases CTest lists and runs one by one, each in its own process.
-# DATABASE marks tests that open the embedded Firebird engine: LeakSanitizer cannot follow the
-# engine's threads, so leak detection is off for those programs only. NO_MAIN: the sources bring
-# their own main (for a QApplication, say).
+# Called from tests/ only, which finds GoogleTest and Qt Test when the tests are built.
+# DATABASE marks tests that open the embedded Firebird engine: they let through the character-set
+# converters the engine's client keeps for the whole process, and check every other leak. NO_MAIN:
+# the sources bring their own main (for a QApplication, say).
 function(solvane_add_test)
     cmake_parse_arguments(T "DATABASE;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
-    if(NOT SOLVANE_TESTS)
-        return()
-    endif()
-    find_package(GTest REQUIRED)
-    include(GoogleTest)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
     if(NOT T_NO_MAIN)
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     endif()
     if(T_DATABASE)
-        target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
+        target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/EngineLeakSuppressions.cpp)
     endif()
     target_compile_definitions(${T_NAME} PRIVATE SOLVANE_BUILD_BIN="${CMAKE_BINARY_DIR}/bin")
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -7,7 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    TForm1 form;
+    imagecheck::TForm1 form;
     form.show();
     try {
         return app.exec();

@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace imagecheck {
+
 namespace {
 
 QString chooseImageFile(QWidget *parent)
@@ -120,3 +122,5 @@ void TForm1::LoadImageFile(const QString &path)
     }
     Etat->setText(image.Error.isEmpty() ? QString::fromStdString(image.Listing.Problem) : image.Error);
 }
+
+} // namespace imagecheck

@@ -6,12 +6,13 @@
 #include <array>
 #include <functional>
 
-namespace imagecheck {
-class ListingModel;
-}
 class QLabel;
 class QListView;
 class QPushButton;
+
+namespace imagecheck {
+
+class ListingModel;
 
 // The viewer's one window: a load button and one list per table of the image.
 class TForm1 : public QWidget {
@@ -36,7 +37,9 @@ public slots:
 private:
     QPushButton *Charger = nullptr;
     QLabel *Etat = nullptr;
-    std::array<imagecheck::ListingModel *, kImageListCount> Models{};
+    std::array<ListingModel *, kImageListCount> Models{};
     std::array<QListView *, kImageListCount> Lists{};
     std::function<QString(QWidget *)> ChooseFile;
 };
+
+} // namespace imagecheck

@@ -16,7 +16,6 @@
 #include "TexteMulti.h"
 
 #include <algorithm>
-#include <optional>
 
 void NodeDeleter::operator()(TAdresse *node) const
 {
@@ -172,26 +171,6 @@ bool TAdresse::AddChild(TAdresse &node, int n, bool second)
     }
 }
 
-namespace {
-
-// The side on which a tree or picture drop links a channel or zone to a function or UGA.
-std::optional<int> dropSide(const TAdresse &node, const TAdresse &dragged)
-{
-    if (dragged.GetType() == NodeType::Zone)
-        return kInputSide;
-    const auto *channel = nodeAs<TVoieTrans>(&dragged);
-    if (!channel)
-        return std::nullopt;
-    if (channel->IsInput())
-        return kInputSide;
-    if (!channel->IsOutput())
-        return std::nullopt;
-    const auto *function = nodeAs<TFonction>(&node);
-    return function && function->GetKind() == 6 ? kInputSide : kOutputSide;
-}
-
-} // namespace
-
 bool TAdresse::CanAccept(TAdresse &node, TAdresse *dragged, bool input, bool output)
 {
     if (!dragged || dragged == &node || !node.Parent || !dragged->Parent)
@@ -204,24 +183,13 @@ bool TAdresse::CanAccept(TAdresse &node, TAdresse *dragged, bool input, bool out
     case NodeType::Rack:
         return TRack::CanAccept(static_cast<const TRack &>(node), *dragged);
     case NodeType::Voie:
+        return TVoieTrans::CanAccept(static_cast<const TVoieTrans &>(node), *dragged);
     case NodeType::Zone:
-        return LinkBook::CanLink(node, *dragged, kOutputSide);
+        return TZone::CanAccept(static_cast<const TZone &>(node), *dragged);
     case NodeType::Fonction:
-    case NodeType::UGA: {
-        // One set of rules for every drop site: a link that a list or the partner refuses is not
-        // offered on the tree or a picture either.
-        if (input)
-            return LinkBook::CanLink(node, *dragged, kInputSide);
-        if (output)
-            return LinkBook::CanLink(node, *dragged, kOutputSide);
-        if (dragged->Type == NodeType::Fonction || dragged->Type == NodeType::UGA) {
-            return node.Type == NodeType::Fonction
-                       ? TFonction::CanAccept(static_cast<const TFonction &>(node), *dragged, false, false)
-                       : TUGA::CanAccept(static_cast<const TUGA &>(node), *dragged, false, false);
-        }
-        const auto side = dropSide(node, *dragged);
-        return side && LinkBook::CanLink(node, *dragged, *side);
-    }
+        return TFonction::CanAccept(static_cast<const TFonction &>(node), *dragged, input, output);
+    case NodeType::UGA:
+        return TUGA::CanAccept(static_cast<const TUGA &>(node), *dragged, input, output);
     default:
         return false;
     }

@@ -2,12 +2,10 @@
 
 #include "Classrack.h"
 #include "Classuga.h"
-#include "Classvoietrans.h"
 #include "LinkBook.h"
+#include "LinkRules.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
-
-#include <algorithm>
 
 TFonction::TFonction(int position, TRack &rack) : TAdresse(rack.Form(), position, kType, &rack)
 {
@@ -95,110 +93,20 @@ bool TFonction::IsFilDeLEau() const
     return Kind == kMaskKind && Form().Db().ReadFonction(GetId()).FDO != 0;
 }
 
-int TFonction::KindCodeOf(const TAdresse &node)
-{
-    const auto *function = nodeAs<TFonction>(&node);
-    return function ? function->GetKindCode() : 0;
-}
-
 bool TFonction::IsFilDeLEau(const TAdresse *node)
 {
     const auto *function = nodeAs<TFonction>(node);
     return function && function->IsFilDeLEau();
 }
 
-namespace {
-
-bool isIn(int value, std::initializer_list<int> set)
-{
-    return std::find(set.begin(), set.end(), value) != set.end();
-}
-
-} // namespace
-
 bool TFonction::CanAccept(const TFonction &function, const TAdresse &dragged, bool input, bool output)
 {
-    const int k = function.Kind;
-    const int c = KindCodeOf(dragged);
-    const auto *channel = nodeAs<TVoieTrans>(&dragged);
-    const NodeType type = dragged.GetType();
-    if (input) {
-        if (channel) {
-            const bool free = channel->GetLinks().empty();
-            switch (channel->GetKind()) {
-            case VoieKind::DM:
-                return k == 2 && free;
-            case VoieKind::CP:
-                return k == 0 || k == 9 || (k == 6 && free);
-            case VoieKind::EntreeNS:
-                return k == 7 && free;
-            case VoieKind::AlarmeTech:
-                return k == 8 && free;
-            default:
-                return false;
-            }
-        }
-        if (type == NodeType::Fonction) {
-            if (isIn(k, {0, 1, 3, 9}))
-                return !isIn(c, {5, 7, 9});
-            if (k == 4)
-                return !isIn(c, {3, 5, 6, 7, 9});
-            if (k == 5)
-                return c == 3;
-            if (k == 7)
-                return !isIn(c, {5, 7});
-            return false;
-        }
-        if (type == NodeType::UGA)
-            return isIn(k, {0, 1, 3, 7, 9});
-        if (type == NodeType::Zone)
-            return isIn(k, {0, 1, 3, 5, 7, 9});
-        return false;
-    }
-    if (output) {
-        if (channel) {
-            if (!channel->IsOutput())
-                return false;
-            const int kind = channel->GetKind();
-            if (isIn(k, {0, 1, 3, 7, 9}))
-                return kind != VoieKind::Sirene && kind != VoieKind::ContactAux;
-            if (k == 5)
-                return isIn(kind, {VoieKind::Sirene, VoieKind::Relais, VoieKind::ContactAux});
-            return false;
-        }
-        if (type == NodeType::Fonction) {
-            if (isIn(k, {0, 1, 3, 7, 9}))
-                return !isIn(c, {3, 6, 7, 9});
-            if (k == 2)
-                return !isIn(c, {3, 5, 7, 9});
-            if (k == 5)
-                return !isIn(c, {3, 5, 6, 7, 9});
-            if (k == 8)
-                return c == 8;
-            return false;
-        }
-        if (type == NodeType::UGA)
-            return k == 2;
-        return false;
-    }
-    // On the tree or the picture a function or UGA is moved here; links are decided by the
-    // dispatch with the side the drop would link on.
-    if (type == NodeType::Fonction || type == NodeType::UGA)
-        return TRack::MoveAllowed(function, dragged);
-    return false;
+    return LinkRules::Accepts(function, dragged, input, output);
 }
 
 void TFonction::AcceptDrop(TFonction &function, TAdresse &dragged)
 {
     switch (dragged.GetType()) {
-    case NodeType::Voie: {
-        const auto &channel = static_cast<const TVoieTrans &>(dragged);
-        if (channel.IsInput())
-            LinkBook::Link(function, dragged, kInputSide);
-        else if (channel.IsOutput())
-            LinkBook::Link(function, dragged, function.Kind == 6 ? kInputSide : kOutputSide);
-        break;
-    }
     case NodeType::Fonction:
         if (TRack::MoveAllowed(function, dragged))
             TAdresse::MoveTo(dragged, function.GetNumber(), *function.GetParent());
@@ -209,72 +117,9 @@ void TFonction::AcceptDrop(TFonction &function, TAdresse &dragged)
             TAdresse::MoveTo(dragged, p, *function.GetParent());
         }
         break;
-    case NodeType::Zone:
-        LinkBook::Link(function, dragged, kInputSide);
-        break;
     default:
+        if (const auto side = LinkRules::TreeSide(function, dragged))
+            LinkBook::Link(function, dragged, *side);
         break;
     }
-}
-
-bool TFonction::CheckLinkRules(TFonction &function, TAdresse &partner, int side)
-{
-    TForm1 &form = function.Form();
-    const int k = function.Kind;
-    const auto *channel = nodeAs<TVoieTrans>(&partner);
-    if (side == kInputSide) {
-        if (channel) {
-            const auto &links = channel->GetLinks();
-            if (k == 0 && std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return KindCodeOf(*l) == 7; })) {
-                form.ShowMessage(TexteMulti(255));
-                return false;
-            }
-            bool refused;
-            if (function.IsFilDeLEau()) {
-                refused = (!function.Inputs.empty() && function.Inputs.front() != &partner) ||
-                          (!links.empty() && links.front() != &function);
-            } else {
-                refused = !links.empty() && IsFilDeLEau(links.front());
-            }
-            if (refused) {
-                form.ShowMessage(LinkBook::FilDeLEauMessage());
-                return false;
-            }
-            return true;
-        }
-        if ((partner.GetType() == NodeType::Fonction || partner.GetType() == NodeType::Zone) &&
-            function.IsFilDeLEau()) {
-            form.ShowMessage(LinkBook::FilDeLEauMessage());
-            return false;
-        }
-        return true;
-    }
-    if (channel) {
-        // The two tests are independent: both messages can show for one drop.
-        const auto &links = channel->GetLinks();
-        bool refused = false;
-        if (k == 5) {
-            if (links.size() >= 2 || (links.size() == 1 && links.front() != &function)) {
-                form.ShowMessage(TexteMulti(153));
-                refused = true;
-            }
-        } else if (std::any_of(links.begin(), links.end(), [](const TAdresse *l) {
-                       return l->GetType() == NodeType::UGA || KindCodeOf(*l) == 6;
-                   })) {
-            form.ShowMessage(TexteMulti(154));
-            refused = true;
-        }
-        const bool filDeLEau = function.IsFilDeLEau() ? !links.empty() && links.front() != &function
-                                                      : !links.empty() && IsFilDeLEau(links.front());
-        if (filDeLEau) {
-            form.ShowMessage(LinkBook::FilDeLEauMessage());
-            refused = true;
-        }
-        return !refused;
-    }
-    if (partner.GetType() == NodeType::Fonction && (IsFilDeLEau(&partner) || function.IsFilDeLEau())) {
-        form.ShowMessage(LinkBook::FilDeLEauMessage());
-        return false;
-    }
-    return true;
 }

@@ -31,7 +31,6 @@ public:
 
     static bool CanAccept(const TUGA &uga, const TAdresse &dragged, bool input, bool output);
     static void AcceptDrop(TUGA &uga, TAdresse &dragged);
-    static bool CheckLinkRules(TUGA &uga, TAdresse &partner, int side);
 
 private:
     friend class LinkBook;

@@ -1,13 +1,10 @@
 #include "Classvoietrans.h"
 
-#include "Classfonction.h"
 #include "Classrtx4.h"
-#include "Classuga.h"
 #include "LinkBook.h"
+#include "LinkRules.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
-
-#include <algorithm>
 
 TVoieTrans::TVoieTrans(int number, TRTX4 &module) : TAdresse(module.Form(), number, kType, &module)
 {
@@ -116,106 +113,12 @@ void TVoieTrans::LoadImage()
     }
 }
 
-namespace {
-
-bool isUgaOrKindCode6(const TAdresse &node)
-{
-    return node.GetType() == NodeType::UGA || TFonction::KindCodeOf(node) == 6;
-}
-
-// Two or more links, or one that is not the given node.
-bool linkedToOther(const std::vector<TAdresse *> &links, const TAdresse &node)
-{
-    return links.size() >= 2 || (links.size() == 1 && links.front() != &node);
-}
-
-} // namespace
-
 bool TVoieTrans::CanAccept(const TVoieTrans &channel, const TAdresse &dragged)
 {
-    const bool isFunction = dragged.GetType() == NodeType::Fonction;
-    const bool isUga = dragged.GetType() == NodeType::UGA;
-    if (!isFunction && !isUga)
-        return false;
-    const int c = TFonction::KindCodeOf(dragged);
-    const int kind = channel.Kind;
-    const bool free = channel.Links.empty();
-    if (channel.IsInput()) {
-        if (!isFunction)
-            return false;
-        switch (kind) {
-        case VoieKind::DM:
-            return c == 3 && free;
-        case VoieKind::CP:
-            return c == 1 || c == 10 || (c == 7 && free);
-        case VoieKind::EntreeNS:
-            return c == 8 && free;
-        case VoieKind::AlarmeTech:
-            return c == 9 && free;
-        default:
-            return false;
-        }
-    }
-    if (channel.IsOutput()) {
-        const bool reserved = kind == VoieKind::Sirene || kind == VoieKind::Relais || kind == VoieKind::ContactAux;
-        if (isUga)
-            return reserved;
-        if (c == 6)
-            return reserved;
-        if (c == 3 || c == 5 || c == 7)
-            return false;
-        return kind != VoieKind::Sirene && kind != VoieKind::ContactAux;
-    }
-    return false;
+    return LinkRules::Accepts(channel, dragged, false, false);
 }
 
 bool TVoieTrans::AcceptDrop(TVoieTrans &channel, TAdresse &dragged)
 {
     return LinkBook::Link(channel, dragged, kOutputSide);
-}
-
-bool TVoieTrans::CheckLinkRules(TVoieTrans &channel, TAdresse &partner)
-{
-    TForm1 &form = channel.Form();
-    const auto &links = channel.Links;
-    const auto *function = nodeAs<TFonction>(&partner);
-    if (channel.IsOutput()) {
-        if (isUgaOrKindCode6(partner)) {
-            if (linkedToOther(links, partner)) {
-                form.ShowMessage(TexteMulti(173));
-                return false;
-            }
-        } else if (std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return isUgaOrKindCode6(*l); })) {
-            form.ShowMessage(TexteMulti(174));
-            return false;
-        }
-        if (function) {
-            const bool refused = function->IsFilDeLEau() ? !links.empty() && links.front() != &partner
-                                                         : !links.empty() && TFonction::IsFilDeLEau(links.front());
-            if (refused) {
-                form.ShowMessage(LinkBook::FilDeLEauMessage());
-                return false;
-            }
-        }
-        return true;
-    }
-    if (channel.IsInput() && function) {
-        if (function->GetKindCode() == 1 &&
-            std::any_of(links.begin(), links.end(), [](const TAdresse *l) { return TFonction::KindCodeOf(*l) == 7; })) {
-            form.ShowMessage(TexteMulti(255));
-            return false;
-        }
-        bool refused;
-        if (function->IsFilDeLEau()) {
-            const auto &inputs = function->GetInputs();
-            refused = (!inputs.empty() && inputs.front() != &channel) || (!links.empty() && links.front() != &partner);
-        } else {
-            refused = !links.empty() && TFonction::IsFilDeLEau(links.front());
-        }
-        if (refused) {
-            form.ShowMessage(LinkBook::FilDeLEauMessage());
-            return false;
-        }
-    }
-    return true;
 }

@@ -73,8 +73,6 @@ public:
 
     static bool CanAccept(const TVoieTrans &channel, const TAdresse &dragged);
     static bool AcceptDrop(TVoieTrans &channel, TAdresse &dragged);
-    // The channel's own rules for a link with a function or UGA; shows why it refuses.
-    static bool CheckLinkRules(TVoieTrans &channel, TAdresse &partner);
 
 private:
     friend class LinkBook;

@@ -1,9 +1,8 @@
 #include "Classzone.h"
 
 #include "Classecs.h"
-#include "Classfonction.h"
 #include "LinkBook.h"
-#include "TForm1.h"
+#include "LinkRules.h"
 #include "TexteMulti.h"
 
 TZone::TZone(int number, TECS &ecs) : TAdresse(ecs.Form(), number, kType, &ecs)
@@ -23,29 +22,13 @@ QString TZone::GetTypeText() const
     return TexteMulti(Tempo ? 178 : 179);
 }
 
-bool TZone::CanAccept(const TZone &, const TAdresse &dragged)
+bool TZone::CanAccept(const TZone &zone, const TAdresse &dragged)
 {
-    if (dragged.GetType() == NodeType::UGA)
-        return true;
-    const auto *function = nodeAs<TFonction>(&dragged);
-    if (!function)
-        return false;
-    const int c = function->GetKindCode();
-    return c != 3 && c != 5 && c != 7;
+    return LinkRules::Accepts(zone, dragged, false, false);
 }
 
 void TZone::AcceptDrop(TZone &zone, TAdresse &dragged)
 {
     if (dragged.GetType() == NodeType::Fonction || dragged.GetType() == NodeType::UGA)
         LinkBook::Link(zone, dragged, kOutputSide);
-}
-
-bool TZone::CheckLinkRules(TZone &zone, TAdresse &partner)
-{
-    const auto *function = nodeAs<TFonction>(&partner);
-    if (function && function->IsFilDeLEau()) {
-        zone.Form().ShowMessage(LinkBook::FilDeLEauMessage());
-        return false;
-    }
-    return true;
 }

@@ -23,7 +23,6 @@ public:
 
     static bool CanAccept(const TZone &zone, const TAdresse &dragged);
     static void AcceptDrop(TZone &zone, TAdresse &dragged);
-    static bool CheckLinkRules(TZone &zone, TAdresse &partner);
 
 private:
     friend class LinkBook;

@@ -279,10 +279,16 @@ struct Scenario {
             case NodeType::UGA:
                 InUga.push_back(partner);
                 break;
-            case NodeType::Voie:
-                if (!static_cast<const TVoieTrans *>(partner)->IsKindCP())
+            case NodeType::Voie: {
+                // An output channel among the inputs is one a report function reports to: it is
+                // what the function drives.
+                const auto *channel = static_cast<const TVoieTrans *>(partner);
+                if (channel->IsOutput())
+                    OutChannels.push_back(partner);
+                else if (!channel->IsKindCP())
                     InChannels.push_back(partner);
                 break;
+            }
             default:
                 break;
             }

@@ -4,6 +4,7 @@
 #include "Classuga.h"
 #include "Classvoietrans.h"
 #include "Classzone.h"
+#include "LinkRules.h"
 #include "TForm1.h"
 
 #include <algorithm>
@@ -114,11 +115,11 @@ std::optional<LinkBook::Pair> LinkBook::Direction(const TAdresse &node, const TA
     case NodeType::Voie: {
         if (!isFunctionOrUga(partner))
             return std::nullopt;
-        // An output channel is driven by a UGA or a function, except a kind-code-7 function,
-        // which the channel drives.
+        // An output channel is driven by a UGA or a function, except a report function, which
+        // the channel drives.
         const auto &channel = static_cast<const TVoieTrans &>(node);
         const auto *function = nodeAs<TFonction>(&partner);
-        const bool driven = channel.IsOutput() && (!function || function->GetKindCode() != 7);
+        const bool driven = channel.IsOutput() && (!function || function->GetKind() != FonctionKind::RepInf);
         pair = driven ? Pair{p, n} : Pair{n, p};
         break;
     }
@@ -133,11 +134,6 @@ std::optional<LinkBook::Pair> LinkBook::Direction(const TAdresse &node, const TA
     return pair;
 }
 
-int LinkBook::SideOf(const TAdresse &node, const Pair &pair)
-{
-    return pair.Slave == &node ? kInputSide : kOutputSide;
-}
-
 bool LinkBook::CrossesCmsi(const TAdresse &a, const TAdresse &b)
 {
     const TCMSI *first = a.GetCmsi();
@@ -145,66 +141,22 @@ bool LinkBook::CrossesCmsi(const TAdresse &a, const TAdresse &b)
     return first && second && first != second;
 }
 
-bool LinkBook::Accepts(const TAdresse &node, const TAdresse &partner, int side)
-{
-    switch (node.GetType()) {
-    case NodeType::Fonction:
-        return TFonction::CanAccept(static_cast<const TFonction &>(node), partner, side == kInputSide,
-                                    side == kOutputSide);
-    case NodeType::UGA:
-        return TUGA::CanAccept(static_cast<const TUGA &>(node), partner, side == kInputSide, side == kOutputSide);
-    case NodeType::Voie:
-        return TVoieTrans::CanAccept(static_cast<const TVoieTrans &>(node), partner);
-    case NodeType::Zone:
-        return TZone::CanAccept(static_cast<const TZone &>(node), partner);
-    default:
-        return false;
-    }
-}
-
-bool LinkBook::CanLink(const TAdresse &node, const TAdresse &partner, int side)
-{
-    if (&node == &partner || !node.GetParent() || !partner.GetParent())
-        return false;
-    const auto pair = Direction(node, partner, side);
-    if (!pair)
-        return false;
-    // Both ends must see the same link, and both must accept it.
-    const int partnerSide = SideOf(partner, *pair);
-    if (Direction(partner, node, partnerSide) != pair)
-        return false;
-    return Accepts(node, partner, side) && Accepts(partner, node, partnerSide);
-}
-
-bool LinkBook::Rules(TAdresse &node, TAdresse &partner, int side)
-{
-    switch (node.GetType()) {
-    case NodeType::Fonction:
-        return TFonction::CheckLinkRules(static_cast<TFonction &>(node), partner, side);
-    case NodeType::UGA:
-        return TUGA::CheckLinkRules(static_cast<TUGA &>(node), partner, side);
-    case NodeType::Voie:
-        return TVoieTrans::CheckLinkRules(static_cast<TVoieTrans &>(node), partner);
-    case NodeType::Zone:
-        return TZone::CheckLinkRules(static_cast<TZone &>(node), partner);
-    default:
-        return false;
-    }
-}
-
 bool LinkBook::Link(TAdresse &node, TAdresse &partner, int side)
 {
-    const auto pair = Direction(node, partner, side);
+    // Only what the drop site offers; a refused pair has no message of its own.
+    const auto pair = LinkRules::Offered(node, partner, side);
     if (!pair || IsMaster(*pair->Master, *pair->Slave))
-        return false; // nothing to link, or linked already
-    if (!CanLink(node, partner, side))
         return false;
     TForm1 &form = node.Form();
     if (CrossesCmsi(node, partner)) {
         form.ShowMessage(CrossCmsiMessage());
         return false;
     }
-    if (!Rules(node, partner, side) || !Rules(partner, node, SideOf(partner, *pair)))
+    // Both ends are asked before anything is written: no refusal leaves half a link.
+    const QStringList refusals = LinkRules::Refusals(node, *pair);
+    for (const QString &message : refusals)
+        form.ShowMessage(message);
+    if (!refusals.isEmpty())
         return false;
     if (!form.Db().AddLink(pair->Master->GetId(), pair->Slave->GetId()))
         return false;
@@ -224,9 +176,9 @@ bool LinkBook::Unlink(TAdresse &node, TAdresse &partner, bool flag)
     std::optional<Pair> pair;
     switch (node.GetType()) {
     case NodeType::Fonction: {
-        // A kind-code-7 function holds the output channels that drive it among its inputs.
+        // A report function holds the output channels that drive it among its inputs.
         const auto &function = static_cast<const TFonction &>(node);
-        if (flag || function.GetKind() == 6)
+        if (flag || function.GetKind() == FonctionKind::RepInf)
             pair = Pair{&partner, &node};
         else
             pair = Pair{&node, &partner};

@@ -11,9 +11,10 @@
 // both ends. Functions and UGA keep their masters among their inputs and their slaves among
 // their outputs; channels and zones keep every partner in one list.
 //
-// Every drop site reaches Link, which makes a link only when the acceptance rules of both ends
-// admit it, the two ends do not lie in different CMSI, and the rules of both ends (with their
-// messages) accept it; the row is written first and memory follows only when it was written.
+// Every drop site reaches Link, which makes a link only when the link rules (LinkRules) offer it,
+// the two ends do not lie in different CMSI, and the links both ends hold already leave room for
+// it (else the rules' messages show); the row is written first and memory follows only when it
+// was written.
 class LinkBook {
 public:
     struct Pair {
@@ -30,14 +31,10 @@ public:
     // The link that node would make with partner on the given side (1 input, 0 output), or none
     // when the two kinds cannot be linked that way.
     static std::optional<Pair> Direction(const TAdresse &node, const TAdresse &partner, int side);
-    // The side of node on which the partner would sit for that link.
-    static int SideOf(const TAdresse &node, const Pair &pair);
     // Whether master -> slave is a kind of link that exists at all.
     static bool IsValidPair(const TAdresse &master, const TAdresse &slave);
     static bool CrossesCmsi(const TAdresse &a, const TAdresse &b);
 
-    // The acceptance rules of both ends, without messages.
-    static bool CanLink(const TAdresse &node, const TAdresse &partner, int side);
     // The whole link operation; true when a new link was made.
     static bool Link(TAdresse &node, TAdresse &partner, int side);
     // Removes the link the node holds with the partner on the flagged side (both ends, one row).
@@ -60,8 +57,6 @@ private:
         std::vector<TAdresse *> *Out = nullptr;
     };
     static Lists ListsOf(const TAdresse &node);
-    static bool Accepts(const TAdresse &node, const TAdresse &partner, int side);
-    static bool Rules(TAdresse &node, TAdresse &partner, int side);
 };
 
 // The node's list holds the partner.

@@ -49,12 +49,12 @@ QColor BackgroundOf(const QLabel *label)
 }
 
 // Keeps the warnings instead of showing them, with what the window showed at that moment.
-class CountingWarnings : public WarningSink {
+class CountingWarnings : public abaque::WarningSink {
 public:
     void Warn(QWidget *window, const QString &text) override
     {
         Shown.append(text);
-        const auto *form = static_cast<TForm1 *>(window);
+        const auto *form = static_cast<abaque::TForm1 *>(window);
         PowerLabelAtWarning = form->PowerLabel(3)->text();
         CurrentEditAtWarning = form->SupplyCurrentEdit()->text();
     }
@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        Form = std::make_unique<TForm1>(Warnings);
+        Form = std::make_unique<abaque::TForm1>(Warnings);
         Form->show();
     }
     void TearDown() override
@@ -89,7 +89,7 @@ protected:
     }
 
     CountingWarnings Warnings;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<abaque::TForm1> Form;
 };
 
 // Qt's offscreen screen is 800 x 800 at 0,0: the window designed at 445, 215 would run off its

@@ -1,5 +1,6 @@
 #include "HandImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,6 +53,18 @@ ByteBuilder &ByteBuilder::At(std::size_t offset)
         std::abort();
     }
     return *this;
+}
+
+std::string FirstDifference(const std::vector<std::uint8_t> &actual, const std::vector<std::uint8_t> &expected)
+{
+    const std::size_t n = std::min(actual.size(), expected.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (actual[i] != expected[i])
+            return "offset " + std::to_string(i) + ": " + std::to_string(actual[i]) + " instead of " +
+                   std::to_string(expected[i]);
+    }
+    return actual.size() == expected.size() ? "none" : "sizes " + std::to_string(actual.size()) + " and " +
+                                                          std::to_string(expected.size());
 }
 
 std::uint16_t HandCrc(const std::vector<std::uint8_t> &bytes)

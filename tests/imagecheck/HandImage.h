@@ -29,6 +29,9 @@ private:
     std::vector<std::uint8_t> Data;
 };
 
+// The first offset where two images differ, for a readable failure ("none" when they are equal).
+std::string FirstDifference(const std::vector<std::uint8_t> &actual, const std::vector<std::uint8_t> &expected);
+
 // CRC-16/MODBUS computed bit by bit.
 std::uint16_t HandCrc(const std::vector<std::uint8_t> &bytes);
 

@@ -81,7 +81,7 @@ protected:
     Application App;
     TempDir Dir;
     const QString ImagePath = Dir.file(QStringLiteral("Config.hex"));
-    TForm1 Form;
+    imagecheck::TForm1 Form;
 };
 
 TEST_F(ImageWindow, ChosenFileIsListed)

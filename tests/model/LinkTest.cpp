@@ -18,6 +18,11 @@
 
 namespace {
 
+bool isFunctionOrUgaNode(const TAdresse &node)
+{
+    return node.GetType() == NodeType::Fonction || node.GetType() == NodeType::UGA;
+}
+
 // Where a node is dropped: one of the rack page's two link lists, a module's channel list, or a
 // tree item or picture.
 enum class Site { InputList, OutputList, ChannelList, TreeOrPicture };
@@ -33,26 +38,10 @@ public:
     // A new function of the given kind, in fil de l'eau mode when asked (kind 7).
     TFonction &Function(int kind, bool filDeLEau = false, TCMSI *cmsi = nullptr)
     {
-        TCMSI &owner = cmsi ? *cmsi : Cmsi;
-        for (int r = 2;; ++r) {
-            TRack &rack = F.Rack(owner, r);
-            if (rack.GetChildCount() < rack.GetCapacity()) {
-                TFonction &function = F.Function(rack, rack.GetChildCount() + 1, kind);
-                if (filDeLEau)
-                    F.SetFilDeLEau(function);
-                return function;
-            }
-        }
+        return F.NextFunction(cmsi ? *cmsi : Cmsi, kind, filDeLEau);
     }
 
-    TUGA &Uga()
-    {
-        for (int r = 2;; ++r) {
-            TRack &rack = F.Rack(Cmsi, r);
-            if (rack.AddUGA(0))
-                return *nodeAs<TUGA>(rack.GetChild(rack.GetChildCount()));
-        }
-    }
+    TUGA &Uga() { return F.NextUga(Cmsi); }
 
     TVoieTrans &Channel(int direction, int kind, TCMSI *cmsi = nullptr)
     {
@@ -248,9 +237,9 @@ TEST_F(LinkRuleTable, OutputChannel)
         {"a kind-8 function on a DAS: the channel would, the function's outputs do not",
          [](LinkTest &t) { return std::pair<TAdresse *, TAdresse *>{&t.Output(VoieKind::Das), &t.Function(8)}; },
          Site::ChannelList, false, {}},
-        {"an output channel on a kind-6 function's picture: the channel refuses it",
+        {"an output channel on a kind-6 function's picture becomes one of its inputs",
          [](LinkTest &t) { return std::pair<TAdresse *, TAdresse *>{&t.Function(6), &t.Output(VoieKind::Das)}; },
-         Site::TreeOrPicture, false, {}},
+         Site::TreeOrPicture, true, {}},
         {"a DAS on a kind-0 function's picture links it as an output",
          [](LinkTest &t) { return std::pair<TAdresse *, TAdresse *>{&t.Function(0), &t.Output(VoieKind::Das)}; },
          Site::TreeOrPicture, true, {}},
@@ -438,6 +427,75 @@ TEST_F(LinkTest, AFailedRowLeavesBothEndsUnlinked)
     EXPECT_EQ(function.GetInputs(), std::vector<TAdresse *>{&zone});
     EXPECT_FALSE(F.Window.Messages.isEmpty());
     ExpectConsistent();
+}
+
+// A report function holds the output channels it reports to among its inputs; the row names the
+// channel as master, whichever end the link was made or is removed from.
+TEST_F(LinkTest, AReportFunctionsOutputChannelComesAndGoesFromEitherEnd)
+{
+    TFonction &report = Function(6);
+    TVoieTrans &relais = Output(VoieKind::Relais);
+    const QByteArrayList row{QByteArray::number(relais.GetId()) + '|' + QByteArray::number(report.GetId())};
+    const auto rows = [this] { return F.Rows("SELECT AdresseMaitre, AdresseEsclave FROM matricage"); };
+
+    ASSERT_TRUE(TAdresse::Link(relais, &report, kOutputSide)); // dropped on the channel's list
+    EXPECT_EQ(report.GetInputs(), std::vector<TAdresse *>{&relais});
+    EXPECT_TRUE(report.GetOutputs().empty());
+    EXPECT_EQ(rows(), row);
+    const int position = report.GetNumber();
+    const QStringList linked = describeTree(Form);
+    ASSERT_TRUE(Form.LoadConfiguration());
+    EXPECT_EQ(treeDifference(linked, describeTree(Form)), QString());
+    TCMSI &cmsi = *Form.GetCmsi(1); // the tree was built anew
+    TFonction &loaded = *nodeAs<TFonction>(cmsi.GetRack(2)->GetChild(position));
+    TVoieTrans &loadedRelais = *cmsi.GetBus(1)->GetModule(1)->GetChannel(1);
+    ASSERT_EQ(loaded.GetInputs(), std::vector<TAdresse *>{&loadedRelais});
+
+    // The channel's list removes it as an output channel's list does: its own row, then the partner.
+    EXPECT_TRUE(TAdresse::Unlink(loadedRelais, &loaded, true));
+    EXPECT_FALSE(TAdresse::Unlink(loaded, &loadedRelais, false));
+    EXPECT_TRUE(loaded.GetInputs().empty());
+    EXPECT_TRUE(rows().isEmpty());
+
+    // The function's input list, the other way round.
+    ASSERT_TRUE(TAdresse::Link(loaded, &loadedRelais, kInputSide));
+    EXPECT_EQ(rows(), row);
+    EXPECT_TRUE(TAdresse::Unlink(loaded, &loadedRelais, true));
+    EXPECT_FALSE(TAdresse::Unlink(loadedRelais, &loaded, false));
+    EXPECT_TRUE(loadedRelais.GetLinks().empty());
+    EXPECT_TRUE(rows().isEmpty());
+    ExpectConsistent();
+}
+
+// A project file may hold links that the rules refuse: they load as they are, each end holding
+// its partner on the side the link table gives.
+TEST_F(LinkTest, RowsTheRulesRefuseStillLoad)
+{
+    TFonction &cp = Function(0);
+    TFonction &at = Function(8);
+    TUGA &uga = Uga();
+    TUGA &other = Uga();
+    TVoieTrans &dm = Input(VoieKind::DM);
+    TVoieTrans &das = Output(VoieKind::Das);
+    TVoieTrans &siren = Output(VoieKind::Sirene);
+    TZone &zone = Zone();
+    ASSERT_TRUE(TAdresse::Link(uga, &siren, kOutputSide));
+    const std::pair<TAdresse *, TAdresse *> refused[] = {
+        {&dm, &cp},       // a DM triggers CatB functions only
+        {&uga, &das},     // a UGA drives sirens, relays and contacts only
+        {&zone, &at},     // a zone does not trigger an AT function
+        {&at, &das},      // an AT function drives masked functions only
+        {&other, &siren}, // a siren takes one UGA
+    };
+    for (const auto &[master, slave] : refused) {
+        const int side = isFunctionOrUgaNode(*slave) ? kInputSide : kOutputSide;
+        EXPECT_FALSE(TAdresse::Link(*slave, master, side)) << master->TreeText().toStdString();
+        F.Execute("INSERT INTO matricage VALUES (" + QByteArray::number(master->GetId()) + ", " +
+                  QByteArray::number(slave->GetId()) + ");");
+    }
+    ASSERT_TRUE(Form.LoadConfiguration());
+    EXPECT_EQ(F.Rows("SELECT COUNT(*) FROM matricage"), QByteArrayList{"6"});
+    ExpectConsistent(); // every row is a link in memory, seen from both ends
 }
 
 TEST_F(LinkTest, AfterLoadingInputsAreTheMastersAndOutputsTheSlaves)

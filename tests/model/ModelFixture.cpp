@@ -100,6 +100,28 @@ TZone &ModelFixture::Zone(TECS &ecs, int n)
     return *ecs.GetZone(n);
 }
 
+TFonction &ModelFixture::NextFunction(TCMSI &cmsi, int kind, bool filDeLEau)
+{
+    for (int r = 2;; ++r) {
+        TRack &rack = Rack(cmsi, r);
+        if (rack.GetChildCount() < rack.GetCapacity()) {
+            TFonction &function = Function(rack, rack.GetChildCount() + 1, kind);
+            if (filDeLEau)
+                SetFilDeLEau(function);
+            return function;
+        }
+    }
+}
+
+TUGA &ModelFixture::NextUga(TCMSI &cmsi)
+{
+    for (int r = 2;; ++r) {
+        TRack &rack = Rack(cmsi, r);
+        if (rack.AddUGA(0))
+            return *nodeAs<TUGA>(rack.GetChild(rack.GetChildCount()));
+    }
+}
+
 void ModelFixture::FillFunctionUnits(TCMSI &cmsi)
 {
     for (int r = 2; r <= 9; ++r) {

@@ -43,6 +43,10 @@ public:
     TFonction &Function(TRack &rack, int position, int kind = 0);
     TUGA &Uga(TRack &rack, int position);
     TZone &Zone(TECS &ecs, int n);
+    // A new function of the given kind at the end of the first rack from rack 2 on with room, in
+    // fil de l'eau mode when asked (kind 7); a new UGA in the first such rack with a free block.
+    TFonction &NextFunction(TCMSI &cmsi, int kind, bool filDeLEau = false);
+    TUGA &NextUga(TCMSI &cmsi);
     // 64 UGA in racks 2 to 9: the CMSI holds its 256 function units.
     void FillFunctionUnits(TCMSI &cmsi);
     // Gives a channel its direction and kind in memory and in its voietrans row.

@@ -193,6 +193,38 @@ TEST_F(ReportTest, SmallConfigurationLineForLine)
     EXPECT_TRUE(F.Window.Messages.isEmpty());
 }
 
+// A report function holds the output channel it reports to among its inputs; the report lists it
+// with what the function drives.
+TEST_F(ReportTest, AReportFunctionListsTheChannelItReportsToAsAnOutput)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    TRTX4 &module = F.Module(cmsi, 1);
+    TVoieTrans &cp = *module.GetChannel(1);
+    TVoieTrans &relais = *module.GetChannel(2);
+    F.Configure(cp, VoieDirection::Entree, VoieKind::CP);
+    F.Configure(relais, VoieDirection::Sortie, VoieKind::Relais, VoieMode::Rupture);
+    Label(relais, "Report");
+    TFonction &report = F.Function(*cmsi.GetRack(1), 1, FonctionKind::RepInf);
+    Label(report, "Report porte");
+    Write(TAdresse::Link(report, &cp, kInputSide));
+    Write(TAdresse::Link(relais, &report, kOutputSide));
+    Write(Form.LoadConfiguration());
+
+    const QString path = Out.file(QStringLiteral("rapport.txt"));
+    ASSERT_TRUE(Form.GetCmsi(1)->WriteReport(path));
+    const QStringList lines = Lines(readFile(path));
+    const qsizetype block = lines.indexOf(sp(10) + QStringLiteral("Fonction n° 1 | Nom de la fonction = Report porte"));
+    ASSERT_GE(block, 0);
+    const QStringList expected = {
+        kHyphens,
+        kHyphens,
+        QStringLiteral("Scenario Sortie:Voie"),
+        QStringLiteral("BUS 1  RTX4 1  Voie n°2 : Report"),
+        kAsterisks,
+    };
+    EXPECT_EQ(lines.mid(block + 3, expected.size()), expected);
+}
+
 TEST_F(ReportTest, ModeTextsKeepTheirWidth)
 {
     EXPECT_EQ(CmsiReport::ModeText(1).size(), 33);

@@ -213,7 +213,7 @@ void PanelSimulator::Run()
 
 bool PanelSimulator::FaultApplies(const std::vector<std::uint8_t> &frame)
 {
-    const FaultSpec &fault = Options.Fault;
+    const FaultPlan &fault = Options.Fault;
     if (fault.Kind == SimFault::None || fault.Kind == SimFault::Chatter || FaultsLeft == 0)
         return false;
     if (fault.AtBlock >= 0

@@ -19,14 +19,15 @@ enum class SimFault {
     Silent, // no reply
     BadCrc, // the reply's CRC is wrong
     Busy, // exception Busy, the request is not executed
-    Exception, // exception with FaultSpec::Code, the request is not executed
+    Exception, // exception with FaultPlan::Code, the request is not executed
     Garbage, // bytes that make no frame
     Split, // the reply comes in three pieces, SplitGapMs apart
     Long, // a well-formed reply of 65 bytes
     Chatter, // the line never stops: filler bytes all the time, no reply
 };
 
-struct FaultSpec {
+// Which replies the panel spoils, how and how often.
+struct FaultPlan {
     SimFault Kind = SimFault::None;
     int Code = 0; // exception code for SimFault::Exception
     int AtBlock = -1; // only the WriteBlock of this block (its address / 32); -1: any request
@@ -43,7 +44,7 @@ struct SimOptions {
     int Baud = 0; // paces requests and replies at this line's byte time (10 bits a byte); 0: at once
     int SplitGapMs = 100;
     std::size_t MemorySize = 1u << 20;
-    FaultSpec Fault;
+    FaultPlan Fault;
 };
 
 class PanelSimulator {

@@ -11,7 +11,7 @@ bool ToInt(const std::string &text, int &value)
     return error == std::errc() && last == end;
 }
 
-bool ParseFault(const std::string &text, FaultSpec &fault)
+bool ParseFault(const std::string &text, FaultPlan &fault)
 {
     static const std::pair<const char *, SimFault> kinds[] = {
         {"silent", SimFault::Silent}, {"badcrc", SimFault::BadCrc}, {"busy", SimFault::Busy},

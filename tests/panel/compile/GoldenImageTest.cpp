@@ -110,19 +110,6 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// The first differing offset, for a readable failure.
-std::string firstDifference(const std::vector<std::uint8_t> &actual, const std::vector<std::uint8_t> &expected)
-{
-    const std::size_t n = std::min(actual.size(), expected.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (actual[i] != expected[i])
-            return "offset " + std::to_string(i) + ": " + std::to_string(actual[i]) + " instead of " +
-                   std::to_string(expected[i]);
-    }
-    return actual.size() == expected.size() ? "none" : "sizes " + std::to_string(actual.size()) + " and " +
-                                                          std::to_string(expected.size());
-}
-
 class GoldenImage : public ::testing::Test {
 protected:
     ModelFixture F;
@@ -134,7 +121,7 @@ TEST_F(GoldenImage, CompiledByteForByteAsTheFormatGives)
     const CompileResult result = ConfigCompile(*Cmsi).Compile(F.Folder());
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     const std::vector<std::uint8_t> expected = goldenImage();
-    EXPECT_EQ(bytesOf(result.Image), expected) << firstDifference(bytesOf(result.Image), expected);
+    EXPECT_EQ(bytesOf(result.Image), expected) << FirstDifference(bytesOf(result.Image), expected);
     EXPECT_EQ(result.Lines, kGoldenLines);
     EXPECT_TRUE(result.HasNonConformLine());
     EXPECT_EQ(fileBytes(F.Folder() + QStringLiteral("/Config.hex")), result.Image);

@@ -38,6 +38,19 @@ const std::vector<TAdresse *> &inputsOf(const TAdresse &node)
     return static_cast<const TFonction &>(node).GetInputs();
 }
 
+// A report function keeps the output channels it reports to among its inputs: for its remarks
+// they are what it drives, not what triggers it.
+std::size_t reportedChannels(const TFonction &function)
+{
+    if (function.GetKind() != FonctionKind::RepInf)
+        return 0;
+    const auto &inputs = function.GetInputs();
+    return static_cast<std::size_t>(std::count_if(inputs.begin(), inputs.end(), [](const TAdresse *partner) {
+        const auto *channel = nodeAs<TVoieTrans>(partner);
+        return channel && channel->IsOutput();
+    }));
+}
+
 } // namespace
 
 ImageBuild::ImageBuild(TCMSI &cmsi, CompileView *view)
@@ -177,8 +190,9 @@ void ImageBuild::AddFonction(TAdresse &node, QStringList &lines)
         pending.Inputs = inputs;
         FonctionLinkFacts facts;
         facts.Kind = function.GetKind();
-        facts.Inputs = function.GetInputs().size();
-        facts.Outputs = function.GetOutputs().size();
+        const std::size_t reported = reportedChannels(function);
+        facts.Inputs = function.GetInputs().size() - reported;
+        facts.Outputs = function.GetOutputs().size() + reported;
         facts.CpChannelInput = std::any_of(function.GetInputs().begin(), function.GetInputs().end(), [](const TAdresse *p) {
             const auto *channel = nodeAs<TVoieTrans>(p);
             return channel && channel->IsKindCP();
