@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QThread>
@@ -133,6 +134,13 @@ MainForm::MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent)
     BuildControls();
     BuildMenus();
     SetCaptions();
+    // The design size is the least size, unless the screen is smaller: then the tree panel and
+    // the pages give way (FormResize).
+    QSize least(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        least = least.boundedTo(screen->availableGeometry().size());
+    setMinimumSize(least);
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     Form = std::make_unique<TForm1>(*this, *this, dataFolder);
     BarStatus->SetConnected(DatabaseOpen());
     Dragger->RegisterSite(TreeMateriel->viewport(), TreeDrop.get());
@@ -233,7 +241,6 @@ void MainForm::BuildControls()
     Timer1->setInterval(kHoverPeriod);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
-    Client->setMinimumSize(kClientWidth, kClientHeight);
     resize(kClientWidth, kClientHeight);
 }
 
@@ -1050,7 +1057,8 @@ bool MainForm::PopupMenu1Popup(QMenu &menu)
     const bool editable = type != NodeType::Bus && type != NodeType::RTX4 && type != NodeType::Rack;
     if (one && editable && EditorOpeners.count(type))
         menu.addAction(TexteMulti(25), this, [this] { TreeDoubleClick(); });
-    const QPoint corner = TreeMateriel->mapTo(this, TreeMateriel->rect().center());
+    // The picker opens where the menu was opened.
+    const QPoint corner = PopupPoint;
     if (one && BtnAjouter->isEnabled())
         menu.addAction(BtnAjouter->text(), this, [this, corner] { AddChild(corner.y(), corner.x(), false); });
     if (one && type == NodeType::CMSI)
@@ -1068,6 +1076,7 @@ void MainForm::OpenTreePopup(const QPoint &globalPos)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PopupMenu1"));
+    PopupPoint = mapFromGlobal(globalPos);
     if (!PopupMenu1Popup(menu))
         return;
     if (QAction *chosen = Questions.RunMenu(menu, globalPos))

@@ -218,6 +218,7 @@ private:
     bool TreeButtonsDown = false;
     bool Closing = false;
     QPoint PressPos;
+    QPoint PopupPoint; // where the tree popup opened, in window coordinates
 
     QWidget *Client = nullptr;
     QWidget *BarOutil = nullptr;

@@ -504,3 +504,35 @@ TEST_F(TreeCommands, PagesAndEditorsPlugInByNodeKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeCommands, HoveringDuringADragOpensAModuleOnlyForAFunction)
+{
+    ShowExpanded();
+    TAdresse &module = *Cmsi().GetBus(1)->GetModule(1);
+    const QPoint empty(5, Viewport()->height() - 3);
+    struct Case {
+        const char *what;
+        TAdresse *dragged;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a function", Cmsi().GetRack(1)->GetChild(2), true},
+        {"a zone", Ecs().GetChild(1), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemOf(module)->setExpanded(false);
+        QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(*c.dragged));
+        QTest::mouseMove(Viewport(), Centre(module));
+        ASSERT_TRUE(Window().Drag().Active());
+        Window().Timer1Timer();
+        EXPECT_EQ(ItemOf(module)->isExpanded(), c.opens);
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, empty);
+        EXPECT_FALSE(Window().Drag().Active());
+    }
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+} // namespace
