@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SafeFile.h" // WriteWholeFile
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,4 +10,3 @@
 bool PrepareDataFolder(const QString &folder);
 
 QByteArray ReadWholeFile(const QString &path);
-bool WriteWholeFile(const QString &path, const QByteArray &content);

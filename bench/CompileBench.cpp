@@ -111,7 +111,7 @@ int main(int argc, char **argv)
     TForm1 form(window, views, folder);
     QElapsedTimer timer;
     timer.start();
-    if (!form.Db().LoadProject(project, false, "1.01") || !form.LoadConfiguration()) {
+    if (!IsLoaded(form.Db().LoadProject(project, false, "1.01")) || !form.LoadConfiguration()) {
         std::fprintf(stderr, "the full-size project could not be loaded\n");
         return 1;
     }

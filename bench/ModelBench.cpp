@@ -149,7 +149,8 @@ int main(int argc, char **argv)
     NoWindow window;
     NoViews views;
     TForm1 form(window, views, folder);
-    if (!form.Db().Connected() || !form.Db().LoadProject(folder + QLatin1String(kDefaultScriptName), false, "1.01"))
+    if (!form.Db().Connected() ||
+        !IsLoaded(form.Db().LoadProject(folder + QLatin1String(kDefaultScriptName), false, "1.01")))
         return 2;
 
     QElapsedTimer timer;
@@ -166,7 +167,7 @@ int main(int argc, char **argv)
     std::printf("saved in %lld ms (%lld bytes)\n", static_cast<long long>(timer.elapsed()),
                 static_cast<long long>(QFileInfo(project).size()));
     timer.restart();
-    if (!form.Db().LoadProject(project, false, "1.01"))
+    if (!IsLoaded(form.Db().LoadProject(project, false, "1.01")))
         return 1;
     std::printf("project loaded back in %lld ms\n", static_cast<long long>(timer.elapsed()));
 

@@ -49,3 +49,5 @@ INSERT INTO modedas (IDModeDas,NomMode,TexteMode,NumeroMode,Type,Voie5) VALUES (
 INSERT INTO modedas (IDModeDas,NomMode,TexteMode,NumeroMode,Type,Voie5) VALUES (26,'Défaut secteur','Surveillance du secteur',4,'commande',1);
 INSERT INTO modedas (IDModeDas,NomMode,TexteMode,NumeroMode,Type,Voie5) VALUES (27,'Défaut alimentation KVEB','Surveillance d''alimentation par KVEB',5,'commande',1);
 INSERT INTO modedas (IDModeDas,NomMode,TexteMode,NumeroMode,Type,Voie5) VALUES (28,'Surveillance alimentation PUZO','Surveillance d''alimentation par PUZO',6,'commande',1);
+INSERT INTO modedas (IDModeDas,NomMode,TexteMode,NumeroMode,Type,Voie5) VALUES (29,'Active sur anomalie PA','Sortie système active sur anomalie de position attente',10,'systeme',0);
+INSERT INTO modedas (IDModeDas,NomMode,TexteMode,NumeroMode,Type,Voie5) VALUES (30,'Active sur anomalie PS','Sortie système active sur anomalie de position sécurité',11,'systeme',0);

@@ -9,9 +9,9 @@
 
 #include "Cp1252.h"
 #include "ProjectText.h"
+#include "SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -69,11 +69,8 @@ int main(int argc, char **argv)
     if (lines.isEmpty())
         return fail(source + QStringLiteral(": no statement"));
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(target + QStringLiteral(": ") + out.errorString());
-    out.write(SealProjectLines(lines));
-    if (!out.commit())
-        return fail(target + QStringLiteral(": ") + out.errorString());
+    QString why;
+    if (!WriteWholeFile(target, SealProjectLines(lines), &why))
+        return fail(target + QStringLiteral(": ") + why);
     return 0;
 }

@@ -8,17 +8,32 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
+namespace {
+
+// An access code is four letters, each A, B, C or D: the panel's keypad has no other. A setting
+// that holds anything else gives way to the factory code.
+QString accessCodeSetting(const QString &key, const QString &factory)
+{
+    const QSettings settings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane"));
+    const QString code = settings.value(key, factory).toString();
+    const bool fourLetters = code.size() == 4 && std::all_of(code.cbegin(), code.cend(), [](QChar c) {
+        return c >= QLatin1Char('A') && c <= QLatin1Char('D');
+    });
+    return fourLetters ? code : factory;
+}
+
+} // namespace
 
 QString DefaultAccessCode2()
 {
-    const QSettings settings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane"));
-    return settings.value(QStringLiteral("DefaultAccessCode2"), QStringLiteral("DCAD")).toString();
+    return accessCodeSetting(QStringLiteral("DefaultAccessCode2"), QStringLiteral("DCAD"));
 }
 
 QString DefaultAccessCode3()
 {
-    const QSettings settings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane"));
-    return settings.value(QStringLiteral("DefaultAccessCode3"), QStringLiteral("ADAB")).toString();
+    return accessCodeSetting(QStringLiteral("DefaultAccessCode3"), QStringLiteral("ADAB"));
 }
 
 TCMSI::TCMSI(TForm1 &form, int number)

@@ -68,6 +68,7 @@ private:
     QString AccessCode3;
 };
 
-// Default access codes of a new CMSI, from the editor's settings.
+// Default access codes of a new CMSI, from the editor's settings (the factory code when a
+// setting is not four letters A to D).
 QString DefaultAccessCode2();
 QString DefaultAccessCode3();

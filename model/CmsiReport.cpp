@@ -10,10 +10,9 @@
 #include "Classvoietrans.h"
 #include "Classzone.h"
 #include "Cp1252.h"
+#include "SafeFile.h"
 #include "TForm1.h"
 #include "fb/Error.h"
-
-#include <QSaveFile>
 
 #include <vector>
 
@@ -377,10 +376,9 @@ bool CmsiReport::Write(const TCMSI &cmsi, const QString &fileName)
         Form.ShowMessage(QStringLiteral("Le rapport n'a pas été écrit : ") + error.Message());
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        Form.ShowMessage(QStringLiteral("Le rapport n'a pas pu être écrit dans \"%1\" : %2")
-                             .arg(fileName, file.errorString()));
+    QString why;
+    if (!WriteWholeFile(fileName, text, &why)) {
+        Form.ShowMessage(QStringLiteral("Le rapport n'a pas pu être écrit dans \"%1\" : %2").arg(fileName, why));
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "Classrack.h"
 #include "Classzone.h"
 #include "ConfigurationLoader.h"
+#include "Cp1252.h"
 #include "ModelEdit.h"
 #include "TexteMulti.h"
 
@@ -96,13 +97,16 @@ TCMSI *TForm1::AddCmsi(int n)
     if (n < 1 || n > kMaxCmsi || TabCMSI[static_cast<std::size_t>(n)])
         return nullptr;
     FireBEmbed &db = *Database;
+    // Read once: the row and the node take the same codes.
+    const QString code2 = DefaultAccessCode2();
+    const QString code3 = DefaultAccessCode3();
     int cmsiId = -1;
     int busIds[TCMSI::kBusCount] = {};
     int rackId = -1;
     {
         // The CMSI, its four buses and rack 1 land together or not at all.
         FireBEmbed::Batch batch(db);
-        cmsiId = db.InsertCmsi(n);
+        cmsiId = db.InsertCmsi(n, toCp1252(code2), toCp1252(code3));
         bool ok = cmsiId >= 0;
         for (int b = 0; ok && b < TCMSI::kBusCount; ++b) {
             busIds[b] = db.InsertBus(b + 1, cmsiId);
@@ -118,6 +122,7 @@ TCMSI *TForm1::AddCmsi(int n)
     auto *cmsi = new TCMSI(*this, n);
     TabCMSI[static_cast<std::size_t>(n)] = NodePtr(cmsi);
     cmsi->SetId(cmsiId);
+    cmsi->SetAccessCodes(code2, code3);
     for (int b = 1; b <= TCMSI::kBusCount; ++b) {
         NodePtr bus(new TBus(b, *cmsi));
         bus->SetId(busIds[b - 1]);

@@ -6,7 +6,6 @@
 #include "fb/Error.h"
 #include "OperationRun.h"
 
-#include <QFile>
 
 FireBEmbed::FireBEmbed(MessageSink &messages, const QString &folder)
     : Messages(messages), ProgramFolder(folder)
@@ -15,7 +14,7 @@ FireBEmbed::FireBEmbed(MessageSink &messages, const QString &folder)
         ProgramFolder += QLatin1Char('/');
     auto db = std::make_unique<fb::Database>();
     try {
-        db->Connect(QFile::encodeName(ProgramFolder + QLatin1String(kDatabaseFileName)), "SYSDBA",
+        db->Connect((ProgramFolder + QLatin1String(kDatabaseFileName)).toUtf8(), "SYSDBA",
                     DatabasePassword());
     } catch (const fb::Error &e) {
         Report(e.Message());

@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "Listechainee.h"
+#include "LoadOutcome.h"
 #include "ProjectText.h"
 #include "Records.h"
 #include "SqlParam.h"
@@ -79,9 +80,10 @@ public:
     int SelectIntegerList(const QByteArray &sql, const SqlParams &params, TListe &list);
     bool ListUserTables(QByteArrayList &list);
 
-    // Project files.
+    // Project files. A save changes nothing, database or files, unless it succeeds whole; a load
+    // tells what the database holds once it has ended.
     bool SaveProject(const QString &fileName);
-    bool LoadProject(const QString &fileName, bool backupFirst, const QByteArray &expectedVersion);
+    LoadOutcome LoadProject(const QString &fileName, bool backupFirst, const QByteArray &expectedVersion);
 
     // Records (throw fb::Error on a database error).
     TInfoBase ReadInfoBase();
@@ -157,7 +159,8 @@ public:
     bool DeleteFonction(int id);
 
     // Node creation through the insert procedures: the new IDAdresse, or -1 after a failure.
-    int InsertCmsi(int n);
+    // The CMSI's row takes the access codes its node is given, so the two never differ.
+    int InsertCmsi(int n, const QByteArray &code2, const QByteArray &code3);
     int InsertEcs(int n);
     int InsertBus(int n, int cmsiId);
     int InsertRack(int n, int cmsiId);

@@ -1,5 +1,7 @@
 #include "DataFolder.h"
 
+#include "SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,7 +45,8 @@ bool SeedDataFolder(const QString &dataFolder)
         const QString target = withSlash(dataFolder) + QLatin1String(name);
         if (QFileInfo::exists(target) || own + QLatin1String(name) == target)
             continue;
-        ok = QFile::copy(own + QLatin1String(name), target) && ok;
+        // Whole or not at all: a database cut short by a full disk would stay and never be seeded again.
+        ok = CopyWholeFile(own + QLatin1String(name), target) && ok;
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return ok;

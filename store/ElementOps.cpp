@@ -180,9 +180,9 @@ bool FireBEmbed::DeleteFonction(int id)
     return batch.Commit();
 }
 
-int FireBEmbed::InsertCmsi(int n)
+int FireBEmbed::InsertCmsi(int n, const QByteArray &code2, const QByteArray &code3)
 {
-    return SelectInteger("select IDADRESSE from INSERT_CMSI(?," + num(n) + ");", {label("CMSI", n)});
+    return SelectInteger("select IDADRESSE from INSERT_CMSI(?," + num(n) + ",?,?);", {label("CMSI", n), code2, code3});
 }
 
 int FireBEmbed::InsertEcs(int n)

@@ -1,16 +1,20 @@
 // Project files: the whole database content as INSERT statements, one a line, closed by a check
-// line. A save writes through a temporary file; a load is checked whole before the database is
-// touched and lands whole or not at all.
+// line. A save changes nothing, neither the database nor the files, until the whole file is
+// written; a load is checked whole before the database is touched and lands whole or not at all.
 #include "Classebd.h"
 
 #include "Cp1252.h"
 #include "Crc16.h"
-#include "ProjectWindow.h"
+#include "DataStatementCheck.h"
 #include "OperationRun.h"
+#include "ProjectReader.h"
+#include "ProjectWindow.h"
+#include "SafeFile.h"
 
 #include <QFile>
-#include <QRegularExpression>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <new>
 
 namespace {
 
@@ -23,50 +27,9 @@ constexpr const char *kDumpSources[] = {
 // configuration only).
 constexpr const char *kFixedMarker = "|KALDOREN|";
 
-// The statement part and the check line of a project file, read as the panel's editor always read
-// them: CR LF is one line end, a statement ends at each ';' and the character after it is passed
-// over, the first '|' ends the statements and opens the check line.
-struct ProjectText {
-    QByteArrayList Statements;
-    int Crc = 0;
-    bool HasTrailer = false;
-    QByteArray Trailer;
-};
-
-ProjectText parseProject(QByteArray content)
+QString cannotWrite(const QString &fileName, const QString &why)
 {
-    content.replace("\r\n", "\n");
-    ProjectText parsed;
-    QByteArray current;
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const char c = content.at(i);
-        if (c == '|') {
-            const qsizetype end = content.indexOf('|', i + 1);
-            parsed.HasTrailer = true;
-            parsed.Trailer = '|' + content.mid(i + 1, end < 0 ? -1 : end - i - 1) + '|';
-            break;
-        }
-        current += c;
-        if (c == ';') {
-            parsed.Crc = Crc16Text(fromCp1252(current), parsed.Crc);
-            parsed.Statements.append(current);
-            current.clear();
-            ++i; // the line end after ';' is consumed unread
-        }
-    }
-    return parsed;
-}
-
-// A project file is data: each statement must insert into one of the database's own tables.
-bool isDataStatement(const QByteArray &statement, const QByteArrayList &tables)
-{
-    static const QRegularExpression insert(QStringLiteral(R"(^\s*INSERT\s+INTO\s+([A-Za-z][A-Za-z0-9_$]*)\s*[(\s])"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = insert.match(QString::fromLatin1(statement));
-    if (!match.hasMatch())
-        return false;
-    const QByteArray table = match.captured(1).toLatin1().toUpper();
-    return tables.contains(table);
+    return QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(fileName, why);
 }
 
 // Shows the hourglass for the length of an operation.
@@ -89,25 +52,21 @@ private:
     ProjectWindow *Window;
 };
 
+// How the statements of a file passed the checks that come before any database work.
+enum class FileCheck { Sound, NoStatement, BadCheckLine, NotData };
+
 } // namespace
 
 bool FireBEmbed::SaveProject(const QString &fileName)
 {
     if (!IsConnected)
         return false;
+
+    // The modification date and the dump share one transaction, committed only once the file is
+    // written: a save that fails leaves the database as it was.
+    Batch batch(*this);
     if (!StampModificationDate())
         return false;
-
-    // The first save over an existing file keeps that file as ".sav"; an existing ".sav" stays.
-    if (QFile::exists(fileName))
-        QFile::copy(fileName, fileName + QStringLiteral(".sav"));
-
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Report(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(fileName, file.errorString()));
-        return false;
-    }
-
     QByteArrayList lines;
     const bool dumped = Run([&](fb::Statement &st) {
         for (const char *source : kDumpSources) {
@@ -116,25 +75,45 @@ bool FireBEmbed::SaveProject(const QString &fileName)
                 lines.append(st.Text(1).value_or(QByteArray()).replace('"', '\''));
         }
     });
-    if (!dumped) {
-        file.cancelWriting();
+    if (!dumped)
         return false;
+    const QByteArray content = SealProjectLines(lines);
+    lines.clear();
+
+    // The first save over an existing file keeps that file as ".sav"; an existing ".sav" stays.
+    // Once begun, the copy must succeed: the save is about to replace the only other version.
+    const QString backup = fileName + QStringLiteral(".sav");
+    bool madeBackup = false;
+    QString why;
+    if (!QFileInfo::exists(backup)) {
+        QFile previous(fileName);
+        if (previous.open(QIODevice::ReadOnly)) {
+            previous.close();
+            if (!CopyWholeFile(fileName, backup, &why)) {
+                Report(cannotWrite(backup, why));
+                return false;
+            }
+            madeBackup = true;
+        }
     }
 
-    file.write(SealProjectLines(lines));
-    if (!file.commit()) {
-        Report(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(fileName, file.errorString()));
+    if (!WriteWholeFile(fileName, content, &why)) {
+        if (madeBackup)
+            QFile::remove(backup); // the target is as it was: so is the absence of its backup
+        Report(cannotWrite(fileName, why));
         return false;
     }
+    if (!batch.Commit())
+        return false; // the file is whole, but the database could not record its date: said by Report
     if (Window)
         Window->SetSaved(true);
     return true;
 }
 
-bool FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, const QByteArray &expectedVersion)
+LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, const QByteArray &expectedVersion)
 {
     if (!IsConnected)
-        return false;
+        return LoadOutcome::KeptPrevious;
     const BusyCursor busy(Window);
     const QString defaultScript = ProgramFolder + QLatin1String(kDefaultScriptName);
     const bool isDefault = fileName == defaultScript;
@@ -142,45 +121,87 @@ bool FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, const QB
         if (Window)
             Window->SetCaption(caption);
     };
-    // A refused file gives way to the default configuration, itself loaded all or nothing.
+    // A refused file gives way to the default configuration, itself loaded all or nothing: when
+    // that fails too, the database still holds what it held before.
+    const auto loadDefault = [&] {
+        if (isDefault)
+            return LoadOutcome::KeptPrevious;
+        return IsLoaded(LoadProject(defaultScript, false, expectedVersion)) ? LoadOutcome::ReplacedByDefault
+                                                                            : LoadOutcome::KeptPrevious;
+    };
     const auto refuse = [&] {
         setCaption(QStringLiteral("Solvane-PC"));
-        if (!isDefault)
-            LoadProject(defaultScript, false, expectedVersion);
-        return false;
+        return loadDefault();
     };
 
     // Keep the content about to be replaced, before anything can replace it. Without that copy the
     // load does not go on: the content may be the only one of the user's work.
     if (backupFirst && !SaveProject(ProgramFolder + QLatin1String(kLoadBackupName)))
-        return false;
+        return LoadOutcome::KeptPrevious;
 
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!isDefault)
-            LoadProject(defaultScript, false, expectedVersion);
-        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return loadDefault();
+    // The file is read once and checked in place: the check costs the file's size and one
+    // statement, whatever the file holds.
+    QByteArray content;
+    try {
+        content = file.readAll();
+    } catch (const std::bad_alloc &) {
+        Report(QStringLiteral("Fichier trop volumineux : %1").arg(fileName));
+        return refuse();
     }
-    const ProjectText parsed = parseProject(file.readAll());
+    if (file.error() != QFileDevice::NoError) {
+        Report(QStringLiteral("Impossible de lire le fichier %1 : %2").arg(fileName, file.errorString()));
+        return refuse();
+    }
     file.close();
 
     QByteArrayList tables;
-    if (!ListUserTables(tables)) {
+    DataStatementCheck::Schema schema;
+    const auto readSchema = [&] {
+        return Run([&](fb::Statement &st) {
+            st.Execute("select RDB$RELATION_NAME, RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$VIEW_CONTEXT "
+                       "is null and RDB$SYSTEM_FLAG = 0 order by RDB$RELATION_NAME, RDB$FIELD_POSITION;");
+            while (st.Fetch())
+                schema[st.Text(1).value_or(QByteArray()).trimmed()].append(
+                    st.Text(2).value_or(QByteArray()).trimmed());
+        });
+    };
+    if (!ListUserTables(tables) || !readSchema()) {
         Report(QStringLiteral("Version de Fichier incompatible"));
         return refuse();
     }
 
-    const bool trailerOk = parsed.HasTrailer && (parsed.Trailer == FormatCrcTrailer(parsed.Crc) ||
-                                                 (isDefault && parsed.Trailer == kFixedMarker));
-    if (parsed.Statements.isEmpty() || !trailerOk)
-        return refuse();
-    for (const QByteArray &statement : parsed.Statements) {
-        if (!isDataStatement(statement, tables)) {
-            Report(QStringLiteral("Fichier refusé : seules des insertions de données sont admises.\n%1")
-                       .arg(fromCp1252(statement.trimmed().left(80))));
-            return refuse();
+    // Every statement is parsed and the check value computed before the database is touched.
+    const DataStatementCheck dataOnly(schema);
+    QByteArray statement;
+    QByteArray refused;
+    FileCheck check = FileCheck::Sound;
+    int crc = 0;
+    qsizetype count = 0;
+    ProjectReader reader(content, DataStatementCheck::kMaxStatementBytes);
+    while (reader.Next(statement)) {
+        if (!dataOnly.Accepts(statement)) {
+            check = FileCheck::NotData;
+            refused = statement.left(80);
+            break;
         }
+        crc = Crc16Text(fromCp1252(statement), crc);
+        ++count;
     }
+    if (check == FileCheck::Sound && count == 0)
+        check = FileCheck::NoStatement;
+    if (check == FileCheck::Sound &&
+        !(reader.TrailerIs(FormatCrcTrailer(crc)) || (isDefault && reader.TrailerIs(kFixedMarker))))
+        check = FileCheck::BadCheckLine;
+    if (check == FileCheck::NotData) {
+        Report(QStringLiteral("Fichier refusé : seules des insertions de données sont admises.\n%1")
+                   .arg(fromCp1252(refused.replace('\0', ' ').trimmed())));
+        return refuse();
+    }
+    if (check != FileCheck::Sound)
+        return refuse();
 
     bool loaded = false;
     bool wrongVersion = false;
@@ -190,8 +211,9 @@ bool FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, const QB
             if (!ExecuteInOpenTransaction("DELETE FROM " + table + ";"))
                 break;
         }
-        for (const QByteArray &statement : parsed.Statements) {
-            if (batch.Failed() || !ExecuteInOpenTransaction(statement))
+        ProjectReader replay(content, DataStatementCheck::kMaxStatementBytes);
+        while (!batch.Failed() && replay.Next(statement)) {
+            if (!ExecuteInOpenTransaction(statement))
                 break;
         }
         bool headerRead = !batch.Failed();
@@ -216,12 +238,12 @@ bool FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, const QB
 
     if (loaded) {
         setCaption(isDefault ? QStringLiteral("Solvane-PC") : QStringLiteral("Solvane-PC : ") + fileName);
-        return true;
+        return LoadOutcome::Loaded;
     }
     if (wrongVersion) {
         // A sound file for another version of the editor: keep what was there.
         setCaption(QStringLiteral("Solvane-PC"));
-        return false;
+        return LoadOutcome::KeptPrevious;
     }
     return refuse();
 }

@@ -11,6 +11,23 @@ void tell(QString *why, const QString &text)
         *why = text;
 }
 
+// Writes every byte and flushes; false at the first short write or a refused flush, which is
+// where a full disk or a size limit shows.
+bool writeAll(QFileDevice &file, const QByteArray &content, QString *why)
+{
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const qint64 written = file.write(content.constData() + done, content.size() - done);
+        if (written <= 0)
+            break;
+        done += written;
+    }
+    if (done == content.size() && file.flush())
+        return true;
+    tell(why, file.errorString().isEmpty() ? QStringLiteral("écriture incomplète") : file.errorString());
+    return false;
+}
+
 } // namespace
 
 bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why)
@@ -20,16 +37,7 @@ bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why
         tell(why, file.errorString());
         return false;
     }
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const qint64 written = file.write(content.constData() + done, content.size() - done);
-        if (written <= 0)
-            break;
-        done += written;
-    }
-    // A short write or a refused flush is where a full disk or a size limit shows.
-    if (done != content.size() || !file.flush()) {
-        tell(why, file.errorString().isEmpty() ? QStringLiteral("écriture incomplète") : file.errorString());
+    if (!writeAll(file, content, why)) {
         file.cancelWriting();
         return false;
     }
@@ -53,4 +61,20 @@ bool CopyWholeFile(const QString &from, const QString &to, QString *why)
         return false;
     }
     return WriteWholeFile(to, content, why);
+}
+
+bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why)
+{
+    // Unbuffered: no bytes may wait in a buffer that closing the file would try to write again
+    // after the cut.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        tell(why, file.errorString());
+        return false;
+    }
+    const qint64 before = file.size();
+    if (writeAll(file, bytes, why))
+        return true;
+    file.resize(before);
+    return false;
 }

@@ -12,3 +12,7 @@ bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why
 // Copies a file the same way (read whole, then WriteWholeFile); the copy is refused when the
 // source cannot be read.
 bool CopyWholeFile(const QString &from, const QString &to, QString *why = nullptr);
+
+// Appends bytes to a file (created when missing) with the same checks. On failure the file is cut
+// back to the length it had, so it never keeps part of the bytes, and `why` says what went wrong.
+bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);

@@ -2,9 +2,9 @@
 
 #include "Cp1252.h"
 #include "PanelCharset.h"
+#include "SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -54,14 +54,17 @@ TFichier::PutResult TFichier::Put(const char *bytes, qsizetype size)
         Buffer.append(bytes, size);
         return PutResult::Done;
     }
-    QFile file(Name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        Fail(cannotWrite(Name, file.errorString()));
+    // A file that cannot be opened is told apart from a write that came short: the operations
+    // return 0 for the first only.
+    QFile probe(Name);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        Fail(cannotWrite(Name, probe.errorString()));
         return PutResult::NotOpened;
     }
-    // The flush is where a full disk shows; close() would swallow it.
-    if (file.write(bytes, size) != size || !file.flush()) {
-        Fail(cannotWrite(Name, file.errorString()));
+    probe.close();
+    QString why;
+    if (!AppendToFile(Name, QByteArray::fromRawData(bytes, size), &why)) {
+        Fail(cannotWrite(Name, why));
         return PutResult::Short;
     }
     return PutResult::Done;
@@ -176,36 +179,18 @@ bool TFichier::AppendFile(const QString &otherName)
         Fail(cannotRead(otherName, other.errorString()));
         return false;
     }
+    const QByteArray bytes = other.readAll();
+    if (other.error() != QFileDevice::NoError) {
+        Fail(cannotRead(otherName, other.errorString()));
+        return false;
+    }
     if (Memory) {
-        const QByteArray bytes = other.readAll();
-        if (other.error() != QFileDevice::NoError) {
-            Fail(cannotRead(otherName, other.errorString()));
-            return false;
-        }
         Buffer.append(bytes);
         return true;
     }
-    QFile file(Name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        Fail(cannotWrite(Name, file.errorString()));
-        return false;
-    }
-    char chunk[65536];
-    for (;;) {
-        const qint64 n = other.read(chunk, sizeof chunk);
-        if (n < 0) {
-            Fail(cannotRead(otherName, other.errorString()));
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (file.write(chunk, n) != n) {
-            Fail(cannotWrite(Name, file.errorString()));
-            return false;
-        }
-    }
-    if (!file.flush()) {
-        Fail(cannotWrite(Name, file.errorString()));
+    QString why;
+    if (!AppendToFile(Name, bytes, &why)) {
+        Fail(cannotWrite(Name, why));
         return false;
     }
     return true;
@@ -222,9 +207,9 @@ bool TFichier::Commit(const QString &name)
         Fail(cannotWrite(name, QStringLiteral("le contenu n'est pas en mémoire")));
         return false;
     }
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Buffer) != Buffer.size() || !file.commit()) {
-        Fail(cannotWrite(name, file.errorString()));
+    QString why;
+    if (!WriteWholeFile(name, Buffer, &why)) {
+        Fail(cannotWrite(name, why));
         return false;
     }
     return true;

@@ -13,7 +13,8 @@
 // byte array that Commit() writes out whole, through a temporary file renamed only once complete.
 //
 // A failed open or a short write is remembered (Failed(), ErrorText()) so that a caller can refuse
-// to use what was written; the results of the operations stay as they were.
+// to use what was written; the results of the operations stay as they were. A write that comes
+// short (a full disk) leaves none of its bytes in the file.
 class TFichier {
 public:
     enum ExistingFile { Keep };

@@ -17,6 +17,7 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // The path in UTF-8, whatever the locale.
     void Connect(const QByteArray &path, const QByteArray &user, const QByteArray &password);
     void Disconnect();
     bool IsConnected() const { return Attachment != nullptr; }

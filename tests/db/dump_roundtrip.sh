@@ -89,7 +89,7 @@ while IFS= read -r line; do
     [[ ${#semis} == 1 ]] || fail "more than one ';': $line"
     [[ $line != *"|"* && $line != *'"'* ]] || fail "'|' or double quote: $line"
     [[ $line != *[[:cntrl:]]* ]] || fail "control character: $line"
-    (( ${#line} <= 511 )) || fail "longer than 511 bytes: $line"
+    (( ${#line} <= 1024 )) || fail "longer than the dump sources hold: $line"
 done < <(LC_ALL=C cat "$work/full.dump")
 
 # Replay the dump into an emptied database: same dump, and every label byte for byte.

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(SealProjectLines(lines));
         file.close();
-        ASSERT_TRUE(F.Db().LoadProject(path, false, "1.01"));
+        ASSERT_TRUE(IsLoaded(F.Db().LoadProject(path, false, "1.01")));
         F.Window.Messages.clear();
         ASSERT_TRUE(Form.LoadConfiguration());
     }
@@ -77,7 +77,7 @@ TEST_F(LoaderTest, AnEmptyDatabaseGivesAnEmptyLoadedTree)
     F.Cmsi(1);
     Form.SelectedTreeNodes.append(Form.GetCmsi(1)->GetTreeNode());
     Form.CurrentNode = Form.GetCmsi(1);
-    ASSERT_TRUE(F.Db().LoadProject(F.Data.DefaultScript(), false, "1.01"));
+    ASSERT_TRUE(IsLoaded(F.Db().LoadProject(F.Data.DefaultScript(), false, "1.01")));
     Form.Saved = false;
     EXPECT_TRUE(Form.LoadConfiguration());
     EXPECT_TRUE(Form.Loaded);

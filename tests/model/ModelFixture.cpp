@@ -23,7 +23,7 @@
 ModelFixture::ModelFixture()
 {
     State = std::make_unique<TForm1>(Window, Views, Data.Folder());
-    if (!State->Db().Connected() || !State->Db().LoadProject(Data.DefaultScript(), false, "1.01"))
+    if (!State->Db().Connected() || !IsLoaded(State->Db().LoadProject(Data.DefaultScript(), false, "1.01")))
         throw std::runtime_error("the default configuration did not load");
     State->LoadConfiguration();
     Window.Messages.clear();

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+#include <QStandardPaths>
+
 namespace {
 
 class NodeTest : public ::testing::Test {
@@ -50,6 +53,44 @@ TEST_F(NodeTest, NewCmsiHasFourBusesTheRackZeroPlaceAndRackOne)
     EXPECT_EQ(cmsi.GetAccessCode2(), QStringLiteral("DCAD"));
     EXPECT_EQ(cmsi.GetAccessCode3(), QStringLiteral("ADAB"));
     ExpectConsistent();
+}
+
+// A new CMSI takes its access codes from the settings, in memory and in its row alike; a setting
+// that is not four letters A to D gives way to the factory code.
+TEST_F(NodeTest, NewCmsiTakesTheAccessCodesOfTheSettingsInItsRowToo)
+{
+    const TempDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    struct Case {
+        const char *what;
+        QVariant code2, code3;
+        const char *stored2, *stored3;
+    };
+    const Case cases[] = {
+        {"unset", QVariant(), QVariant(), "DCAD", "ADAB"},
+        {"set", QStringLiteral("ABCD"), QStringLiteral("BBBB"), "ABCD", "BBBB"},
+        {"not four letters A to D", QStringLiteral("ABCE"), QStringLiteral("ABC"), "DCAD", "ADAB"},
+        {"lower case", QStringLiteral("abcd"), QStringLiteral("DDDD"), "DCAD", "DDDD"},
+    };
+    int n = 1;
+    for (const Case &c : cases) {
+        {
+            QSettings settings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane"));
+            settings.setValue(QStringLiteral("DefaultAccessCode2"), c.code2);
+            settings.setValue(QStringLiteral("DefaultAccessCode3"), c.code3);
+            if (!c.code2.isValid())
+                settings.clear();
+        }
+        TCMSI *cmsi = Form.AddCmsi(n++);
+        ASSERT_NE(cmsi, nullptr) << c.what;
+        EXPECT_EQ(cmsi->GetAccessCode2(), QLatin1String(c.stored2)) << c.what;
+        EXPECT_EQ(cmsi->GetAccessCode3(), QLatin1String(c.stored3)) << c.what;
+        EXPECT_EQ(F.Rows("SELECT CodNiv2, CodNiv3 FROM cmsi WHERE IdCMSI = " + QByteArray::number(cmsi->GetId())),
+                  QByteArrayList{QByteArray(c.stored2) + '|' + c.stored3})
+            << c.what;
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 TEST_F(NodeTest, CmsiNumbersOutsideOneToFiveOrTakenAreRefused)

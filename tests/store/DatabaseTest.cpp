@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(F.Db().Connected()) << F.Messages.Shown.join('\n').toStdString();
-        ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"))
+        ASSERT_TRUE(IsLoaded(F.Db().LoadProject(F.DefaultScript(), false, "1.01")))
             << F.Messages.Shown.join('\n').toStdString();
         F.Messages.Shown.clear();
     }
@@ -47,7 +47,7 @@ TEST(DatabaseOpening, MissingFileShowsOneMessageAndStaysDisconnected)
     EXPECT_FALSE(db.ExecuteSql("DELETE FROM adresse;"));
     EXPECT_EQ(db.SelectInteger("SELECT 1 FROM rdb$database;"), -1);
     EXPECT_EQ(db.SelectTextList("SELECT 'a' FROM rdb$database;", {}, list), -1);
-    EXPECT_EQ(db.InsertCmsi(1), -1);
+    EXPECT_EQ(db.InsertCmsi(1, "DCAD", "ADAB"), -1);
     EXPECT_EQ(db.ReadCmsi(1).IDCMSI, -1);
     EXPECT_FALSE(db.SaveProject(empty.file("x.slv")));
     EXPECT_EQ(messages.Shown.size(), 1);
@@ -186,8 +186,10 @@ TEST_F(Database, UserTextsAreBoundAndComeBackUnchanged)
 
 TEST_F(Database, InsertProceduresLabelAndPlaceNodes)
 {
-    const int cmsi = F.Db().InsertCmsi(3);
+    const int cmsi = F.Db().InsertCmsi(3, "ABCD", "CCBA");
     ASSERT_GT(cmsi, 0);
+    EXPECT_EQ(F.Rows("SELECT CodNiv2, CodNiv3 FROM cmsi WHERE IdCMSI = " + QByteArray::number(cmsi)),
+              QByteArrayList{"ABCD|CCBA"}); // the codes the node is given, not the factory ones
     const int bus = F.Db().InsertBus(1, cmsi);
     const int module = F.Db().InsertRTX4(2, bus, 1);
     const int rack0 = F.Db().InsertRack(0, cmsi);
@@ -235,7 +237,7 @@ TEST_F(Database, InsertProceduresLabelAndPlaceNodes)
 
 TEST_F(Database, ChildrenReadsAndThirdLevelCount)
 {
-    const int cmsi = F.Db().InsertCmsi(1);
+    const int cmsi = F.Db().InsertCmsi(1, "DCAD", "ADAB");
     const int bus = F.Db().InsertBus(1, cmsi);
     std::vector<int> channels;
     for (int m = 1; m <= 2; ++m) {
@@ -302,7 +304,7 @@ TEST_F(Database, RecordsWithoutRow)
     EXPECT_EQ(F.Db().GetVoieModeType(12345), QByteArray());
 
     // A function row whose adresse row is gone: the join finds nothing.
-    const int cmsi = F.Db().InsertCmsi(1);
+    const int cmsi = F.Db().InsertCmsi(1, "DCAD", "ADAB");
     const int rack = F.Db().InsertRack(1, cmsi);
     const int fonction = F.Db().InsertFonction(1, rack, 1, false);
     ASSERT_TRUE(F.Db().DeleteAddress(fonction));
@@ -350,7 +352,7 @@ TEST_F(Database, RecordReaderLetsADatabaseErrorLeave)
     ASSERT_TRUE(F.Db().ExecuteSql("DELETE FROM infobase;"));
     EXPECT_EQ(F.Db().ReadInfoBase().Number, -1); // no row is not an error
     // A header without its creation date cannot be read as a valid header.
-    ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"));
+    ASSERT_TRUE(IsLoaded(F.Db().LoadProject(F.DefaultScript(), false, "1.01")));
     ASSERT_TRUE(F.Db().ExecuteSql("ALTER TABLE infobase ALTER COLUMN Creation DROP NOT NULL;"));
     ASSERT_TRUE(F.Db().ExecuteSql("UPDATE infobase SET Creation = NULL;"));
     EXPECT_THROW(F.Db().ReadInfoBase(), fb::Error);
@@ -358,6 +360,23 @@ TEST_F(Database, RecordReaderLetsADatabaseErrorLeave)
     // The object goes on working after the error.
     EXPECT_TRUE(F.Db().AddLink(1, 2));
     EXPECT_EQ(F.Rows("SELECT * FROM matricage"), QByteArrayList{"1|2"});
+}
+
+// The system outputs of the default configuration, "Actif sur anomalie PA" and "PS" among them;
+// none of them is offered on channel 5.
+TEST_F(Database, DefaultSystemOutputModes)
+{
+    std::array<TmodeDas, kModesDasSize> modes{};
+    F.Db().SelectModesDas("systeme", modes, false);
+    const int expected[] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 29, 30, 0};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(modes[i].IDModeDas, expected[i]) << i;
+    EXPECT_EQ(modes[9].ModeName, QByteArray("Active sur anomalie PA"));
+    EXPECT_EQ(modes[10].ModeName, QByteArray("Active sur anomalie PS"));
+
+    std::array<TmodeDas, kModesDasSize> channel5{};
+    F.Db().SelectModesDas("systeme", channel5, true);
+    EXPECT_EQ(channel5[0].IDModeDas, 0);
 }
 
 TEST_F(Database, ModesByTypeStopAtThirtyFive)
@@ -386,7 +405,7 @@ TEST_F(Database, ModesByTypeStopAtThirtyFive)
 
 TEST_F(Database, ElementUpdates)
 {
-    const int cmsi = F.Db().InsertCmsi(1);
+    const int cmsi = F.Db().InsertCmsi(1, "DCAD", "ADAB");
     std::array<unsigned char, 48> logo{};
     ASSERT_TRUE(F.Db().UpdateCmsi(cmsi, true, false, true, false, "ABCD", "DCBA", 2, logo));
     ASSERT_TRUE(F.Db().UpdateCmsi(cmsi, false, true, false, true, "NULL", "BBBB", 1, logo));
@@ -432,7 +451,7 @@ TEST_F(Database, ElementUpdates)
 
 TEST_F(Database, MultiStatementDeletesLandWholeOrNotAtAll)
 {
-    const int cmsi = F.Db().InsertCmsi(1);
+    const int cmsi = F.Db().InsertCmsi(1, "DCAD", "ADAB");
     const int rack = F.Db().InsertRack(1, cmsi);
     const int fonction = F.Db().InsertFonction(1, rack, 1, false);
     ASSERT_TRUE(F.Db().AddLink(fonction, 777));

@@ -1,6 +1,10 @@
-// Project files: check line, all-or-nothing loads, atomic saves, awkward labels.
+// Project files: check line, the data-only rule, all-or-nothing loads and how they end, saves that
+// change nothing until they succeed, files that run out of room, awkward and widest values.
 #include "Cp1252.h"
+#include "Crc16.h"
 #include "DatabaseFixture.h"
+#include "FileSizeLimit.h"
+#include "ProjectReader.h"
 #include "ProjectText.h"
 #include "ProjectWindow.h"
 
@@ -8,6 +12,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <clocale>
+
+// Found by the test framework beside the enum, to print an outcome by name.
+static void PrintTo(LoadOutcome outcome, std::ostream *os)
+{
+    switch (outcome) {
+    case LoadOutcome::Loaded:
+        *os << "Loaded";
+        break;
+    case LoadOutcome::KeptPrevious:
+        *os << "KeptPrevious";
+        break;
+    case LoadOutcome::ReplacedByDefault:
+        *os << "ReplacedByDefault";
+        break;
+    }
+}
 
 namespace {
 
@@ -36,19 +59,35 @@ QByteArrayList defaultLines()
 
 const QByteArray kMarkerRow = "INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (11, 22);";
 
+// The lines as a file whose check line is right by the loader's own reading, whatever the lines
+// hold: a file refused with it is refused for its statements, not for its check value.
+QByteArray sealAsRead(const QByteArrayList &lines)
+{
+    QByteArray content;
+    for (const QByteArray &line : lines)
+        content += line + "\r\n";
+    ProjectReader reader(content);
+    QByteArray statement;
+    int crc = 0;
+    while (reader.Next(statement))
+        crc = Crc16Text(fromCp1252(statement), crc);
+    return content + FormatCrcTrailer(crc) + "\r\n";
+}
+
+
 class ProjectFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
         F.Db().SetWindow(&Window);
         ASSERT_TRUE(F.Db().Connected());
-        ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"));
+        ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
         Lines = defaultLines();
         ASSERT_FALSE(Lines.isEmpty());
         F.Messages.Shown.clear();
     }
 
-    bool load(const QByteArray &content, bool asDefault = false)
+    LoadOutcome load(const QByteArray &content, bool asDefault = false)
     {
         const QString path = asDefault ? F.DefaultScript() : F.File(QStringLiteral("projet.slv"));
         EXPECT_TRUE(writeFile(path, content));
@@ -61,7 +100,7 @@ protected:
     // and a link.
     void buildConfiguration(const QByteArray &zoneLabel = "Zone-n\xB0" "1")
     {
-        const int cmsi = F.Db().InsertCmsi(1);
+        const int cmsi = F.Db().InsertCmsi(1, "DCAD", "ADAB");
         const int rack = F.Db().InsertRack(1, cmsi);
         const int fonction = F.Db().InsertFonction(1, rack, 1, false);
         const int ecs = F.Db().InsertEcs(2);
@@ -69,6 +108,23 @@ protected:
         ASSERT_TRUE(F.Db().UpdateAddressLabel(zone, zoneLabel));
         ASSERT_TRUE(F.Db().AddLink(zone, fonction));
     }
+
+    // Puts the header's modification date back in time, so that a save that stamps it shows.
+    void ageModificationDate()
+    {
+        ASSERT_TRUE(F.Db().ExecuteSql("UPDATE infobase SET Modification = '2001-02-03' WHERE ID = 1;"));
+    }
+    QByteArrayList modificationDate() { return F.Rows("SELECT Modification FROM infobase"); }
+
+    // Enough rows that their project file is larger than the database file: the database grows
+    // little for them (long runs of one byte pack small) while each line carries 384 hex digits.
+    void growPastTheDatabaseFile()
+    {
+        ASSERT_TRUE(F.Db().ExecuteSql("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 6000) DO BEGIN "
+                                      "INSERT INTO cmsi (IdCMSI, ImageLogo) VALUES (100000 + :i, "
+                                      "RPAD('', 192, ';')); i = i + 1; END END"));
+    }
+    qint64 databaseSize() const { return QFileInfo(F.File(QLatin1String(kDatabaseFileName))).size(); }
 
     DatabaseFixture F;
     RecordingWindow Window;
@@ -115,8 +171,9 @@ TEST_F(ProjectFile, CheckLineAcceptance)
     const QByteArray builtDefault = readFile(BuildBinFolder() + QStringLiteral("000.sql"));
     for (const Case &c : cases) {
         ASSERT_TRUE(writeFile(F.DefaultScript(), builtDefault));
-        ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"));
-        EXPECT_EQ(load(c.content, c.asDefault), c.accepted) << c.what;
+        ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
+        EXPECT_EQ(load(c.content, c.asDefault), c.accepted ? LoadOutcome::Loaded : LoadOutcome::ReplacedByDefault)
+            << c.what;
         EXPECT_EQ(markerRowLoaded(), c.accepted) << c.what;
         EXPECT_FALSE(F.Rows("SELECT * FROM infobase").isEmpty()) << c.what; // never left empty
     }
@@ -138,9 +195,9 @@ TEST_F(ProjectFile, SaveThenLoadGivesTheSameRowsWithAwkwardLabels)
     EXPECT_TRUE(saved.endsWith("|\r\n"));
     EXPECT_EQ(saved.count('\n'), saved.count("\r\n"));
 
-    ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"));
+    ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
     ASSERT_NE(F.AllRows(), before);
-    ASSERT_TRUE(F.Db().LoadProject(path, false, "1.01")) << F.Messages.Shown.join('\n').toStdString();
+    ASSERT_EQ(F.Db().LoadProject(path, false, "1.01"), LoadOutcome::Loaded) << F.Messages.Shown.join('\n').toStdString();
     EXPECT_EQ(F.AllRows(), before);
     EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC : ") + path);
     EXPECT_FALSE(Window.Busy);
@@ -149,6 +206,113 @@ TEST_F(ProjectFile, SaveThenLoadGivesTheSameRowsWithAwkwardLabels)
     // New identifiers come after the loaded ones.
     const int maxId = F.Db().GetMaxAddressId();
     EXPECT_GT(F.Db().InsertEcs(9), maxId);
+}
+
+// Every text column full of bytes that force the hex form, every integer at its widest: the
+// widest row each table can hold must save, and the saved file must load back to the same rows.
+TEST_F(ProjectFile, WidestRowsOfEveryTableSaveAndLoadBack)
+{
+    const QByteArrayList columns = F.Rows(
+        "SELECT TRIM(r.RDB$RELATION_NAME), TRIM(r.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$FIELD_LENGTH "
+        "FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+        "WHERE r.RDB$SYSTEM_FLAG = 0 AND r.RDB$VIEW_CONTEXT IS NULL "
+        "ORDER BY r.RDB$RELATION_NAME, r.RDB$FIELD_POSITION");
+    ASSERT_FALSE(columns.isEmpty());
+    QMap<QByteArray, QPair<QByteArrayList, QByteArrayList>> rows; // table -> names, values
+    int texts = 0;
+    for (const QByteArray &column : columns) {
+        const QByteArrayList parts = column.split('|');
+        ASSERT_EQ(parts.size(), 4);
+        const QByteArray &table = parts[0];
+        const QByteArray &name = parts[1];
+        const int type = parts[2].toInt();
+        QByteArray value;
+        if (type == 37 || type == 14) { // VARCHAR, CHAR
+            value = "'" + QByteArray(parts[3].toInt(), ';') + "'";
+            ++texts;
+        } else if (type == 12) { // DATE
+            value = "'9999-12-31'";
+        } else if (table == "INFOBASE" && name == "ID") {
+            value = "1"; // the header is the row whose ID is 1
+        } else {
+            value = "-2147483648";
+        }
+        rows[table].first.append(name);
+        rows[table].second.append(value);
+    }
+    EXPECT_GE(texts, 15); // every text column of the schema, the logo's 192 bytes among them
+    ASSERT_TRUE(rows.contains("CMSI"));
+
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        ASSERT_TRUE(F.Db().ExecuteSql("DELETE FROM " + it.key() + ";"));
+        ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO " + it.key() + " (" + it.value().first.join(',') + ") VALUES (" +
+                                      it.value().second.join(',') + ");"))
+            << it.key().constData();
+    }
+    const QByteArrayList widest = F.AllRows();
+    const QByteArray version(10, ';');
+
+    const QString path = F.File(QStringLiteral("widest.slv"));
+    ASSERT_TRUE(F.Db().SaveProject(path)) << F.Messages.Shown.join('\n').toStdString();
+    ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
+    ASSERT_EQ(F.Db().LoadProject(path, false, version), LoadOutcome::Loaded)
+        << F.Messages.Shown.join('\n').toStdString();
+    // The save stamps today's date as the modification date; everything else is as it was.
+    QByteArrayList loaded = F.AllRows();
+    ASSERT_EQ(loaded.size(), widest.size());
+    EXPECT_EQ(loaded.mid(2), widest.mid(2));
+    EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+
+    // And again: what this load accepted saves once more.
+    EXPECT_TRUE(F.Db().SaveProject(path)) << F.Messages.Shown.join('\n').toStdString();
+}
+
+TEST_F(ProjectFile, HostileStatementsReachNothingOfTheDatabase)
+{
+    const QByteArray evilRow = "INSERT INTO adresse (IDAdresse,IdType,Parent,Adresse,Libelle) VALUES (990,3,0,7,'evil')";
+    struct Case {
+        const char *what;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {"the rows of a procedure", "INSERT INTO matricage SELECT IDADRESSE,0 FROM INSERT_CMSI('evil',3);"},
+        {"a procedure in a sub-select",
+         "INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES ((SELECT IDADRESSE FROM INSERT_CMSI('evil',3)), 0);"},
+        {"a function call in VALUES",
+         "INSERT INTO adresse (IDAdresse,IdType,Parent,Adresse,Libelle) VALUES (GEN_ID(GEN_ADRESSE_ID,500),3,0,7,'evil');"},
+        {"a procedure name as the table", "INSERT INTO INSERT_CMSI VALUES ('evil', 3);"},
+        {"a comment hiding a second statement", evilRow + " /* ; DELETE FROM typeadresse; */;"},
+        {"a line comment", evilRow + " -- the rest;"},
+        {"a NUL byte before the end", evilRow + '\0' + " and what the check value covers too;"},
+        {"a second statement", "EXECUTE PROCEDURE INSERT_CMSI('evil', 3);"},
+    };
+
+    // With the default configuration to fall back on, and without.
+    const QByteArrayList defaults = F.AllRows();
+    for (const bool withDefault : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            const QByteArray builtDefault = readFile(BuildBinFolder() + QStringLiteral("000.sql"));
+            ASSERT_TRUE(writeFile(F.DefaultScript(), builtDefault));
+            ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
+            buildConfiguration();
+            const QByteArrayList before = F.AllRows();
+            if (!withDefault) {
+                ASSERT_TRUE(QFile::remove(F.DefaultScript()));
+            }
+            F.Messages.Shown.clear();
+
+            QByteArrayList lines = Lines;
+            lines.append(kMarkerRow);
+            lines.append(c.line);
+            EXPECT_EQ(load(sealAsRead(lines)), withDefault ? LoadOutcome::ReplacedByDefault : LoadOutcome::KeptPrevious);
+            EXPECT_EQ(F.AllRows(), withDefault ? defaults : before);
+            EXPECT_TRUE(F.Rows("SELECT IDAdresse FROM adresse WHERE Libelle = 'evil'").isEmpty());
+            ASSERT_EQ(F.Messages.Shown.size(), 1);
+            EXPECT_TRUE(F.Messages.Shown.first().startsWith(
+                QStringLiteral("Fichier refusé : seules des insertions de données sont admises.")));
+        }
+    }
 }
 
 TEST_F(ProjectFile, RefusedFilesLeaveTheContentBeforeThemIntact)
@@ -186,7 +350,7 @@ TEST_F(ProjectFile, RefusedFilesLeaveTheContentBeforeThemIntact)
         {"another version", SealProjectLines(otherVersion)},
     };
     for (const Case &c : cases) {
-        EXPECT_FALSE(load(c.content)) << c.what;
+        EXPECT_EQ(load(c.content), LoadOutcome::KeptPrevious) << c.what;
         EXPECT_EQ(F.AllRows(), before) << c.what;
     }
 }
@@ -197,26 +361,89 @@ TEST_F(ProjectFile, RefusedFileGivesWayToTheWholeDefaultConfiguration)
     buildConfiguration();
     QByteArrayList failing = Lines;
     failing.append(kMarkerRow);
-    failing.append("INSERT INTO nowhere VALUES (1);");
-    EXPECT_FALSE(load(SealProjectLines(failing)));
+    failing.append("INSERT INTO adresse (IDAdresse, IdType) VALUES ('not a number', 2);");
+    EXPECT_EQ(load(SealProjectLines(failing)), LoadOutcome::ReplacedByDefault);
     EXPECT_EQ(F.Messages.Shown.size(), 1); // the engine's message for the failed statement
     EXPECT_EQ(F.AllRows(), defaults);
     EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC"));
 }
 
-TEST_F(ProjectFile, UnreadableFileLoadsTheDefaultConfiguration)
+// Which way a load ended, for each way it can end.
+TEST_F(ProjectFile, OutcomeSaysWhatTheDatabaseNowHolds)
 {
     const QByteArrayList defaults = F.AllRows();
+    const QString project = F.File(QStringLiteral("site.slv"));
     buildConfiguration();
-    EXPECT_FALSE(F.Db().LoadProject(F.File(QStringLiteral("absent.slv")), false, "1.01"));
-    EXPECT_EQ(F.AllRows(), defaults);
+    ASSERT_TRUE(F.Db().SaveProject(project));
+    const QByteArray builtDefault = readFile(F.DefaultScript());
+    QByteArrayList otherVersion = Lines;
+    for (QByteArray &line : otherVersion)
+        line.replace("'1.01'", "'9.99'");
+    QByteArrayList bad = Lines;
+    bad.append("DELETE FROM adresse;");
+
+    enum class Holds { File, Previous, Default };
+    struct Case {
+        const char *what;
+        QString file;
+        QByteArray content; // written to the file when not empty
+        QByteArray defaultScript; // the default configuration, empty for none
+        LoadOutcome outcome;
+        Holds holds;
+    };
+    const QString other = F.File(QStringLiteral("other.slv"));
+    const Case cases[] = {
+        {"a sound file", project, {}, builtDefault, LoadOutcome::Loaded, Holds::File},
+        {"another version", other, SealProjectLines(otherVersion), builtDefault, LoadOutcome::KeptPrevious, Holds::Previous},
+        {"a refused file", other, SealProjectLines(bad), builtDefault, LoadOutcome::ReplacedByDefault, Holds::Default},
+        {"a file that cannot be read", F.File(QStringLiteral("absent.slv")), {}, builtDefault,
+         LoadOutcome::ReplacedByDefault, Holds::Default},
+        {"a refused file, no default", other, SealProjectLines(bad), {}, LoadOutcome::KeptPrevious, Holds::Previous},
+        {"a refused file, refused default", other, SealProjectLines(bad), SealProjectLines(bad),
+         LoadOutcome::KeptPrevious, Holds::Previous},
+        {"the default configuration", F.DefaultScript(), {}, builtDefault, LoadOutcome::Loaded, Holds::Default},
+        {"the default configuration refused", F.DefaultScript(), {}, SealProjectLines(bad), LoadOutcome::KeptPrevious,
+         Holds::Previous},
+        {"the default configuration missing", F.DefaultScript(), {}, {}, LoadOutcome::KeptPrevious, Holds::Previous},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(F.DefaultScript(), builtDefault));
+        ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
+        const QString zone = QStringLiteral("previous content");
+        buildConfiguration(zone.toLatin1());
+        const QByteArrayList previous = F.AllRows();
+        if (c.defaultScript.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(F.DefaultScript()));
+        } else {
+            ASSERT_TRUE(writeFile(F.DefaultScript(), c.defaultScript));
+        }
+        if (!c.content.isEmpty()) {
+            ASSERT_TRUE(writeFile(c.file, c.content));
+        }
+
+        EXPECT_EQ(F.Db().LoadProject(c.file, false, "1.01"), c.outcome);
+        const QByteArrayList now = F.AllRows();
+        switch (c.holds) {
+        case Holds::File:
+            EXPECT_TRUE(F.Rows("SELECT IDAdresse FROM adresse WHERE Libelle = 'previous content'").isEmpty());
+            EXPECT_FALSE(F.Rows("SELECT IDAdresse FROM adresse WHERE IdType = 2").isEmpty());
+            break;
+        case Holds::Previous:
+            EXPECT_EQ(now, previous);
+            break;
+        case Holds::Default:
+            EXPECT_EQ(now, defaults);
+            break;
+        }
+    }
 }
 
 TEST_F(ProjectFile, MissingDefaultConfigurationIsTriedOnce)
 {
     ASSERT_TRUE(QFile::remove(F.DefaultScript()));
-    EXPECT_FALSE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"));
-    EXPECT_FALSE(load("garbage without statements"));
+    EXPECT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::KeptPrevious);
+    EXPECT_EQ(load("garbage without statements"), LoadOutcome::KeptPrevious);
 }
 
 TEST_F(ProjectFile, LoadWithBackupKeepsTheReplacedContent)
@@ -225,9 +452,9 @@ TEST_F(ProjectFile, LoadWithBackupKeepsTheReplacedContent)
     const QByteArrayList before = F.AllRows();
     const QString backup = F.File(QStringLiteral("oldconfig.bak"));
     ASSERT_TRUE(writeFile(backup, "previous backup"));
-    ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), true, "1.01"));
+    ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), true, "1.01"), LoadOutcome::Loaded);
     EXPECT_EQ(readFile(backup + QStringLiteral(".sav")), QByteArray("previous backup"));
-    ASSERT_TRUE(F.Db().LoadProject(backup, false, "1.01"));
+    ASSERT_EQ(F.Db().LoadProject(backup, false, "1.01"), LoadOutcome::Loaded);
     EXPECT_EQ(F.AllRows().mid(2), before.mid(2)); // all but the header, whose save date moved
 }
 
@@ -236,16 +463,39 @@ TEST_F(ProjectFile, LoadWhoseBackupCannotBeWrittenChangesNothing)
     buildConfiguration();
     const QString project = F.File(QStringLiteral("site.slv"));
     ASSERT_TRUE(F.Db().SaveProject(project));
-    ASSERT_TRUE(F.Db().LoadProject(F.DefaultScript(), false, "1.01"));
+    ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
     buildConfiguration("unsaved work");
+    ageModificationDate();
     const QByteArrayList before = F.AllRows();
     F.Messages.Shown.clear();
 
     // A folder where the backup file should go: the backup cannot be written.
     ASSERT_TRUE(QDir(F.Folder()).mkdir(QStringLiteral("oldconfig.bak")));
-    EXPECT_FALSE(F.Db().LoadProject(project, true, "1.01"));
+    EXPECT_EQ(F.Db().LoadProject(project, true, "1.01"), LoadOutcome::KeptPrevious);
     EXPECT_EQ(F.Messages.Shown.size(), 1);
-    EXPECT_EQ(F.AllRows().mid(2), before.mid(2)); // all but the header, whose save date may move
+    EXPECT_EQ(F.AllRows(), before);
+}
+
+TEST_F(ProjectFile, LoadWhoseBackupRunsOutOfRoomChangesNothing)
+{
+    const QString project = F.File(QStringLiteral("site.slv"));
+    buildConfiguration();
+    ASSERT_TRUE(F.Db().SaveProject(project));
+    growPastTheDatabaseFile();
+    ageModificationDate();
+    const QByteArrayList before = F.AllRows();
+    const QString backup = F.File(QStringLiteral("oldconfig.bak"));
+    ASSERT_TRUE(writeFile(backup, "previous backup"));
+    F.Messages.Shown.clear();
+    {
+        const FileSizeLimit limit(databaseSize() + 256 * 1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_EQ(F.Db().LoadProject(project, true, "1.01"), LoadOutcome::KeptPrevious);
+    }
+    EXPECT_EQ(readFile(backup), QByteArray("previous backup"));
+    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral(".sav")));
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+    EXPECT_EQ(F.AllRows(), before);
 }
 
 TEST_F(ProjectFile, SaveKeepsTheFirstBackupOnly)
@@ -260,7 +510,7 @@ TEST_F(ProjectFile, SaveKeepsTheFirstBackupOnly)
     EXPECT_NE(readFile(path), first);
 }
 
-TEST_F(ProjectFile, FailedSaveIsReportedAndLeavesTheOldFile)
+TEST_F(ProjectFile, FailedSaveIsReportedAndLeavesEverythingAsItWas)
 {
     const QString unreachable = F.File(QStringLiteral("no-such-folder/site.slv"));
     Window.Saved = false;
@@ -268,14 +518,77 @@ TEST_F(ProjectFile, FailedSaveIsReportedAndLeavesTheOldFile)
     EXPECT_EQ(F.Messages.Shown.size(), 1);
     EXPECT_FALSE(QFile::exists(unreachable));
 
-    // A database error in the middle of the dump: the previous file stays whole.
+    // A database error in the middle of the dump: the previous file stays whole, it gets no
+    // backup, and the database keeps its modification date.
     const QString path = F.File(QStringLiteral("site.slv"));
     ASSERT_TRUE(writeFile(path, "the previous project"));
+    ageModificationDate();
     ASSERT_TRUE(F.Db().ExecuteSql("DROP PROCEDURE DUMPZONE;"));
     EXPECT_FALSE(F.Db().SaveProject(path));
     EXPECT_EQ(readFile(path), QByteArray("the previous project"));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".sav")));
+    EXPECT_EQ(modificationDate(), QByteArrayList{"2001-02-03"});
     EXPECT_FALSE(Window.Saved);
     EXPECT_EQ(F.Messages.Shown.size(), 2);
+}
+
+TEST_F(ProjectFile, SaveThatRunsOutOfRoomIsReportedAndLeavesEverythingAsItWas)
+{
+    buildConfiguration();
+    growPastTheDatabaseFile();
+    ageModificationDate();
+    const QString path = F.File(QStringLiteral("site.slv"));
+    const QString older = F.File(QStringLiteral("older.slv"));
+    ASSERT_TRUE(writeFile(path, "the previous project"));
+    ASSERT_TRUE(writeFile(older, "an older project"));
+    ASSERT_TRUE(writeFile(older + QStringLiteral(".sav"), "its first version"));
+    const QStringList files = QDir(F.Folder()).entryList(QDir::Files);
+    Window.Saved = false;
+    F.Messages.Shown.clear();
+    {
+        const qint64 room = databaseSize() + 256 * 1024;
+        const FileSizeLimit limit(room);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(F.Db().SaveProject(path));
+        EXPECT_FALSE(F.Db().SaveProject(older));
+        EXPECT_FALSE(F.Db().SaveProject(F.File(QStringLiteral("new.slv"))));
+    }
+    EXPECT_EQ(F.Messages.Shown.size(), 3);
+    EXPECT_FALSE(Window.Saved);
+    EXPECT_EQ(readFile(path), QByteArray("the previous project"));
+    EXPECT_EQ(readFile(older), QByteArray("an older project"));
+    EXPECT_EQ(readFile(older + QStringLiteral(".sav")), QByteArray("its first version"));
+    EXPECT_EQ(QDir(F.Folder()).entryList(QDir::Files), files); // no backup, no new or temporary file
+    EXPECT_EQ(modificationDate(), QByteArrayList{"2001-02-03"});
+
+    // With room again the same save goes through, and the project is larger than the room was.
+    ASSERT_TRUE(F.Db().SaveProject(path));
+    EXPECT_GT(QFileInfo(path).size(), databaseSize() + 256 * 1024);
+    EXPECT_EQ(readFile(path + QStringLiteral(".sav")), QByteArray("the previous project"));
+}
+
+// The data folder and the project may sit in folders with accented names, whatever the locale.
+TEST_F(ProjectFile, AccentedFoldersUnderANonUtf8Locale)
+{
+    ASSERT_TRUE(std::setlocale(LC_ALL, "C"));
+    const QString folder = F.Folder() + QStringLiteral("Données été/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
+        ASSERT_TRUE(QFile::copy(BuildBinFolder() + QLatin1String(name), folder + QLatin1String(name)));
+        QFile::setPermissions(folder + QLatin1String(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    RecordingMessages messages;
+    FireBEmbed db(messages, folder);
+    ASSERT_TRUE(db.Connected()) << messages.Shown.join('\n').toStdString();
+    ASSERT_EQ(db.LoadProject(folder + QLatin1String(kDefaultScriptName), false, "1.01"), LoadOutcome::Loaded);
+    const int ecs = db.InsertEcs(4);
+    ASSERT_GT(ecs, 0);
+    const QString project = folder + QStringLiteral("Hôpital côté sud.slv");
+    ASSERT_TRUE(db.SaveProject(project));
+    ASSERT_EQ(db.LoadProject(folder + QLatin1String(kDefaultScriptName), false, "1.01"), LoadOutcome::Loaded);
+    ASSERT_EQ(db.LoadProject(project, false, "1.01"), LoadOutcome::Loaded);
+    EXPECT_EQ(db.GetAddressType(ecs), 3);
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('\n').toStdString();
 }
 
 } // namespace

@@ -57,7 +57,7 @@ QByteArrayList DatabaseFixture::Rows(const QByteArray &sql)
 {
     // A separate attachment, so that reading never disturbs the object under test.
     fb::Database db;
-    db.Connect(QFile::encodeName(Data.file(QLatin1String(kDatabaseFileName))), "SYSDBA", "quillbend");
+    db.Connect(Data.file(QLatin1String(kDatabaseFileName)).toUtf8(), "SYSDBA", "quillbend");
     fb::Transaction tr(db);
     tr.Start();
     fb::Statement st(db, tr);

@@ -6,3 +6,12 @@ extern "C" const char *__lsan_default_suppressions()
 {
     return "leak:iconv_open\n";
 }
+
+// Once the engine has converted a file name under a UTF-8 locale (the locale every program of the
+// toolset runs in), LeakSanitizer misreads the dynamic thread-local blocks of the engine's plug-ins
+// and dies at exit ("Tracer caught signal 11") instead of checking. Not intercepting
+// __tls_get_addr keeps it off those blocks; every heap block is still checked.
+extern "C" const char *__asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}

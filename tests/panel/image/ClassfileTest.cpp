@@ -1,6 +1,8 @@
 #include "Classfile.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -218,6 +220,38 @@ TEST_F(TFichierTest, CommitReplacesTheFileWhole)
     memory.WriteWord(0x4142);
     ASSERT_TRUE(memory.Commit(Path));
     EXPECT_EQ(readFile(Path), QByteArray("AB"));
+}
+
+// A disk that fills up: an image written whole keeps the previous image, and a write appended to a
+// file leaves none of its bytes; both are reported.
+TEST_F(TFichierTest, WritesThatRunOutOfRoomAreReportedAndKeepThePreviousFile)
+{
+    constexpr long long kRoom = 8 * 1024;
+    const QByteArray previous = "the image of the last compile";
+    ASSERT_TRUE(writeFile(Path, previous));
+    TFichier image;
+    image.Fill(0x5A, 4 * kRoom);
+
+    const QString appended = Dir.file(QStringLiteral("part.bin"));
+    TFichier part(appended);
+    part.WriteWord(0x4142);
+    {
+        const FileSizeLimit limit(kRoom);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(image.Commit(Path));
+        EXPECT_TRUE(image.Failed());
+        EXPECT_TRUE(image.ErrorText().contains(Path)) << image.ErrorText().toStdString();
+
+        EXPECT_FALSE(part.AppendBytes(QByteArray(2 * kRoom, 'x')));
+        EXPECT_TRUE(part.Failed());
+        EXPECT_EQ(part.Fill(0, 2 * kRoom), 2 * kRoom); // opened: counted as written, and remembered
+    }
+    EXPECT_EQ(readFile(Path), previous);
+    EXPECT_EQ(readFile(appended), QByteArray("AB"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("out.bin"), QStringLiteral("part.bin")}));
+
+    EXPECT_TRUE(image.Commit(Path)); // with room again
+    EXPECT_EQ(readFile(Path), QByteArray(4 * kRoom, 0x5A));
 }
 
 TEST_F(TFichierTest, FailedCommitLeavesNothingUnderTheName)
