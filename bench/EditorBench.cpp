@@ -84,7 +84,7 @@ int main(int argc, char **argv)
 
     NoPrompts prompts;
     MainForm window(prompts, folder);
-    if (!window.DatabaseOpen() || !window.State().Db().LoadProject(project, false, "1.01")) {
+    if (!window.DatabaseOpen() || !IsLoaded(window.State().Db().LoadProject(project, false, "1.01"))) {
         std::fprintf(stderr, "the full-size configuration did not load\n");
         return 1;
     }

@@ -420,11 +420,7 @@ bool MainForm::OpenAtStart(const QString &path, bool remember)
 
 LoadOutcome MainForm::LoadProjectFile(const QString &path, bool backupFirst)
 {
-    if (Form->Db().LoadProject(path, backupFirst, Form->ConfigVersion))
-        return LoadOutcome::Loaded;
-    // The load does not yet say what it left behind; taking the default configuration is the
-    // safe reading: nothing is then saved over the project that was open.
-    return LoadOutcome::ReplacedByDefault;
+    return Form->Db().LoadProject(path, backupFirst, Form->ConfigVersion);
 }
 
 QString MainForm::DefaultScript() const
@@ -511,7 +507,10 @@ void MainForm::Ouvrir1Click()
         return;
     if (!ConfirmDiscard())
         return;
+    // The backup that the load writes first marks the configuration saved; a refusal that keeps it
+    // must give it back its own state.
     const bool savedBefore = Form->Saved;
+    const QString captionBefore = windowTitle();
     const LoadOutcome outcome = LoadProjectFile(path, true);
     if (IsLoaded(outcome))
         SaveRecent(path);
@@ -522,8 +521,9 @@ void MainForm::Ouvrir1Click()
     }
     ShowMessage(TexteMulti(26));
     if (outcome == LoadOutcome::KeptPrevious) {
-        // The configuration on screen is still the one that was open, with its unsaved state.
+        // The configuration on screen is still the one that was open.
         Form->Saved = savedBefore;
+        SetCaption(captionBefore);
         return;
     }
     SetProject(QString());

@@ -61,18 +61,18 @@ TEST_F(FileCommands, OpenTable)
     const QString upper = Data.File(QStringLiteral("site.SLV"));
     ASSERT_TRUE(QFile::copy(Project, upper));
 
+    enum class Ends { Loaded, ReplacedByDefault, KeptPrevious, Nothing };
     struct Case {
         const char *what;
         QString chosen;
-        bool loads;   // the chosen file's configuration is shown
-        bool refused; // text 26, and the project is no longer the one open
+        Ends end;
     };
     const Case cases[] = {
-        {"a good project", Project, true, false},
-        {"a refused file", refused, false, true},
-        {"a file of another version", other, false, true},
-        {"upper-case extension: nothing happens", upper, false, false},
-        {"cancelled", QString(), false, false},
+        {"a good project", Project, Ends::Loaded},
+        {"a refused file gives way to the default configuration", refused, Ends::ReplacedByDefault},
+        {"a file of another version keeps the configuration open", other, Ends::KeptPrevious},
+        {"upper-case extension: nothing happens", upper, Ends::Nothing},
+        {"cancelled", QString(), Ends::Nothing},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,25 +85,43 @@ TEST_F(FileCommands, OpenTable)
         Modify();
         Ask.Clear();
         const QStringList before = TreeItems();
+        const QString caption = Window().windowTitle();
         Ask.OpenNames.push_back(c.chosen);
-        if (c.loads || c.refused)
+        if (c.end != Ends::Nothing)
             Ask.YesNoCancel.push_back(Prompts::Answer::No);
         Window().Ouvrir1Click();
         EXPECT_EQ(TreeDatabaseDifference(), QString());
         const QStringList shown = Ask.Texts(QStringLiteral("inform"));
-        EXPECT_EQ(shown.contains(TexteMulti(26)), c.refused) << shown.join(QLatin1Char('|')).toStdString();
-        if (c.loads) {
+        const bool refused = c.end == Ends::ReplacedByDefault || c.end == Ends::KeptPrevious;
+        EXPECT_EQ(shown.contains(TexteMulti(26)), refused) << shown.join(QLatin1Char('|')).toStdString();
+        switch (c.end) {
+        case Ends::Loaded:
             EXPECT_EQ(TreeItems(), Saved);
             EXPECT_EQ(Window().ProjectPath(), c.chosen);
             EXPECT_TRUE(Window().SaveAction()->isEnabled());
             EXPECT_EQ(RecentProject::Read().File, c.chosen);
-        } else if (c.refused) {
+            EXPECT_TRUE(State().Saved);
+            break;
+        case Ends::ReplacedByDefault:
+            EXPECT_TRUE(TreeItems().isEmpty());
             EXPECT_TRUE(Window().ProjectPath().isEmpty());
             EXPECT_FALSE(Window().SaveAction()->isEnabled());
-        } else {
+            break;
+        case Ends::KeptPrevious:
+            // Still the open project, with its unsaved change, its name and its save command. (Read
+            // back, the new ECS shows its label.)
+            EXPECT_EQ(TreeItems().size(), before.size());
+            EXPECT_EQ(TreeItems().last(), before.last() + QStringLiteral(" : ECS-n°7"));
+            EXPECT_EQ(Window().ProjectPath(), Project);
+            EXPECT_TRUE(Window().SaveAction()->isEnabled());
+            EXPECT_FALSE(State().Saved);
+            EXPECT_EQ(Window().windowTitle(), caption);
+            break;
+        case Ends::Nothing:
             EXPECT_EQ(TreeItems(), before);
             EXPECT_EQ(Window().ProjectPath(), Project);
             EXPECT_TRUE(Ask.Texts(QStringLiteral("yesnocancel")).isEmpty());
+            break;
         }
     }
 }
@@ -138,7 +156,7 @@ TEST_F(FileCommands, OpenAndNewAskToSaveFirstAndCancelChangesNothing)
     EXPECT_FALSE(Window().SaveAction()->isEnabled());
     EXPECT_EQ(State().Db().ReadInfoBase().NomConfig, QStringLiteral("Lycée"));
     // The saved project holds the change.
-    ASSERT_TRUE(State().Db().LoadProject(Project, false, "1.01"));
+    ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Project, false, "1.01")));
     State().LoadConfiguration();
     QStringList reloaded = TreeItems();
     for (QString &line : reloaded)

@@ -68,7 +68,7 @@ TEST_F(StartTest, CommandLineLoadsOnlyProjectFilesAndAlwaysShowsWhatTheDatabaseH
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         // Each start finds the database holding the saved configuration.
-        ASSERT_TRUE(State().Db().LoadProject(Good, false, "1.01"));
+        ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Good, false, "1.01")));
         NewWindow();
         Ask.Clear();
         ASSERT_TRUE(Window().Start(c.arguments));
@@ -120,7 +120,7 @@ TEST_F(StartTest, StartScreenChoicesTable)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(State().Db().LoadProject(Good, false, "1.01"));
+        ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Good, false, "1.01")));
         QSettings(QStringLiteral("Kaldoren"), QStringLiteral("Solvane")).clear();
         if (!c.recent.isEmpty()) {
             TInfoBase header;

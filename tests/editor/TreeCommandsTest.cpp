@@ -369,7 +369,7 @@ TEST_F(TreeCommands, PopupOfACmsiOffersDeleteAddAndTransfer)
 TEST_F(TreeCommands, ItemsAreOrderedByKindAndNumber)
 {
     // The default configuration alone: an empty tree.
-    ASSERT_TRUE(State().Db().LoadProject(Data.DefaultScript(), false, "1.01"));
+    ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Data.DefaultScript(), false, "1.01")));
     State().LoadConfiguration();
     ASSERT_TRUE(TreeItems().isEmpty());
 
@@ -385,7 +385,7 @@ TEST_F(TreeCommands, ItemsAreOrderedByKindAndNumber)
     // A kind not yet present goes to the end; within a kind, by number.
     EXPECT_EQ(top(), QStringList({"ECS n°1", "CMSI n°1", "CMSI n°2"}));
 
-    ASSERT_TRUE(State().Db().LoadProject(Data.DefaultScript(), false, "1.01"));
+    ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Data.DefaultScript(), false, "1.01")));
     State().LoadConfiguration();
     ASSERT_TRUE(State().AddCmsi(5));
     ASSERT_TRUE(State().AddCmsi(1));

@@ -71,7 +71,7 @@ void EditorFixture::NewWindow()
 void EditorFixture::BuildConfiguration()
 {
     TForm1 &s = State();
-    ASSERT_TRUE(s.Db().LoadProject(Data.DefaultScript(), false, s.ConfigVersion));
+    ASSERT_TRUE(IsLoaded(s.Db().LoadProject(Data.DefaultScript(), false, s.ConfigVersion)));
     s.LoadConfiguration();
     TCMSI *cmsi = s.AddCmsi(1);
     ASSERT_TRUE(cmsi);
