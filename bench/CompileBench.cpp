@@ -83,10 +83,7 @@ long long plainRead(TForm1 &form, const TCMSI &cmsi)
         if (!ecs)
             continue;
         db.GetAddressLabel(ecs->GetId());
-        rows += 1 + db.ReadTexts("SELECT adresse.Libelle || zone.Tempo || zone.NoBlocage FROM zone, adresse "
-                                 "WHERE adresse.Parent = " +
-                                 QByteArray::number(ecs->GetId()) + " AND zone.IdZone = adresse.IDAdresse;")
-                        .size();
+        rows += 1 + static_cast<long long>(db.ReadEcsZones(ecs->GetId()).size());
     }
     return rows;
 }

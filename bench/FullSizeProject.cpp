@@ -80,7 +80,7 @@ QByteArrayList FullSizeProjectLines(const QByteArrayList &referenceLines)
     }
     for (int e = 1; e <= 10; ++e) {
         const int ecs = w.Address(3, 0, e, numbered("ECS", e));
-        w.Row("ecs", "IdECS, NumPort", w.n(ecs) + ", " + w.n(e));
+        w.Row("ecs", "IdECS, NumPort", w.n(ecs) + ", " + w.n((e - 1) % 2)); // ports 1 and 2 in turn
         for (int z = 1; z <= 512; ++z) {
             const int zone = w.Address(9, ecs, z, numbered("Zone", z));
             w.Row("zone", "IdZone, Tempo, NoBlocage", w.n(zone) + ", 0, 0");

@@ -85,12 +85,17 @@ void TAdresse::DestroyChildren()
 TAdresse &TAdresse::Adopt(NodePtr child, int first, int last)
 {
     TAdresse &node = *child;
-    if (static_cast<int>(Slots.size()) < last)
-        Slots.resize(static_cast<std::size_t>(last), nullptr);
+    Lengthen(last);
     for (int p = first; p <= last; ++p)
         Slots[static_cast<std::size_t>(p - 1)] = &node;
     Owned.push_back(std::move(child));
     return node;
+}
+
+void TAdresse::Lengthen(int length)
+{
+    if (static_cast<int>(Slots.size()) < length)
+        Slots.resize(static_cast<std::size_t>(length), nullptr);
 }
 
 bool TAdresse::SetNumber(int n)
@@ -484,11 +489,14 @@ bool TAdresse::DeleteNode(TAdresse &node)
     default:
         break;
     }
-    // A bus or rack 0 leaves its place in the CMSI empty.
+    // A bus or rack 0 leaves its place in the CMSI empty; the places of the buses and of rack 0
+    // stay, or no rack could be added after them again.
     ModelEdit edit(node.State);
     std::vector<TAdresse *> cells = parent.Slots;
     std::replace(cells.begin(), cells.end(), &node, static_cast<TAdresse *>(nullptr));
     ModelEdit::TrimEnd(cells);
+    if (parent.Type == NodeType::CMSI && cells.size() < TCMSI::kRackZeroSlot)
+        cells.resize(TCMSI::kRackZeroSlot, nullptr);
     edit.Delete(node);
     edit.SetLayout(parent, std::move(cells));
     return edit.Commit();

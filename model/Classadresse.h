@@ -132,6 +132,8 @@ protected:
     // Puts a new child at 1-based positions first to last, lengthening the list with empty slots
     // as needed, and takes ownership of it.
     TAdresse &Adopt(NodePtr child, int first, int last);
+    // Lengthens the list with empty slots to at least length positions.
+    void Lengthen(int length);
 
 private:
     friend struct NodeDeleter;

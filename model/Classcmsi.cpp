@@ -117,11 +117,12 @@ void TCMSI::BuildRackZero(const RackZeroRows &rows)
     NodePtr owned(new TRack(0, *this));
     auto &rack = static_cast<TRack &>(Adopt(std::move(owned), kRackZeroSlot, kRackZeroSlot));
     rack.SetId(rows.RackId);
+    for (std::size_t i = 0; i < rows.FunctionIds.size(); ++i)
+        TAdresse::CreateImage(rack.Place(rows.FunctionIds[i], static_cast<int>(i) + 1, false));
+    rack.RenumberChildren();
+    // Selected once its functions exist: the page it shows is the full rack.
     rack.GetTreeNode()->Select();
     Form().UpdateSelection(rack.GetTreeNode());
-    for (std::size_t i = 0; i < rows.FunctionIds.size(); ++i)
-        rack.Place(rows.FunctionIds[i], static_cast<int>(i) + 1, false);
-    rack.RenumberChildren();
     Form().MarkModified();
 }
 

@@ -19,6 +19,7 @@ public:
     TZone *GetZone(int n) const;
 
     // ecs.NumPort: 0 for port 1, 1 for port 2.
+    static bool IsPortCode(int code) { return code == 0 || code == 1; }
     int GetPort() const { return Port; }
     void SetPort(int port) { Port = port; }
 

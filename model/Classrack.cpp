@@ -98,9 +98,7 @@ bool TRack::AddUGA(int n)
     const int id = db.InsertFonction(p, GetId(), GetNumber(), true);
     if (id < 0)
         return false;
-    const int delay =
-        db.SelectInteger("SELECT fonction.Temporisation FROM fonction WHERE fonction.IDFonction = " +
-                         QByteArray::number(id) + ";");
+    const int delay = db.GetFonctionDelay(id);
     auto &uga = static_cast<TUGA &>(Place(id, p, true));
     uga.SetDelay(delay);
     TAdresse::CreateImage(uga);

@@ -19,35 +19,6 @@
 
 namespace {
 
-// "a|b|...|rest" as count fields; the last keeps any separator of its own (a label may hold one).
-QByteArrayList fields(const QByteArray &line, int count)
-{
-    QByteArrayList out;
-    qsizetype from = 0;
-    for (int i = 0; i < count - 1; ++i) {
-        const qsizetype at = line.indexOf('|', from);
-        if (at < 0)
-            return {};
-        out.append(line.mid(from, at - from));
-        from = at + 1;
-    }
-    out.append(line.mid(from));
-    return out;
-}
-
-// The leading fields as numbers; false when one is not a number.
-bool toInts(const QByteArrayList &f, std::initializer_list<int *> values)
-{
-    qsizetype i = 0;
-    for (int *value : values) {
-        bool ok = false;
-        *value = f.value(i++).trimmed().toInt(&ok);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 QString suffixOf(const QByteArray &label)
 {
     return QStringLiteral(" : ") + fromCp1252(label);
@@ -68,129 +39,31 @@ ConfigurationLoader::ConfigurationLoader(TForm1 &form) : Form(form) {}
 
 ConfigurationLoader::~ConfigurationLoader() = default;
 
-bool ConfigurationLoader::ReadRows(const QByteArray &select, int count, const std::function<bool(const QByteArrayList &)> &use)
-{
-    // A first row of our own tells an empty table from a failed read, which both give no row.
-    QByteArrayList lines;
-    if (Form.Db().SelectTextList("SELECT '#' FROM RDB$DATABASE UNION ALL " + select + ";", {}, lines) < 0)
-        return false;
-    for (const QByteArray &line : lines) {
-        if (line == "#")
-            continue;
-        const QByteArrayList f = fields(line, count);
-        if (f.size() != count || !use(f))
-            ++Skipped;
-    }
-    return true;
-}
-
 bool ConfigurationLoader::ReadTables()
 {
-    return ReadRows("SELECT COALESCE(IDAdresse, -1) || '|' || COALESCE(IdType, -1) || '|' || COALESCE(Parent, -1) || "
-                    "'|' || COALESCE(Adresse, -1) || '|' || COALESCE(Libelle, '') FROM adresse "
-                    "WHERE IdType IS DISTINCT FROM 10",
-                    5,
-                    [this](const QByteArrayList &f) {
-                        AddressRow row{};
-                        int parent = -1;
-                        if (!toInts(f, {&row.Id, &row.Type, &parent, &row.Number}))
-                            return false;
-                        row.Label = f[4];
-                        MaxId = std::max(MaxId, row.Id);
-                        Children[parent].push_back(std::move(row));
-                        return true;
-                    }) &&
-           ReadRows("SELECT IDFonction || '|' || COALESCE(IDTypeFonction, 0) || '|' || COALESCE(Temporisation, 0) "
-                    "FROM fonction",
-                    3,
-                    [this](const QByteArrayList &f) {
-                        int id = 0;
-                        FonctionRow row;
-                        if (!toInts(f, {&id, &row.Type, &row.Temporisation}))
-                            return false;
-                        Fonctions[id] = row;
-                        return true;
-                    }) &&
-           ReadRows("SELECT v.IDVoieTrans || '|' || COALESCE(m.IDModeDas, -1) || '|' || COALESCE(v.Reboucle, 0) || "
-                    "'|' || COALESCE(m.Type, '') FROM voietrans v LEFT JOIN modedas m ON m.IDModeDas = v.IdMode",
-                    4,
-                    [this](const QByteArrayList &f) {
-                        int id = 0;
-                        int reboucle = 0;
-                        ChannelRow row;
-                        if (!toInts(f, {&id, &row.ModeId, &reboucle}))
-                            return false;
-                        row.Reboucle = reboucle != 0;
-                        row.ModeType = f[3];
-                        Channels[id] = row;
-                        return true;
-                    }) &&
-           ReadRows("SELECT IDVoieTrans || '|' || COALESCE(ModeSortie, '') FROM voietrans", 2,
-                    [this](const QByteArrayList &f) {
-                        int id = 0;
-                        if (!toInts(f, {&id}))
-                            return false;
-                        Channels[id].OutputMode = f[1];
-                        return true;
-                    }) &&
-           ReadRows("SELECT IdZone || '|' || COALESCE(Tempo, 0) FROM zone", 2,
-                    [this](const QByteArrayList &f) {
-                        int id = 0;
-                        int tempo = 0;
-                        if (!toInts(f, {&id, &tempo}))
-                            return false;
-                        ZoneTempo[id] = tempo != 0;
-                        return true;
-                    }) &&
-           ReadRows("SELECT IdECS || '|' || COALESCE(NumPort, 0) FROM ecs", 2,
-                    [this](const QByteArrayList &f) {
-                        int id = 0;
-                        int port = 0;
-                        if (!toInts(f, {&id, &port}))
-                            return false;
-                        EcsPort[id] = port;
-                        return true;
-                    }) &&
-           ReadRows("SELECT IdCMSI || '|' || COALESCE(Sortie12, 0) || '|' || COALESCE(BlocETEhiver, 0) || '|' || "
-                    "COALESCE(MaskAno, 0) || '|' || COALESCE(MaskDgt, 0) || '|' || COALESCE(CodNiv2, '') FROM cmsi",
-                    6,
-                    [this](const QByteArrayList &f) {
-                        int id = 0;
-                        CmsiRow row;
-                        if (!toInts(f, {&id, &row.Sortie12, &row.BlocETEhiver, &row.MaskAno, &row.MaskDgt}))
-                            return false;
-                        row.Code2 = f[5];
-                        Cmsi[id] = row;
-                        return true;
-                    }) &&
-           ReadRows("SELECT IdCMSI || '|' || COALESCE(CodNiv3, '') FROM cmsi", 2,
-                    [this](const QByteArrayList &f) {
-                        int id = 0;
-                        if (!toInts(f, {&id}))
-                            return false;
-                        Cmsi[id].Code3 = f[1];
-                        return true;
-                    }) &&
-           ReadRows("SELECT COALESCE(AdresseMaitre, -1) || '|' || COALESCE(AdresseEsclave, -1) FROM matricage", 2,
-                    [this](const QByteArrayList &f) {
-                        int master = -1;
-                        int slave = -1;
-                        if (!toInts(f, {&master, &slave}))
-                            return false;
-                        LinkRows.emplace_back(master, slave);
-                        return true;
-                    });
+    std::optional<ConfigurationRows> rows = Form.Db().ReadConfigurationRows();
+    if (!rows)
+        return false;
+    for (AddressRow &row : rows->Addresses)
+        Children[row.Parent].push_back(std::move(row));
+    for (const FonctionTypeRow &row : rows->Fonctions)
+        Fonctions[row.Id] = row;
+    for (ChannelModeRow &row : rows->Channels)
+        Channels[row.Id] = std::move(row);
+    for (const ZoneTempoRow &row : rows->Zones)
+        ZoneTempo[row.Id] = row.Tempo != 0;
+    for (const EcsPortRow &row : rows->Ecs)
+        EcsPort[row.Id] = row.Port;
+    for (CmsiOptionsRow &row : rows->Cmsi)
+        Cmsi[row.Id] = std::move(row);
+    LinkRows = std::move(rows->Links);
+    return true;
 }
 
 bool ConfigurationLoader::Load()
 {
     const QString failure = QStringLiteral("La configuration n'a pas pu être lue dans la base de données.");
     if (!ReadTables()) {
-        Form.ShowMessage(failure);
-        return false;
-    }
-    const int maxId = Form.Db().GetMaxAddressId();
-    if (maxId < 0 && MaxId >= 0) {
         Form.ShowMessage(failure);
         return false;
     }
@@ -242,9 +115,12 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
             ++Form.NbCMSI;
             cmsi->SetId(row.Id);
             LoadNode(row.Id, cmsi);
+            // The bus positions and rack 0's, as a CMSI made in the editor has them: without them
+            // a CMSI stored without racks could never be given one.
+            cmsi->Lengthen(TCMSI::kRackZeroSlot);
             cmsi->SetNameSuffix(suffixOf(row.Label));
             cmsi->RefreshTreeText();
-            const CmsiRow record = Cmsi.count(row.Id) ? Cmsi[row.Id] : CmsiRow{};
+            const CmsiOptionsRow record = Cmsi.count(row.Id) ? Cmsi[row.Id] : CmsiOptionsRow{};
             cmsi->SetAccessCodes(fromCp1252(record.Code2), fromCp1252(record.Code3));
             cmsi->SetOptionBits(static_cast<unsigned char>(
                 (record.Sortie12 == 1 ? TCMSI::kSortie12 : 0) | (record.BlocETEhiver == 1 ? TCMSI::kBlocETEhiver : 0) |
@@ -253,7 +129,10 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
             Form.UpdateSelection(cmsi->GetTreeNode());
             return true;
         }
-        if (row.Type == DbAdresseType::ECS && inRange(1, TForm1::kMaxEcs) && !Form.GetEcs(n)) {
+        const auto port = EcsPort.find(row.Id);
+        const int portCode = port != EcsPort.end() ? port->second : 0;
+        if (row.Type == DbAdresseType::ECS && inRange(1, TForm1::kMaxEcs) && !Form.GetEcs(n) &&
+            TECS::IsPortCode(portCode)) {
             Form.Window().ShowStatus(TexteMulti(29) + QString::number(n));
             auto *ecs = new TECS(Form, n);
             Form.TabECS[static_cast<std::size_t>(n)] = NodePtr(ecs);
@@ -262,8 +141,7 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
             LoadNode(row.Id, ecs);
             ecs->SetNameSuffix(suffixOf(row.Label));
             ecs->RefreshTreeText();
-            const auto port = EcsPort.find(row.Id);
-            ecs->SetPort(port != EcsPort.end() ? port->second : 0);
+            ecs->SetPort(portCode);
             ecs->GetTreeNode()->Select();
             Form.UpdateSelection(ecs->GetTreeNode());
             return true;
@@ -308,7 +186,7 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
         NodePtr owned(new TVoieTrans(n, static_cast<TRTX4 &>(*parent)));
         auto &channel = static_cast<TVoieTrans &>(parent->Adopt(std::move(owned), n, n));
         channel.SetId(row.Id);
-        const ChannelRow record = Channels.count(row.Id) ? Channels[row.Id] : ChannelRow{};
+        const ChannelModeRow record = Channels.count(row.Id) ? Channels[row.Id] : ChannelModeRow{};
         const int direction = VoieKindRule::DirectionOf(record.ModeType);
         channel.SetDirection(direction);
         if (direction == VoieDirection::Sortie || direction == VoieDirection::Systeme) {
@@ -321,7 +199,7 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
         }
         if (const auto kind = VoieKindRule::KindOf(direction, record.ModeId))
             channel.SetKind(*kind);
-        channel.SetOption(record.Reboucle);
+        channel.SetOption(record.Reboucle != 0);
         channel.SetNameSuffix(suffixOf(row.Label));
         channel.RefreshTreeText();
         channel.GetTreeNode()->SetImage(channel.TreeImage());
@@ -337,7 +215,7 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
         if (row.Type != DbAdresseType::Fonction)
             return false;
         auto &rack = static_cast<TRack &>(*parent);
-        const FonctionRow record = Fonctions.count(row.Id) ? Fonctions[row.Id] : FonctionRow{};
+        const FonctionTypeRow record = Fonctions.count(row.Id) ? Fonctions[row.Id] : FonctionTypeRow{};
         const bool uga = record.Type == 9;
         const int last = uga ? n + TUGA::kUnits - 1 : n;
         if (n < 1 || last > rack.GetCapacity() || (uga && (n - 1) % TUGA::kUnits != 0) || !slotsFree(rack, n, last))

@@ -6,6 +6,7 @@
 #include "ProjectText.h"
 #include "Records.h"
 #include "SqlParam.h"
+#include "TableRows.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MessageSink;
@@ -91,9 +93,6 @@ public:
     TInfoFonct ReadFonction(int id);
     TInfoVoie ReadVoieTrans(int id);
     TInfoZone ReadZone(int id);
-    // The first column of every row, as text (NULL as empty): for reads that must tell a missing
-    // row from a failure, which throws like the records.
-    QByteArrayList ReadTexts(const QByteArray &sql);
     void SelectModesDas(const QByteArray &type, std::array<TmodeDas, kModesDasSize> &modes,
                         bool channel5Only);
 
@@ -169,6 +168,20 @@ public:
     int InsertZone(int n, int ecsId);
     int InsertFonction(int n, int rackId, int rackNumber, bool isUGA);
     int InsertKVEB(int n, int channelId, const QByteArray &label);
+
+    // Typed reads that tell a missing row from a failure. ReadConfigurationRows shows a database
+    // error as the generic operations do and returns none; the compile's reads below it let the
+    // error leave as fb::Error, as the records do, and give an empty result for a missing row.
+    std::optional<ConfigurationRows> ReadConfigurationRows();
+    std::optional<QByteArray> ReadAddressLabel(int id);
+    // The labels of the node's children (a channel's line devices) by ascending number.
+    QByteArrayList ReadChildLabels(int id);
+    // The zones under an ECS with their rows, in no particular order.
+    std::vector<EcsZoneRow> ReadEcsZones(int ecsId);
+    // ecs.NumPort as stored (NULL reads 0); none when the ECS has no row.
+    std::optional<int> ReadEcsPort(int id);
+    // fonction.Temporisation: -1 when there is no row or after a failure, as GetFonctionDuration.
+    int GetFonctionDelay(int id);
 
 private:
     friend class Batch;

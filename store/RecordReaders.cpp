@@ -155,17 +155,6 @@ TInfoZone FireBEmbed::ReadZone(int id)
     return info;
 }
 
-QByteArrayList FireBEmbed::ReadTexts(const QByteArray &sql)
-{
-    QByteArrayList rows;
-    Read([&](fb::Statement &st) {
-        st.Execute(sql);
-        while (st.Fetch())
-            rows.append(st.Text(1).value_or(QByteArray()));
-    });
-    return rows;
-}
-
 void FireBEmbed::SelectModesDas(const QByteArray &type, std::array<TmodeDas, kModesDasSize> &modes,
                                 bool channel5Only)
 {

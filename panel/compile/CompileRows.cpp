@@ -6,14 +6,8 @@
 #include "Classvoietrans.h"
 #include "Classzone.h"
 #include "CompileError.h"
-#include "Cp1252.h"
 
 namespace {
-
-QByteArray num(int value)
-{
-    return QByteArray::number(value);
-}
 
 [[noreturn]] void missing(const TAdresse &node)
 {
@@ -69,11 +63,20 @@ TInfoCMSI CompileRows::Cmsi(const TAdresse &cmsi)
 
 QByteArray CompileRows::Label(const TAdresse &node)
 {
-    const QByteArrayList rows =
-        Db.ReadTexts("SELECT adresse.Libelle FROM adresse WHERE adresse.IDAdresse = " + num(node.GetId()) + ";");
-    if (rows.isEmpty())
+    std::optional<QByteArray> label = Db.ReadAddressLabel(node.GetId());
+    if (!label)
         missing(node);
-    return rows.front();
+    return *label;
+}
+
+int CompileRows::EcsPort(const TECS &ecs)
+{
+    const std::optional<int> port = Db.ReadEcsPort(ecs.GetId());
+    if (!port)
+        missing(ecs);
+    if (!TECS::IsPortCode(*port))
+        throw CompileError(QStringLiteral("code de port %1 hors limites (0 pour le port 1, 1 pour le port 2) : ").arg(*port) + ElementName(ecs));
+    return *port;
 }
 
 const TInfoFonct &CompileRows::Fonction(const TAdresse &node)
@@ -94,8 +97,7 @@ const CompileRows::Channel &CompileRows::Voie(const TVoieTrans &channel)
     read.Row = Db.ReadVoieTrans(channel.GetId());
     if (read.Row.IDVOIETRANS == -1)
         missing(channel);
-    read.DeviceLabels = Db.ReadTexts("SELECT adresse.Libelle FROM adresse WHERE adresse.Parent = " +
-                                     num(channel.GetId()) + " ORDER BY adresse.Adresse;");
+    read.DeviceLabels = Db.ReadChildLabels(channel.GetId());
     return Channels.emplace(channel.GetId(), std::move(read)).first->second;
 }
 
@@ -104,23 +106,8 @@ const TInfoZone &CompileRows::Zone(const TZone &zone)
     const TAdresse *ecs = zone.GetParent();
     const int ecsId = ecs ? ecs->GetId() : 0;
     if (EcsRead.insert(ecsId).second) {
-        // Identifier, Tempo, NoBlocage, then the label, which may itself hold the separator.
-        const QByteArrayList rows = Db.ReadTexts(
-            "SELECT zone.IdZone || '|' || COALESCE(zone.Tempo, 0) || '|' || COALESCE(zone.NoBlocage, 0) || '|' || "
-            "COALESCE(adresse.Libelle, '') FROM zone, adresse WHERE adresse.Parent = " +
-            num(ecsId) + " AND zone.IdZone = adresse.IDAdresse;");
-        for (const QByteArray &row : rows) {
-            const qsizetype first = row.indexOf('|');
-            const qsizetype second = row.indexOf('|', first + 1);
-            const qsizetype third = row.indexOf('|', second + 1);
-            if (first < 0 || second < 0 || third < 0)
-                continue;
-            TInfoZone info;
-            info.Tempo = row.mid(first + 1, second - first - 1).toInt() != 0;
-            info.NoBlocage = row.mid(second + 1, third - second - 1).toInt() != 0;
-            info.Libelle = fromCp1252(row.mid(third + 1));
-            Zones[row.left(first).toInt()] = info;
-        }
+        for (EcsZoneRow &row : Db.ReadEcsZones(ecsId))
+            Zones[row.Id] = std::move(row.Zone);
     }
     const auto it = Zones.find(zone.GetId());
     if (it == Zones.end())

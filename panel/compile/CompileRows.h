@@ -6,6 +6,8 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <optional>
+
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,6 +28,8 @@ public:
     TInfoCMSI Cmsi(const TAdresse &cmsi);
     // adresse.Libelle of the node, in Windows-1252.
     QByteArray Label(const TAdresse &node);
+    // The stored port code of the ECS (0 for port 1, 1 for port 2); any other is a CompileError.
+    int EcsPort(const TECS &ecs);
     // The function's or UGA's row, read on first use.
     const TInfoFonct &Fonction(const TAdresse &node);
 

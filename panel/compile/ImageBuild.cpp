@@ -384,7 +384,7 @@ TFichier ImageBuild::Run(QStringList &lines)
         if (const TECS *ecs = Cmsi.Form().GetEcs(e)) {
             PendingEcs pending;
             pending.Record.Number = static_cast<std::uint8_t>(e);
-            pending.Record.Port = static_cast<std::uint8_t>(ecs->GetPort());
+            pending.Record.Port = static_cast<std::uint8_t>(Rows.EcsPort(*ecs));
             pending.Record.ZoneSlots = static_cast<std::uint16_t>(ecs->GetChildCount());
             pending.Label = Labels.Add(Rows.Label(*ecs));
             pending.SlotsBefore = slotsSoFar;

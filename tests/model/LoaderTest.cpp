@@ -226,6 +226,64 @@ TEST_F(LoaderTest, HostileRowsAreSkippedWithOneWarning)
     EXPECT_EQ(module.GetChannel(1)->GetLinks(), std::vector<TAdresse *>{function});
 }
 
+// ecs.NumPort holds 0 for port 1 and 1 for port 2; any other code is a hostile row.
+TEST_F(LoaderTest, AnEcsOnAPortOtherThanOneOrTwoIsSkippedWithItsZones)
+{
+    struct Case {
+        int Port;
+        bool Loaded;
+    };
+    const Case cases[] = {{-1, false}, {0, true}, {1, true}, {2, false}, {3, false}};
+    QByteArrayList lines;
+    int n = 1;
+    for (const Case &c : cases) {
+        const int ecs = 100 * n;
+        lines += {Address(ecs, 3, 0, n), "INSERT INTO ecs (IdECS,NumPort) VALUES (" + QByteArray::number(ecs) + "," +
+                                             QByteArray::number(c.Port) + ");",
+                  Address(ecs + 1, 9, ecs, 1), "INSERT INTO zone (IdZone,Tempo) VALUES (" + QByteArray::number(ecs + 1) +
+                                                   ",1);"};
+        ++n;
+    }
+    LoadProject(lines);
+    EXPECT_EQ(F.Window.Messages.size(), 1);
+    n = 1;
+    for (const Case &c : cases) {
+        const TECS *ecs = Form.GetEcs(n++);
+        ASSERT_EQ(ecs != nullptr, c.Loaded) << "port code " << c.Port;
+        if (ecs) {
+            EXPECT_EQ(ecs->GetPort(), c.Port);
+            EXPECT_NE(ecs->GetZone(1), nullptr);
+        }
+    }
+    EXPECT_EQ(Form.NbECS, 3);
+}
+
+// A CMSI stored without rack rows (or without bus rows) still has the places of its buses and of
+// rack 0, so that racks can be added to it, also after rack 0 came and went.
+TEST_F(LoaderTest, ACmsiStoredWithoutRacksCanTakeRacks)
+{
+    const QByteArrayList buses = {Address(11, 5, 10, 1), Address(12, 5, 10, 2), Address(13, 5, 10, 3),
+                                  Address(14, 5, 10, 4)};
+    for (const bool withBuses : {true, false}) {
+        SCOPED_TRACE(withBuses ? "with buses" : "without buses");
+        LoadProject(QByteArrayList{Address(10, 2, 0, 1), Cmsi(10)} + (withBuses ? buses : QByteArrayList{}));
+        EXPECT_TRUE(F.Window.Messages.isEmpty()) << F.Window.Messages.join(u'\n').toStdString();
+        TCMSI &cmsi = *Form.GetCmsi(1);
+        EXPECT_EQ(cmsi.GetChildCount(), TCMSI::kRackZeroSlot);
+        ASSERT_TRUE(cmsi.CreateRackZero());
+        ASSERT_TRUE(cmsi.RemoveRackZero());
+        ASSERT_TRUE(cmsi.AddRack());
+        TRack *one = cmsi.GetRack(1);
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(cmsi.GetChild(TCMSI::kRackZeroSlot + 1), one);
+        EXPECT_EQ(one->GetCapacity(), 4);
+        ASSERT_TRUE(cmsi.AddRack());
+        EXPECT_NE(cmsi.GetRack(2), nullptr);
+        const QStringList problems = checkConsistency(Form, F);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(LoaderTest, LinksAcrossTwoCmsiAreSkipped)
 {
     LoadProject({

@@ -350,8 +350,12 @@ QStringList checkConsistency(TForm1 &form, ModelFixture &fixture)
 
             // Slots: parent pointers, numbers from positions, a UGA on four aligned slots.
             const auto &cells = node.GetSlots();
-            if (!cells.empty() && !cells.back())
+            // A CMSI keeps the places of its buses and of rack 0 even when they are empty.
+            const bool rackZeroPlace = node.GetType() == NodeType::CMSI && cells.size() == TCMSI::kRackZeroSlot;
+            if (!cells.empty() && !cells.back() && !rackZeroPlace)
                 fail(name + QStringLiteral(": slot list ends with an empty slot"));
+            if (node.GetType() == NodeType::CMSI && cells.size() < TCMSI::kRackZeroSlot)
+                fail(name + QStringLiteral(": no place for rack 0"));
             const int limit = node.GetType() == NodeType::CMSI ? 35 : node.GetCapacity();
             if (node.GetChildCount() > limit)
                 fail(name + QStringLiteral(": %1 slots").arg(node.GetChildCount()));

@@ -136,6 +136,26 @@ TEST_F(NodeTest, RackZeroHoldsThirtyTwoMaskedFunctionsThatAreNotCounted)
     ExpectConsistent();
 }
 
+// The selection shows rack 0's page: its functions must be there by then, each with its picture.
+TEST_F(NodeTest, RackZeroIsSelectedWithItsFunctionsInPlaceAndTheirPictures)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    int heldWhenSelected = -1;
+    F.Window.OnSelection = [&] {
+        if (const TRack *zero = cmsi.GetRack(0))
+            heldWhenSelected = zero->GetChildCount();
+    };
+    const int before = F.Window.Selections;
+    ASSERT_TRUE(cmsi.CreateRackZero());
+    F.Window.OnSelection = nullptr;
+    EXPECT_EQ(F.Window.Selections, before + 1);
+    EXPECT_EQ(heldWhenSelected, 32);
+    const TRack &zero = *cmsi.GetRack(0);
+    EXPECT_TRUE(viewOf(zero).Calls.contains(QStringLiteral("Select")));
+    for (const TAdresse *function : zero.GetSlots())
+        EXPECT_EQ(viewOf(*function).Calls.count(QStringLiteral("CreateImage")), 1) << function->GetNumber();
+}
+
 TEST_F(NodeTest, ZonesFillGapsPadAndFollowTheLast)
 {
     TECS &ecs = F.Ecs(1);

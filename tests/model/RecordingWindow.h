@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Keeps what the model asked of the window: messages, questions (answered by Answer), status
@@ -12,7 +13,12 @@
 class RecordingWindow : public MainWindowOps {
 public:
     void ShowMessage(const QString &text) override { Messages.append(text); }
-    void UpdateSelection(NodeView *) override { ++Selections; }
+    void UpdateSelection(NodeView *) override
+    {
+        ++Selections;
+        if (OnSelection)
+            OnSelection();
+    }
     void ShowPage(int page) override { Pages.append(page); }
     void OpenTransfer() override { ++Transfers; }
     void PumpMessages() override {}
@@ -40,6 +46,8 @@ public:
     bool Enabled = true;
     int Selections = 0;
     int Transfers = 0;
+    // Runs at each selection, to see the tree as the page that the selection shows would.
+    std::function<void()> OnSelection;
 };
 
 // The view of one node: its item's text and image, and the operations the model called on it.

@@ -379,6 +379,82 @@ TEST_F(Database, DefaultSystemOutputModes)
     EXPECT_EQ(channel5[0].IDModeDas, 0);
 }
 
+// The typed reads tell a missing row from a failure by their result alone, and give every column
+// as stored: a label holding any character, NULL numbers as the value each read names.
+TEST_F(Database, TypedReadsGiveNoRowAsEmptyAndColumnsAsStored)
+{
+    const std::optional<ConfigurationRows> empty = F.Db().ReadConfigurationRows();
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->Addresses.empty());
+    EXPECT_TRUE(empty->Links.empty());
+    EXPECT_FALSE(F.Db().ReadAddressLabel(12345).has_value());
+    EXPECT_TRUE(F.Db().ReadChildLabels(12345).isEmpty());
+    EXPECT_TRUE(F.Db().ReadEcsZones(12345).empty());
+    EXPECT_FALSE(F.Db().ReadEcsPort(12345).has_value());
+    EXPECT_EQ(F.Db().GetFonctionDelay(12345), -1);
+
+    const int ecs = F.Db().InsertEcs(1);
+    const int zone = F.Db().InsertZone(2, ecs);
+    const int unlabelled = F.Db().InsertZone(1, ecs);
+    const QByteArray id = QByteArray::number(zone);
+    ASSERT_TRUE(F.Db().UpdateAddressLabel(zone, "a|b;'c"));
+    ASSERT_TRUE(F.Db().ExecuteSql("UPDATE adresse SET Libelle = NULL WHERE IDAdresse = " +
+                                  QByteArray::number(unlabelled) + ";"));
+    ASSERT_TRUE(F.Db().ExecuteSql("UPDATE zone SET Tempo = NULL, NoBlocage = 1 WHERE IdZone = " + id + ";"));
+    ASSERT_TRUE(F.Db().ExecuteSql("UPDATE ecs SET NumPort = NULL;"));
+    ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO adresse (IDAdresse, IdType, Parent, Adresse) VALUES (900, 10, " + id +
+                                  ", NULL);"));
+    ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO matricage VALUES (NULL, " + id + ");"));
+
+    const std::optional<ConfigurationRows> rows = F.Db().ReadConfigurationRows();
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->Addresses.size(), 3u); // the line device is left out
+    for (const AddressRow &row : rows->Addresses) {
+        if (row.Id == zone) {
+            EXPECT_EQ(row.Type, 9);
+            EXPECT_EQ(row.Parent, ecs);
+            EXPECT_EQ(row.Number, 2);
+            EXPECT_EQ(row.Label, QByteArray("a|b;'c"));
+        }
+        if (row.Id == unlabelled) {
+            EXPECT_TRUE(row.Label.isEmpty());
+        }
+    }
+    ASSERT_EQ(rows->Ecs.size(), 1u);
+    EXPECT_EQ(rows->Ecs[0].Port, 0);
+    ASSERT_EQ(rows->Links.size(), 1u);
+    EXPECT_EQ(rows->Links[0].Master, -1);
+    EXPECT_EQ(rows->Links[0].Slave, zone);
+
+    EXPECT_EQ(F.Db().ReadAddressLabel(zone), std::optional<QByteArray>("a|b;'c"));
+    EXPECT_EQ(F.Db().ReadAddressLabel(unlabelled), std::optional<QByteArray>(QByteArray()));
+    EXPECT_EQ(F.Db().ReadEcsPort(ecs), std::optional<int>(0));
+    EXPECT_EQ(F.Db().ReadChildLabels(ecs), (QByteArrayList{QByteArray(), "a|b;'c"}));
+    const std::vector<EcsZoneRow> zones = F.Db().ReadEcsZones(ecs);
+    ASSERT_EQ(zones.size(), 2u);
+    const EcsZoneRow &read = zones[0].Id == zone ? zones[0] : zones[1];
+    EXPECT_EQ(read.Id, zone);
+    EXPECT_FALSE(read.Zone.Tempo);
+    EXPECT_TRUE(read.Zone.NoBlocage);
+    EXPECT_EQ(read.Zone.Libelle, QStringLiteral("a|b;'c"));
+    EXPECT_TRUE(F.Messages.Shown.isEmpty());
+}
+
+TEST_F(Database, TypedReadsReportAFailureApartFromNoRow)
+{
+    F.Db().InsertEcs(1);
+    ASSERT_TRUE(F.Db().ExecuteSql("DROP PROCEDURE DUMPZONE;"));
+    ASSERT_TRUE(F.Db().ExecuteSql("DROP PROCEDURE INSERT_ZONE;"));
+    ASSERT_TRUE(F.Db().ExecuteSql("DROP TABLE zone;"));
+    F.Messages.Shown.clear();
+    // The whole-configuration read shows the engine's message once and gives no rows at all.
+    EXPECT_FALSE(F.Db().ReadConfigurationRows().has_value());
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+    // The compile's reads let the error leave, as the records do.
+    EXPECT_THROW(F.Db().ReadEcsZones(1), fb::Error);
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+}
+
 TEST_F(Database, ModesByTypeStopAtThirtyFive)
 {
     std::array<TmodeDas, kModesDasSize> modes{};

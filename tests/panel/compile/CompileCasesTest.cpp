@@ -152,6 +152,12 @@ TEST(CompileFailure, MissingRowsAndValuesNoByteCanHold)
         QString Expected;
     };
     const auto channel1 = [](TCMSI &cmsi) { return cmsi.GetBus(1)->GetModule(1)->GetChannel(1); };
+    const auto storedPort = [](int code) {
+        return [code](ModelFixture &f, TCMSI &) {
+            f.Execute("UPDATE ecs SET NumPort = " + QByteArray::number(code) + " WHERE IdECS = " +
+                      id(*f.Form().GetEcs(1)) + ";");
+        };
+    };
     const Case cases[] = {
         {"function row",
          [](ModelFixture &f, TCMSI &cmsi) {
@@ -173,6 +179,13 @@ TEST(CompileFailure, MissingRowsAndValuesNoByteCanHold)
              f.Execute("DELETE FROM adresse WHERE IDAdresse = " + id(*f.Form().GetEcs(1)) + ";");
          },
          QStringLiteral("ECS n°1")},
+        {"ECS port code 3", storedPort(3),
+         QStringLiteral("code de port 3 hors limites (0 pour le port 1, 1 pour le port 2) : ECS n°1")},
+        {"ECS port code -1", storedPort(-1),
+         QStringLiteral("code de port -1 hors limites (0 pour le port 1, 1 pour le port 2) : ECS n°1")},
+        {"ECS's own row",
+         [](ModelFixture &f, TCMSI &) { f.Execute("DELETE FROM ecs WHERE IdECS = " + id(*f.Form().GetEcs(1)) + ";"); },
+         QStringLiteral("élément absent de la base de données : ECS n°1")},
         {"CMSI row",
          [](ModelFixture &f, TCMSI &cmsi) { f.Execute("DELETE FROM cmsi WHERE IdCMSI = " + id(cmsi) + ";"); },
          QStringLiteral("CMSI n°1")},
