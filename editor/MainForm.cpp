@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AddButton.h"
+#include "BusZoneLinkPages.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classecs.h"
@@ -134,6 +135,7 @@ MainForm::MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent)
     BuildControls();
     BuildMenus();
     SetCaptions();
+    RegisterBusZoneLinkPages(*this);
     // The design size is the least size, unless the screen is smaller: then the tree panel and
     // the pages give way (FormResize).
     QSize least(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -760,6 +762,24 @@ std::unique_ptr<NodePage> MainForm::MakePage(TAdresse &node)
 {
     const auto it = PageMakers.find(node.GetType());
     return it == PageMakers.end() || !it->second ? nullptr : it->second(node, *this);
+}
+
+void MainForm::AddPagePart(NodeType type, NodePageMaker maker)
+{
+    PageParts[type].push_back(std::move(maker));
+}
+
+std::vector<std::unique_ptr<NodePage>> MainForm::MakePageParts(TAdresse &node)
+{
+    std::vector<std::unique_ptr<NodePage>> parts;
+    const auto it = PageParts.find(node.GetType());
+    if (it == PageParts.end())
+        return parts;
+    for (const NodePageMaker &maker : it->second) {
+        if (std::unique_ptr<NodePage> part = maker(node, *this))
+            parts.push_back(std::move(part));
+    }
+    return parts;
 }
 
 std::unique_ptr<NodeView> MainForm::CreateView(TAdresse &node)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class DragController;
 class EquipmentTree;
@@ -91,6 +92,9 @@ public:
     const QString &ProjectPath() const { return Project; }
 
     void SetPageMaker(NodeType type, NodePageMaker maker);
+    // Adds a part to the page of every node of the kind: it takes the same calls right after the
+    // node's own page (the link lists that sit on the rack page of the functions and UGA).
+    void AddPagePart(NodeType type, NodePageMaker maker);
     void SetEditorOpener(NodeType type, EditorOpener opener);
     // The scenario viewer opened from the tree's popup on a channel, function, UGA or zone.
     void SetScenarioOpener(EditorOpener opener) { ScenarioOpener = std::move(opener); }
@@ -99,6 +103,7 @@ public:
     // ViewFactory, and what the views ask back.
     std::unique_ptr<NodeView> CreateView(TAdresse &node) override;
     std::unique_ptr<NodePage> MakePage(TAdresse &node);
+    std::vector<std::unique_ptr<NodePage>> MakePageParts(TAdresse &node);
     void ViewGone(TreeItemView &view);
     bool IsAlive(const TAdresse *node) const { return Live.contains(node); }
     void OpenEditor(TAdresse &node);
@@ -206,6 +211,7 @@ private:
     Prompts &Questions;
     PictureFactory PictureBook;
     std::map<NodeType, NodePageMaker> PageMakers;
+    std::map<NodeType, std::vector<NodePageMaker>> PageParts;
     std::map<NodeType, EditorOpener> EditorOpeners;
     EditorOpener ScenarioOpener;
     RepeatClock Clock;

@@ -18,10 +18,12 @@ TreeItemView::TreeItemView(MainForm &window, TAdresse &node, QTreeWidgetItem *it
 {
     TreeItem->setData(0, kViewRole, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     OwnPage = Window.MakePage(node);
+    Parts = Window.MakePageParts(node);
 }
 
 TreeItemView::~TreeItemView()
 {
+    Parts.clear();
     OwnPage.reset();
     Window.ViewGone(*this);
     // The children's items went with their nodes; deleting this one must not run the tree's
@@ -77,43 +79,39 @@ void TreeItemView::MoveItem(NodeView *before, NodeView &parent)
 
 void TreeItemView::RefreshLabel()
 {
-    if (OwnPage)
-        OwnPage->RefreshLabel();
+    EachPage([](NodePage &page) { page.RefreshLabel(); });
 }
 
 void TreeItemView::CreateImage()
 {
-    if (OwnPage)
-        OwnPage->CreateImage();
+    EachPage([](NodePage &page) { page.CreateImage(); });
 }
 
 void TreeItemView::HideImage()
 {
-    if (OwnPage)
-        OwnPage->HideImage();
+    EachPage([](NodePage &page) { page.HideImage(); });
 }
 
 bool TreeItemView::DestroyImage()
 {
-    return OwnPage ? OwnPage->DestroyImage() : true;
+    bool unselected = true;
+    EachPage([&unselected](NodePage &page) { unselected = page.DestroyImage() && unselected; });
+    return unselected;
 }
 
 void TreeItemView::ShowPanel(bool multi)
 {
-    if (OwnPage)
-        OwnPage->ShowPanel(multi);
+    EachPage([multi](NodePage &page) { page.ShowPanel(multi); });
 }
 
 void TreeItemView::HidePanel()
 {
-    if (OwnPage)
-        OwnPage->HidePanel();
+    EachPage([](NodePage &page) { page.HidePanel(); });
 }
 
 void TreeItemView::HidePage()
 {
-    if (OwnPage)
-        OwnPage->HidePage();
+    EachPage([](NodePage &page) { page.HidePage(); });
 }
 
 void TreeItemView::Edit()
@@ -123,18 +121,15 @@ void TreeItemView::Edit()
 
 void TreeItemView::LinkAdded(TAdresse &partner)
 {
-    if (OwnPage)
-        OwnPage->LinkAdded(partner);
+    EachPage([&partner](NodePage &page) { page.LinkAdded(partner); });
 }
 
 void TreeItemView::LinkRemoved(TAdresse &partner)
 {
-    if (OwnPage)
-        OwnPage->LinkRemoved(partner);
+    EachPage([&partner](NodePage &page) { page.LinkRemoved(partner); });
 }
 
 void TreeItemView::LinksCleared()
 {
-    if (OwnPage)
-        OwnPage->LinksCleared();
+    EachPage([](NodePage &page) { page.LinksCleared(); });
 }

@@ -3,6 +3,7 @@
 #include "NodeView.h"
 
 #include <memory>
+#include <vector>
 
 class MainForm;
 class NodePage;
@@ -20,7 +21,8 @@ public:
 
     QTreeWidgetItem *Item() const { return TreeItem; }
     TAdresse &Node() const { return Owner; }
-    // The node kind's page, or none when that kind has no page yet.
+    // The node kind's page, or none when that kind has no page yet. Parts of other pages that
+    // follow the node (MainForm::AddPagePart) take every call after it.
     NodePage *Page() const { return OwnPage.get(); }
     int Image() const { return ImageIndex; }
 
@@ -46,9 +48,19 @@ public:
     void LinksCleared() override;
 
 private:
+    // The page, then its parts.
+    template <typename Call> void EachPage(Call call)
+    {
+        if (OwnPage)
+            call(*OwnPage);
+        for (const std::unique_ptr<NodePage> &part : Parts)
+            call(*part);
+    }
+
     MainForm &Window;
     TAdresse &Owner;
     QTreeWidgetItem *TreeItem;
     std::unique_ptr<NodePage> OwnPage;
+    std::vector<std::unique_ptr<NodePage>> Parts;
     int ImageIndex = 0;
 };

@@ -40,25 +40,36 @@ int dropSide(LinkListKind kind)
 bool LinkListEdit::Accepts(const TForm1 &form, LinkListKind kind, int channel, TAdresse *dragged)
 {
     TAdresse *owner = OwnerOf(form, kind, channel);
-    if (!owner || !dragged)
-        return false;
-    switch (kind) {
-    case LinkListKind::Inputs:
-        return TAdresse::CanAccept(*owner, dragged, true, false);
-    case LinkListKind::Outputs:
-        return TAdresse::CanAccept(*owner, dragged, false, true);
-    case LinkListKind::Zone:
-    case LinkListKind::Channel:
-        return TAdresse::CanAccept(*owner, dragged, false, false);
-    }
-    return false;
+    return owner && Accepts(*owner, kind, dragged);
 }
 
 bool LinkListEdit::Drop(TForm1 &form, LinkListKind kind, int channel, TAdresse *dragged)
 {
-    if (!Accepts(form, kind, channel, dragged))
+    TAdresse *owner = OwnerOf(form, kind, channel);
+    return owner && Drop(*owner, kind, dragged);
+}
+
+bool LinkListEdit::Accepts(TAdresse &owner, LinkListKind kind, TAdresse *dragged)
+{
+    if (!dragged)
         return false;
-    return TAdresse::Link(*OwnerOf(form, kind, channel), dragged, dropSide(kind));
+    switch (kind) {
+    case LinkListKind::Inputs:
+        return TAdresse::CanAccept(owner, dragged, true, false);
+    case LinkListKind::Outputs:
+        return TAdresse::CanAccept(owner, dragged, false, true);
+    case LinkListKind::Zone:
+    case LinkListKind::Channel:
+        return TAdresse::CanAccept(owner, dragged, false, false);
+    }
+    return false;
+}
+
+bool LinkListEdit::Drop(TAdresse &owner, LinkListKind kind, TAdresse *dragged)
+{
+    if (!Accepts(owner, kind, dragged))
+        return false;
+    return TAdresse::Link(owner, dragged, dropSide(kind));
 }
 
 bool LinkListEdit::Unlink(TAdresse &owner, LinkListKind kind, const std::vector<TAdresse *> &partners)

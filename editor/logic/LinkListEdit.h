@@ -25,6 +25,9 @@ public:
     // was made (a refusal of the rules shows its own message).
     static bool Accepts(const TForm1 &form, LinkListKind kind, int channel, TAdresse *dragged);
     static bool Drop(TForm1 &form, LinkListKind kind, int channel, TAdresse *dragged);
+    // The same for the owner a list shows: a drop links to the node whose partners are on screen.
+    static bool Accepts(TAdresse &owner, LinkListKind kind, TAdresse *dragged);
+    static bool Drop(TAdresse &owner, LinkListKind kind, TAdresse *dragged);
 
     // "Effacer" and the Delete key: the links of the list's owner with the given partners go,
     // all or none. True when they are gone (false, with nothing changed, when the database

@@ -77,13 +77,40 @@ void PagePicturePainter::Module(QPainter &painter, const QImage &bitmap, int num
     painter.restore();
 }
 
+QStringList PagePicturePainter::WrappedLines(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QStringList lines;
+    QString rest = text;
+    while (metrics.horizontalAdvance(rest) > width) {
+        // The last blank, or the dash before a mode, that leaves a first line short enough.
+        int cut = -1;
+        for (int i = 1; i < rest.size(); ++i) {
+            const QChar c = rest.at(i);
+            if ((c == QLatin1Char(' ') || c == QLatin1Char('-')) && metrics.horizontalAdvance(rest.left(i)) <= width)
+                cut = i;
+        }
+        if (cut < 0)
+            break;
+        lines.append(rest.left(cut));
+        rest = rest.mid(rest.at(cut) == QLatin1Char(' ') ? cut + 1 : cut);
+    }
+    lines.append(rest);
+    return lines;
+}
+
 void PagePicturePainter::Channel(QPainter &painter, const QImage &bitmap, const QString &caption)
 {
     painter.save();
     stretched(painter, bitmap, BusPageGeometry::kChannelPictureSize);
     painter.setFont(CaptionFont(false));
     painter.setPen(Qt::black);
-    OpaqueText(painter, BusPageGeometry::ChannelCaptionPoint(), caption, Qt::white);
+    // A caption wider than the picture goes on to a second line rather than being cut.
+    const QFontMetrics metrics(painter.font());
+    QPoint at = BusPageGeometry::ChannelCaptionPoint();
+    for (const QString &line : WrappedLines(caption, metrics, BusPageGeometry::kChannelPictureSize.width())) {
+        OpaqueText(painter, at, line, Qt::white);
+        at.ry() += metrics.height();
+    }
     painter.restore();
 }
 

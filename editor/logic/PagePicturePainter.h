@@ -5,15 +5,18 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
+class QFontMetrics;
 class QPainter;
 
 // Paints the pictures of the pages from their state, at their own size and with the painter's
 // origin at their top-left corner: a module (its bitmap, its number, a red frame when selected,
-// green otherwise), a channel (its bitmap and caption), a function or UGA (its bitmap, its
-// caption, the frame and indicator boxes red when selected, black and white otherwise). The page
-// widgets call it from their paint events and the rack printout for every function and UGA, so
-// screen and paper look alike. A null bitmap leaves the picture's own background. Stateless.
+// green otherwise), a channel (its bitmap and caption, on two lines when it is wider than the
+// picture), a function or UGA (its bitmap, its caption, the frame and indicator boxes red when
+// selected, black and white otherwise). The page widgets call it from their paint events and the
+// rack printout for every function and UGA, so screen and paper look alike. A null bitmap leaves
+// the picture's own background. Stateless.
 class PagePicturePainter {
 public:
     static const QColor kSelected;      // red
@@ -28,6 +31,10 @@ public:
     static void Channel(QPainter &painter, const QImage &bitmap, const QString &caption);
     static void Function(QPainter &painter, const QImage &bitmap, const QString &caption, bool selected);
     static void Uga(QPainter &painter, const QImage &bitmap, const QString &caption, bool selected);
+
+    // The text in lines no wider than the width, broken at blanks or before a dash; a word that
+    // does not fit stays whole.
+    static QStringList WrappedLines(const QString &text, const QFontMetrics &metrics, int width);
 
     // Text at a top-left point on an opaque background of the given colour.
     static void OpaqueText(QPainter &painter, const QPoint &topLeft, const QString &text, const QColor &background);

@@ -133,8 +133,9 @@ void ModelFixture::FillFunctionUnits(TCMSI &cmsi)
     }
 }
 
-void ModelFixture::Configure(TVoieTrans &channel, int direction, int kind, int mode)
+void configureChannel(TVoieTrans &channel, int direction, int kind, int mode)
 {
+    FireBEmbed &db = channel.Form().Db();
     int modeId = 0;
     switch (direction) {
     case VoieDirection::Sortie:
@@ -155,10 +156,10 @@ void ModelFixture::Configure(TVoieTrans &channel, int direction, int kind, int m
     const char *modes[] = {"rupture", "emission", "impulsionnel"};
     const bool output = direction == VoieDirection::Sortie || direction == VoieDirection::Systeme;
     const QByteArray outputMode = output ? modes[mode] : "entree";
-    if (Db().ReadVoieTrans(channel.GetId()).IDVOIETRANS < 0 && !Db().InsertVoieTrans(channel.GetId()))
+    if (db.ReadVoieTrans(channel.GetId()).IDVOIETRANS < 0 && !db.InsertVoieTrans(channel.GetId()))
         throw std::runtime_error("voietrans row not inserted");
-    if (!Db().UpdateVoieTrans(channel.GetId(),
-                              "IdMode = " + QByteArray::number(modeId) + ", ModeSortie = '" + outputMode + "'"))
+    if (!db.UpdateVoieTrans(channel.GetId(),
+                            "IdMode = " + QByteArray::number(modeId) + ", ModeSortie = '" + outputMode + "'"))
         throw std::runtime_error("voietrans row not updated");
     channel.SetDirection(direction);
     if (output)
@@ -166,12 +167,23 @@ void ModelFixture::Configure(TVoieTrans &channel, int direction, int kind, int m
     channel.SetKind(kind);
 }
 
-void ModelFixture::SetKind(TFonction &function, int kind)
+void setFunctionKind(TFonction &function, int kind)
 {
     static const int types[] = {4, 3, 6, 1, 7, 5, 8, 10, 12, 13};
-    if (!Db().UpdateFonction(function.GetId(), "IDTypeFonction = " + QByteArray::number(types[kind])))
+    FireBEmbed &db = function.Form().Db();
+    if (!db.UpdateFonction(function.GetId(), "IDTypeFonction = " + QByteArray::number(types[kind])))
         throw std::runtime_error("function type not written");
     function.SetKind(kind);
+}
+
+void ModelFixture::Configure(TVoieTrans &channel, int direction, int kind, int mode)
+{
+    configureChannel(channel, direction, kind, mode);
+}
+
+void ModelFixture::SetKind(TFonction &function, int kind)
+{
+    setFunctionKind(function, kind);
 }
 
 void ModelFixture::SetFilDeLEau(TFonction &function)

@@ -71,6 +71,12 @@ private:
 
 RecordingView &viewOf(const TAdresse &node);
 
+// Gives a channel its direction and kind in memory and in its voietrans row, through the
+// channel's own window state (the editor's too); throws when the database refuses.
+void configureChannel(TVoieTrans &channel, int direction, int kind, int mode = 2);
+// Sets a function's kind in memory and its type in the database.
+void setFunctionKind(TFonction &function, int kind);
+
 // Everything that must hold between the tree and the database; empty when all holds.
 QStringList checkConsistency(TForm1 &form, ModelFixture &fixture);
 // The whole tree as text, one line per node, links as sorted identifier sets.

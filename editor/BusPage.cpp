@@ -1,0 +1,73 @@
+#include "BusPage.h"
+
+#include "BusPageGeometry.h"
+#include "ChannelPanel.h"
+#include "Classbus.h"
+#include "MainForm.h"
+#include "PageCaptions.h"
+#include "TForm1.h"
+#include "TexteMulti.h"
+
+#include <QGroupBox>
+#include <QScrollArea>
+
+BusPage::BusPage(MainForm &window) : QObject(window.PageBox(1)->widget()), Form(window)
+{
+    setObjectName(QStringLiteral("BusPage"));
+    QWidget *page = window.PageBox(1)->widget();
+    GroupBus = new QGroupBox(TexteMulti(16), page);
+    GroupBus->setObjectName(QStringLiteral("GroupBus"));
+    GroupBus->setGeometry(BusPageGeometry::ModuleGroupPlace());
+    QPalette palette = GroupBus->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Text, Qt::white);
+    GroupBus->setPalette(palette);
+    for (int n = 1; n <= BusPageGeometry::kChannelCount; ++n)
+        Panels[static_cast<std::size_t>(n - 1)] = new ChannelPanel(page, n, window);
+    // The module group reaches to x 865: the page is as wide as what it holds.
+    const QRect group = BusPageGeometry::ModuleGroupPlace();
+    page->resize(std::max(page->width(), group.right() + 1 + group.left()), page->height());
+    ModuleImage = window.Pictures().Picture(QStringLiteral("ImageRTX4")).toImage();
+}
+
+ChannelPanel &BusPage::Panel(int n) const
+{
+    return *Panels[static_cast<std::size_t>(std::clamp(n, 1, BusPageGeometry::kChannelCount) - 1)];
+}
+
+void BusPage::ShowBus(TBus &bus)
+{
+    if (!bus.IsShown()) {
+        // The flag first: the modules make their pictures only on a shown bus.
+        bus.SetShown(true);
+        for (TAdresse *module : bus.GetSlots()) {
+            if (module)
+                TAdresse::CreateImage(*module);
+        }
+    }
+    GroupBus->setTitle(PageCaptions::BusGroup(bus.GetNumber()));
+    Form.ShowPage(1);
+    Form.State().ShownBus = &bus;
+}
+
+void BusPage::HideBus(TBus &bus)
+{
+    TForm1 &state = Form.State();
+    if (state.ShownBus == &bus)
+        state.ShownBus = nullptr;
+    if (!bus.IsShown())
+        return;
+    for (TAdresse *module : bus.GetSlots()) {
+        if (module)
+            TAdresse::DestroyImage(*module);
+    }
+    bus.SetShown(false);
+}
+
+void BusPage::SwitchTo(TBus &bus)
+{
+    TBus *shown = Form.State().ShownBus;
+    if (shown && shown != &bus)
+        HideBus(*shown);
+    ShowBus(bus);
+}

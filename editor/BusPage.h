@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+
+#include <array>
+
+class ChannelPanel;
+class MainForm;
+class QGroupBox;
+class TBus;
+
+// The bus page (page 1 of the main window): the module group, where the modules of the shown bus
+// have their pictures, and the five channel panels of the selected module. It puts one bus at a
+// time on the page and keeps the window state's ShownBus and the buses' shown flags; the pages of
+// the buses, modules and channels fill it. A Qt child of the page; made once by the window's page
+// registration.
+class BusPage : public QObject {
+    Q_OBJECT
+public:
+    explicit BusPage(MainForm &window);
+
+    MainForm &Window() const { return Form; }
+    QGroupBox &ModuleGroup() const { return *GroupBus; }
+    // Channel panel n, 1 to 5.
+    ChannelPanel &Panel(int n) const;
+    // The bitmap every module picture shows.
+    const QImage &ModuleBitmap() const { return ModuleImage; }
+
+    // The bus's module pictures on the page (made once while the bus stays shown), its caption,
+    // and the page in front.
+    void ShowBus(TBus &bus);
+    // Frees the bus's module pictures.
+    void HideBus(TBus &bus);
+    // Takes the shown bus down when it is another one, then shows this one.
+    void SwitchTo(TBus &bus);
+
+private:
+    MainForm &Form;
+    QGroupBox *GroupBus = nullptr;
+    std::array<ChannelPanel *, 5> Panels{};
+    QImage ModuleImage;
+};

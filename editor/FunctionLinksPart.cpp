@@ -1,0 +1,58 @@
+#include "FunctionLinksPart.h"
+
+#include "LinkListView.h"
+#include "MainForm.h"
+#include "RackLinkLists.h"
+
+FunctionLinksPart::~FunctionLinksPart()
+{
+    if (Lists.Shows(Node))
+        Lists.Hide();
+}
+
+void FunctionLinksPart::ShowPanel(bool multi)
+{
+    if (Selected)
+        return;
+    Selected = true;
+    if (multi)
+        Lists.Hide();
+    else
+        Lists.Show(Node);
+}
+
+void FunctionLinksPart::HidePanel()
+{
+    if (!Selected)
+        return;
+    Selected = false;
+    if (Lists.Shows(Node))
+        Lists.Hide();
+}
+
+void FunctionLinksPart::RefreshLabel()
+{
+    // The rows that show this node as a partner.
+    LinkListView::RefreshAll(Window);
+}
+
+void FunctionLinksPart::Sync()
+{
+    if (Lists.Shows(Node))
+        Lists.Sync();
+}
+
+void FunctionLinksPart::LinkAdded(TAdresse &)
+{
+    Sync();
+}
+
+void FunctionLinksPart::LinkRemoved(TAdresse &)
+{
+    Sync();
+}
+
+void FunctionLinksPart::LinksCleared()
+{
+    Sync();
+}

@@ -1,0 +1,81 @@
+#include "PagePicture.h"
+
+#include "Classadresse.h"
+#include "DragController.h"
+#include "MainForm.h"
+#include "TForm1.h"
+#include "TreeItemView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+PagePicture::PagePicture(QWidget *parent, MainForm &window) : QWidget(parent), Window(window)
+{
+    window.Drag().RegisterSite(this, this);
+}
+
+bool PagePicture::DragOver(TAdresse *dragged, const QPoint &)
+{
+    if (!Shown)
+        return false;
+    Window.State().DraggedNode = dragged;
+    Shown->SetDragPartner(dragged);
+    return dragged && TAdresse::CanAccept(*Shown, dragged, false, false);
+}
+
+void PagePicture::Drop(TAdresse *, const QPoint &)
+{
+    if (Shown)
+        TAdresse::AcceptDrop(*Shown, Shown->GetDragPartner());
+}
+
+void PagePicture::SelectNode(bool openMenu, const QPoint &globalPos)
+{
+    if (!Shown)
+        return;
+    NodeView *view = Shown->GetTreeNode();
+    Window.SelectOnly(static_cast<TreeItemView *>(view)->Item());
+    Window.UpdateSelection(view);
+    if (openMenu)
+        Window.OpenTreePopup(globalPos);
+}
+
+void PagePicture::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        DragArmed = true;
+        PressPos = event->position().toPoint();
+    }
+}
+
+void PagePicture::mouseMoveEvent(QMouseEvent *event)
+{
+    // A hand that shakes on a click does not drag, as on the tree.
+    if (!DragArmed || !Shown ||
+        (event->position().toPoint() - PressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    DragArmed = false;
+    TForm1 &state = Window.State();
+    state.DraggedNode = Shown;
+    Window.Drag().Begin(Shown, [&state] {
+        // What a drop on the tree or a list left behind belongs to this drag only.
+        state.DragOverItem = nullptr;
+        state.HoverItem = nullptr;
+        state.MovedByDrag = false;
+    });
+    Window.Drag().MoveTo(event->globalPosition().toPoint());
+}
+
+void PagePicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    DragArmed = false;
+    Released(event->button(), event->globalPosition().toPoint());
+}
+
+void PagePicture::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click comes as this event alone: it never arms a drag.
+    DragArmed = false;
+    if (event->button() == Qt::LeftButton)
+        DoubleClick();
+}

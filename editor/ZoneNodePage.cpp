@@ -1,0 +1,58 @@
+#include "ZoneNodePage.h"
+
+#include "Classzone.h"
+#include "LinkListView.h"
+#include "MainForm.h"
+#include "TForm1.h"
+#include "ZonePage.h"
+
+ZoneNodePage::~ZoneNodePage()
+{
+    Page.Release(Zone);
+}
+
+void ZoneNodePage::ShowPanel(bool)
+{
+    TZone *shown = Page.Window().State().ShownZone;
+    if (shown && shown != &Zone)
+        shown->GetTreeNode()->HidePanel();
+    Page.Show(static_cast<TZone &>(Zone));
+}
+
+void ZoneNodePage::HidePanel()
+{
+    Page.Hide(Zone);
+}
+
+void ZoneNodePage::HidePage()
+{
+    Page.Hide(Zone);
+}
+
+void ZoneNodePage::RefreshLabel()
+{
+    if (Page.Shows(Zone))
+        Page.RefreshCaption(static_cast<TZone &>(Zone));
+    LinkListView::RefreshAll(Page.Window());
+}
+
+void ZoneNodePage::SyncList()
+{
+    if (Page.Shows(Zone))
+        Page.Links().Sync();
+}
+
+void ZoneNodePage::LinkAdded(TAdresse &)
+{
+    SyncList();
+}
+
+void ZoneNodePage::LinkRemoved(TAdresse &)
+{
+    SyncList();
+}
+
+void ZoneNodePage::LinksCleared()
+{
+    SyncList();
+}

@@ -1,0 +1,319 @@
+#include "BusPage.h"
+#include "ChannelPanel.h"
+#include "ChannelPicture.h"
+#include "Classbus.h"
+#include "Classcmsi.h"
+#include "Classrtx4.h"
+#include "Classvoietrans.h"
+#include "Classzone.h"
+#include "DragController.h"
+#include "ModulePicture.h"
+#include "PagesFixture.h"
+#include "ElementEdit.h"
+#include "LinkBook.h"
+#include "LinkListView.h"
+#include "TForm1.h"
+#include "Classfonction.h"
+#include "TexteMulti.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+
+class BusPageTest : public PagesFixture {
+protected:
+    QGroupBox &GroupBus() { return *Page(1).findChild<QGroupBox *>(QStringLiteral("GroupBus")); }
+    // Colours of a module picture's frame, as it shows on the page.
+    static QColor FrameColour(ModulePicture &picture) { return picture.grab().toImage().pixelColor(0, 16); }
+};
+
+TEST_F(BusPageTest, ModulePicturesSitInTwoRowsOfSixteen)
+{
+    while (Bus(1).GetChildCount() < 32)
+        AddModule(1);
+    Select(Bus(1));
+    EXPECT_TRUE(Window().PageBox(1)->isVisible());
+    EXPECT_EQ(GroupBus().title(), TexteMulti(51) + QStringLiteral("1"));
+    EXPECT_EQ(GroupBus().geometry(), QRect(3, 19, 862, 113));
+    const QList<ModulePicture *> pictures = ModulePictures();
+    ASSERT_EQ(pictures.size(), 32);
+    struct Case {
+        int Number;
+        QPoint TopLeft;
+    };
+    const Case cases[] = {{1, {10, 24}},  {2, {63, 24}},   {9, {434, 24}},  {16, {805, 24}},
+                          {17, {10, 72}}, {18, {63, 72}}, {25, {434, 72}}, {32, {805, 72}}};
+    for (const Case &c : cases) {
+        ModulePicture &picture = *pictures[c.Number - 1];
+        EXPECT_EQ(picture.Number(), c.Number);
+        EXPECT_EQ(picture.geometry(), QRect(c.TopLeft, QSize(49, 33))) << c.Number;
+    }
+    // Every picture lies whole inside the group, and the group inside what the page shows.
+    for (ModulePicture *picture : pictures)
+        EXPECT_TRUE(GroupBus().rect().contains(picture->geometry())) << picture->Number();
+    const QRect shown(QPoint(0, 0), Window().PageBox(1)->viewport()->size());
+    EXPECT_TRUE(shown.contains(GroupBus().geometry()));
+    SavePicture(Window(), QStringLiteral("bus-page-32-modules"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BusPageTest, SelectedModuleIsFramedInRedWithItsFiveChannelsAndGreenAfter)
+{
+    TRTX4 &second = AddModule(1);
+    TRTX4 &third = AddModule(1);
+    Channel(second, 1, VoieDirection::Entree, VoieKind::CP);
+    Channel(second, 2, VoieDirection::Sortie, VoieKind::Das);
+    Channel(second, 3, VoieDirection::Sortie, VoieKind::Relais);
+    Channel(second, 4, VoieDirection::Entree, VoieKind::AlarmeTech);
+    Select(second);
+    ModulePicture *picture = PictureOf(second);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(FrameColour(*picture), kRed);
+    EXPECT_EQ(FrameColour(*PictureOf(third)), kGreen);
+    SavePicture(Window(), QStringLiteral("bus-page-module-2-selected"));
+
+    // The five panels of the module's channels, where the window places them.
+    struct Case {
+        QRect Place;
+        QPoint Picture;
+        QString Caption;
+    };
+    const Case cases[] = {
+        {{8, 152, 513, 90}, {8, 24}, TexteMulti(135)},
+        {{8, 250, 510, 90}, {8, 24}, TexteMulti(131) + TexteMulti(138)},
+        {{8, 348, 510, 90}, {8, 24}, TexteMulti(133) + TexteMulti(138)},
+        {{8, 446, 510, 90}, {8, 32}, TexteMulti(137)},
+        {{8, 544, 510, 90}, {8, 24}, TexteMulti(130)},
+    };
+    for (int n = 1; n <= 5; ++n) {
+        const Case &c = cases[n - 1];
+        ChannelPanel &panel = Panel(n);
+        EXPECT_TRUE(panel.isVisible()) << n;
+        EXPECT_EQ(panel.geometry(), c.Place) << n;
+        EXPECT_EQ(panel.title(), TexteMulti(52) + QStringLiteral("2") + TexteMulti(53) + QString::number(n));
+        EXPECT_EQ(panel.Picture().geometry(), QRect(c.Picture, QSize(80, 50))) << n;
+        EXPECT_EQ(panel.Picture().Caption(), c.Caption) << n;
+        EXPECT_EQ(panel.Picture().Node(), second.GetChannel(n)) << n;
+        EXPECT_EQ(panel.List().geometry(), QRect(104, 32, 401, 52)) << n;
+        const QLabel *label = panel.findChild<QLabel *>();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->pos(), QPoint(104, 18));
+        EXPECT_EQ(label->text(), TexteMulti(17));
+        // The label's text ends above the list.
+        EXPECT_LE(label->geometry().bottom(), panel.List().geometry().top()) << n;
+    }
+
+    // Another module: the first one's frame is green again and the panels show the new one.
+    Select(third);
+    EXPECT_EQ(FrameColour(*PictureOf(second)), kGreen);
+    EXPECT_EQ(FrameColour(*PictureOf(third)), kRed);
+    EXPECT_EQ(Panel(1).Picture().Node(), third.GetChannel(1));
+    EXPECT_EQ(Panel(1).Picture().Caption(), TexteMulti(130));
+
+    // A bus selected: no module framed, no panel.
+    Select(Bus(1));
+    EXPECT_EQ(FrameColour(*PictureOf(third)), kGreen);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(Panel(n).isVisible()) << n;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BusPageTest, SelectingAChannelShowsItsModuleAndTheBusPageComesBackInFront)
+{
+    TRTX4 &second = AddModule(1);
+    Select(Bus(1));
+    // Another page in front while bus 1 stays the shown bus.
+    Select(Zone(1));
+    EXPECT_EQ(State().ShownBus, &Bus(1));
+    EXPECT_FALSE(Window().PageBox(1)->isVisible());
+
+    Select(*second.GetChannel(3));
+    EXPECT_TRUE(Window().PageBox(1)->isVisible());
+    EXPECT_FALSE(Window().PageBox(3)->isVisible());
+    EXPECT_EQ(State().CurrentNode, &second);
+    EXPECT_EQ(FrameColour(*PictureOf(second)), kRed);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(Panel(n).Picture().Node(), second.GetChannel(n)) << n;
+}
+
+TEST_F(BusPageTest, OneBusAtATimeHasPictures)
+{
+    AddModule(1);
+    TRTX4 &first = AddModule(2);
+    TRTX4 &second = AddModule(2);
+    Select(Bus(1));
+    EXPECT_EQ(ModulePictures().size(), 2);
+    Select(Bus(2));
+    EXPECT_EQ(State().ShownBus, &Bus(2));
+    EXPECT_TRUE(Bus(2).IsShown());
+    EXPECT_FALSE(Bus(1).IsShown());
+    EXPECT_EQ(GroupBus().title(), TexteMulti(51) + QStringLiteral("2"));
+    const QList<ModulePicture *> pictures = ModulePictures();
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[0]->Node(), &first);
+    EXPECT_EQ(pictures[1]->Node(), &second);
+
+    // A module added to the shown bus has its picture at once; one added to another bus waits.
+    TRTX4 &third = AddModule(2);
+    ASSERT_TRUE(PictureOf(third));
+    EXPECT_EQ(PictureOf(third)->geometry().topLeft(), QPoint(116, 24));
+    AddModule(3);
+    EXPECT_EQ(ModulePictures().size(), 3);
+    EXPECT_FALSE(Bus(3).IsShown());
+}
+
+TEST_F(BusPageTest, ModuleDraggedToAnotherBusShowsThatBusWithTheModuleAtItsNewPlace)
+{
+    AddModule(1);
+    TRTX4 &third = AddModule(1);
+    AddModule(2);
+    Select(Bus(1));
+    ModulePicture &picture = *PictureOf(third);
+    DragFromTo(picture, QPoint(20, 10), *Window().Tree()->viewport(), TreeCentre(Bus(2)));
+    EXPECT_FALSE(Window().Drag().Active());
+    EXPECT_EQ(third.GetParent(), &Bus(2));
+    EXPECT_EQ(third.GetNumber(), 2);
+    EXPECT_EQ(State().ShownBus, &Bus(2));
+    EXPECT_FALSE(Bus(1).IsShown());
+    ASSERT_TRUE(PictureOf(third));
+    EXPECT_EQ(PictureOf(third)->geometry().topLeft(), QPoint(63, 24));
+    EXPECT_EQ(PictureOf(third)->Number(), 2);
+    EXPECT_EQ(ModulePictures().size(), 2);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+    SavePicture(Window(), QStringLiteral("bus-page-module-moved"));
+}
+
+TEST_F(BusPageTest, ModuleDroppedOnAnotherModuleTakesItsPlace)
+{
+    TRTX4 &first = *Bus(1).GetModule(1);
+    TRTX4 &second = AddModule(1);
+    TRTX4 &third = AddModule(1);
+    Select(Bus(1));
+    DragFromTo(*PictureOf(first), QPoint(20, 10), *PictureOf(third), QPoint(20, 10));
+    EXPECT_EQ(first.GetNumber(), 3);
+    EXPECT_EQ(second.GetNumber(), 1);
+    EXPECT_EQ(third.GetNumber(), 2);
+    for (TRTX4 *module : {&first, &second, &third}) {
+        ASSERT_TRUE(PictureOf(*module));
+        EXPECT_EQ(PictureOf(*module)->Number(), module->GetNumber());
+        EXPECT_EQ(PictureOf(*module)->geometry().topLeft(), QPoint(10 + 53 * (module->GetNumber() - 1), 24));
+    }
+    // A module dropped on itself is refused.
+    DragFromTo(*PictureOf(second), QPoint(20, 10), *PictureOf(second), QPoint(30, 12));
+    EXPECT_EQ(second.GetNumber(), 1);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(BusPageTest, ModuleRenumberedWhileNoBusIsShownShowsOnlyItsBus)
+{
+    AddModule(1);
+    TRTX4 &third = AddModule(1);
+    AddModule(2);
+    State().LoadConfiguration();
+    ASSERT_FALSE(State().ShownBus);
+    TRTX4 &moved = *Bus(1).GetModule(3);
+    ASSERT_TRUE(TAdresse::MoveTo(moved, 1, Bus(1)));
+    EXPECT_EQ(State().ShownBus, &Bus(1));
+    EXPECT_TRUE(Window().PageBox(1)->isVisible());
+    for (int b = 2; b <= 4; ++b)
+        EXPECT_FALSE(Bus(b).IsShown()) << b;
+    ASSERT_EQ(ModulePictures().size(), 3);
+    EXPECT_EQ(ModulePictures().first()->Node(), &moved);
+    (void)third;
+}
+
+TEST_F(BusPageTest, RightButtonOnAModuleSelectsItAndOpensItsMenuDoubleClickOpensNothing)
+{
+    TRTX4 &second = AddModule(1);
+    Select(Bus(1));
+    QStringList entries;
+    Ask.Menus.push_back([&entries](QMenu &menu) -> QAction * {
+        for (const QAction *action : menu.actions())
+            entries.append(action->text());
+        return nullptr;
+    });
+    QTest::mouseClick(PictureOf(second), Qt::RightButton, {}, QPoint(20, 10));
+    EXPECT_EQ(State().CurrentNode, &second);
+    EXPECT_EQ(Ask.Texts(QStringLiteral("menu")), QStringList({QStringLiteral("PopupMenu1")}));
+    EXPECT_EQ(entries, QStringList({TexteMulti(11)}));
+
+    Ask.Clear();
+    TRTX4 &first = *Bus(1).GetModule(1);
+    QTest::mouseClick(PictureOf(first), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(State().CurrentNode, &first);
+    QTest::mouseDClick(PictureOf(first), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_TRUE(Ask.Log.isEmpty());
+    EXPECT_FALSE(Window().Drag().Active());
+}
+
+TEST_F(BusPageTest, ChannelPictureDoubleClickOpensTheEditorAndShowsWhatItLeft)
+{
+    TRTX4 &module = *Bus(1).GetModule(1);
+    TVoieTrans &channel = *module.GetChannel(2);
+    int opened = 0;
+    // An editor that makes the channel a DAS output and gives it a label, as a validation does.
+    Window().SetEditorOpener(NodeType::Voie, [&opened](TAdresse &node, MainForm &window) {
+        ++opened;
+        ChannelChange change;
+        change.Label = QStringLiteral("Clapet hall");
+        change.ModeType = "sortie";
+        change.ModeId = 1;
+        change.Mode = 0;
+        change.Assignments = "IdMode = 1, ModeSortie = 'rupture'";
+        ElementEdit(window.State()).Apply(static_cast<TVoieTrans &>(node), change, true);
+    });
+    Select(module);
+    ChannelPicture &picture = Panel(2).Picture();
+    EXPECT_EQ(picture.Caption(), TexteMulti(130));
+    const QString before = picture.toolTip();
+    QTest::mouseDClick(&picture, Qt::LeftButton, {}, QPoint(40, 25));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(picture.Caption(), TexteMulti(131) + QLatin1Char(' ') + TexteMulti(122));
+    // The picture's tip follows the label.
+    EXPECT_NE(before, QStringLiteral("Clapet hall"));
+    EXPECT_EQ(picture.toolTip(), QStringLiteral("Clapet hall"));
+    EXPECT_EQ(channel.TreeText(), ItemOf(channel)->text(0));
+    SavePicture(Panel(2), QStringLiteral("channel-panel-after-edit"));
+}
+
+TEST_F(BusPageTest, FunctionDroppedOnAChannelPictureIsLinkedThroughTheRules)
+{
+    TRTX4 &module = *Bus(1).GetModule(1);
+    TVoieTrans &cp = Channel(module, 1, VoieDirection::Entree, VoieKind::CP);
+    TFonction &command = Function(2, 1, 0);
+    TFonction &category = Function(2, 2, 2);
+    Select(module);
+    ChannelPicture &picture = Panel(1).Picture();
+    const int before = AllRows();
+
+    // A category B function is refused by a CP input: nothing changes.
+    DragFromTree(category, picture, QPoint(40, 25));
+    EXPECT_EQ(AllRows(), before);
+    EXPECT_TRUE(Captions("ListVoie1").isEmpty());
+
+    DragFromTree(command, picture, QPoint(40, 25));
+    EXPECT_EQ(Rows(cp, command), 1);
+    EXPECT_EQ(AllRows(), before + 1);
+    EXPECT_TRUE(LinkBook::IsMaster(cp, command));
+    EXPECT_EQ(Captions("ListVoie1"), QStringList({command.GetTypeLabel() + QStringLiteral("1")}));
+    // The drag from the tree ends on the page it started from.
+    EXPECT_EQ(State().CurrentNode, &module);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    SavePicture(Window(), QStringLiteral("bus-page-channel-linked"));
+}
+
+} // namespace
