@@ -2,9 +2,14 @@
 //     Opens the full-size configuration of the other benchmarks in the editor's main window
 //     (offscreen) and times building its tree items against LoadConfiguration with the recording
 //     views of the model tests; then selects every bus and rack in turn and gives the mean time
-//     per page shown.
+//     per page shown; last, the fullest bus page: the mean time to show its bus after another bus
+//     (its module pictures made and painted) and to show its module with the most links (the five
+//     channel panels and their lists).
 #include "BenchData.h"
+#include "Classbus.h"
 #include "Classcmsi.h"
+#include "Classrtx4.h"
+#include "Classvoietrans.h"
 #include "DataFolder.h"
 #include "FullSizeProject.h"
 #include "MainForm.h"
@@ -63,6 +68,74 @@ template <typename Work> qint64 bestOfThree(Work work)
         best = best < 0 ? us : std::min(best, us);
     }
     return best;
+}
+
+// Selects the node alone, as a click on its item does, and paints the window.
+void showNode(MainForm &window, TAdresse &node)
+{
+    window.SelectOnly(static_cast<TreeItemView *>(node.GetTreeNode())->Item());
+    window.UpdateSelection(node.GetTreeNode());
+    window.repaint();
+}
+
+int linkCount(const TRTX4 &module)
+{
+    int links = 0;
+    for (int n = 1; n <= TRTX4::kChannelCount; ++n) {
+        if (const TVoieTrans *channel = module.GetChannel(n))
+            links += static_cast<int>(channel->GetLinks().size());
+    }
+    return links;
+}
+
+// The bus with the most modules, shown after another bus each time, then its module with the most
+// links after another module.
+bool showFullestBus(MainForm &window)
+{
+    std::vector<TBus *> buses;
+    for (int n = 1; n <= TForm1::kMaxCmsi; ++n) {
+        if (const TCMSI *cmsi = window.State().GetCmsi(n)) {
+            for (int b = 1; b <= 4; ++b) {
+                if (TBus *bus = cmsi->GetBus(b))
+                    buses.push_back(bus);
+            }
+        }
+    }
+    if (buses.size() < 2)
+        return false;
+    std::stable_sort(buses.begin(), buses.end(),
+                     [](const TBus *a, const TBus *b) { return a->GetChildCount() > b->GetChildCount(); });
+    TBus &fullest = *buses[0];
+    TBus &other = *buses[1];
+    TRTX4 *busiest = nullptr;
+    for (TAdresse *slot : fullest.GetSlots()) {
+        auto *module = nodeAs<TRTX4>(slot);
+        if (module && (!busiest || linkCount(*module) > linkCount(*busiest)))
+            busiest = module;
+    }
+    if (!busiest)
+        return false;
+    TRTX4 &neighbour = *fullest.GetModule(busiest->GetNumber() == 1 ? 2 : 1);
+
+    constexpr int kRounds = 20;
+    qint64 busUs = 0;
+    qint64 moduleUs = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        showNode(window, other);
+        QElapsedTimer timer;
+        timer.start();
+        showNode(window, fullest);
+        busUs += timer.nsecsElapsed() / 1000;
+        showNode(window, neighbour);
+        timer.restart();
+        showNode(window, *busiest);
+        moduleUs += timer.nsecsElapsed() / 1000;
+    }
+    std::printf("fullest bus page (%d modules): mean %.2f ms to show the bus, %.2f ms to show its module with %d "
+                "links (%d rounds)\n",
+                fullest.GetChildCount(), busUs / 1000.0 / kRounds, moduleUs / 1000.0 / kRounds, linkCount(*busiest),
+                kRounds);
+    return true;
 }
 
 } // namespace
@@ -135,5 +208,5 @@ int main(int argc, char **argv)
     const qint64 pagesUs = timer.nsecsElapsed() / 1000;
     std::printf("%zu buses and racks selected, mean %.2f ms per page\n", pages.size(),
                 pages.empty() ? 0.0 : pagesUs / 1000.0 / double(pages.size()));
-    return 0;
+    return showFullestBus(window) ? 0 : 1;
 }

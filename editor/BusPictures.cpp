@@ -4,7 +4,7 @@
 #include "PictureFactory.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 
 #include <functional>
 
@@ -36,6 +36,12 @@ void module(QPainter &p)
     p.drawText(QRectF(3, 17, 28, 9), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("RTX4"));
 }
 
+// A closed outline through the points, filled with the painter's brush.
+void shape(QPainter &p, std::initializer_list<QPointF> points)
+{
+    p.drawPolygon(QPolygonF(QList<QPointF>(points)));
+}
+
 // The plate every channel picture is drawn on.
 void plate(QPainter &p)
 {
@@ -60,13 +66,7 @@ void positionControl(QPainter &p)
     // A door leaf on its hinge with the contact that watches it.
     p.setPen(QPen(kOutline, 1.5));
     p.setBrush(QColor(190, 150, 100));
-    QPainterPath leaf;
-    leaf.moveTo(40, 46);
-    leaf.lineTo(40, 24);
-    leaf.lineTo(56, 28);
-    leaf.lineTo(56, 46);
-    leaf.closeSubpath();
-    p.drawPath(leaf);
+    shape(p, {{40, 46}, {40, 24}, {56, 28}, {56, 46}});
     p.setPen(QPen(QColor(0, 140, 0), 2.5));
     p.drawLine(QPointF(62, 36), QPointF(66, 41));
     p.drawLine(QPointF(66, 41), QPointF(75, 28));
@@ -86,14 +86,9 @@ void unsupervisedInput(QPainter &p)
 
 void technicalAlarm(QPainter &p)
 {
-    QPainterPath triangle;
-    triangle.moveTo(58, 22);
-    triangle.lineTo(72, 47);
-    triangle.lineTo(44, 47);
-    triangle.closeSubpath();
     p.setPen(QPen(kOutline, 1.5));
     p.setBrush(QColor(250, 200, 0));
-    p.drawPath(triangle);
+    shape(p, {{58, 22}, {72, 47}, {44, 47}});
     p.setPen(QPen(kOutline, 2.5));
     p.drawLine(QPointF(58, 30), QPointF(58, 39));
     p.drawPoint(QPointF(58, 43));
@@ -116,15 +111,7 @@ void sounder(QPainter &p)
 {
     p.setPen(QPen(kOutline, 1.5));
     p.setBrush(QColor(210, 30, 30));
-    QPainterPath horn;
-    horn.moveTo(36, 31);
-    horn.lineTo(42, 31);
-    horn.lineTo(52, 24);
-    horn.lineTo(52, 46);
-    horn.lineTo(42, 39);
-    horn.lineTo(36, 39);
-    horn.closeSubpath();
-    p.drawPath(horn);
+    shape(p, {{36, 31}, {42, 31}, {52, 24}, {52, 46}, {42, 39}, {36, 39}});
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(210, 30, 30), 2));
     p.drawArc(QRectF(50, 28, 10, 14), -60 * 16, 120 * 16);
@@ -180,20 +167,12 @@ void systemChannel(QPainter &p, bool outward)
     p.drawRect(QRectF(52, 24, 22, 22));
     p.setPen(QPen(colour, 3));
     p.drawLine(QPointF(outward ? 60 : 34, 35), QPointF(outward ? 42 : 58, 35));
-    QPainterPath head;
-    if (outward) {
-        head.moveTo(34, 35);
-        head.lineTo(43, 29);
-        head.lineTo(43, 41);
-    } else {
-        head.moveTo(66, 35);
-        head.lineTo(57, 29);
-        head.lineTo(57, 41);
-    }
-    head.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawPath(head);
+    if (outward)
+        shape(p, {{34, 35}, {43, 29}, {43, 41}});
+    else
+        shape(p, {{66, 35}, {57, 29}, {57, 41}});
 }
 
 } // namespace

@@ -36,19 +36,7 @@ void ChannelNodePage::RefreshLabel()
     LinkListView::RefreshAll(Page.Window());
 }
 
-void ChannelNodePage::LinkAdded(TAdresse &)
-{
-    if (ChannelPanel *panel = ShownPanel())
-        panel->Links().Sync();
-}
-
-void ChannelNodePage::LinkRemoved(TAdresse &)
-{
-    if (ChannelPanel *panel = ShownPanel())
-        panel->Links().Sync();
-}
-
-void ChannelNodePage::LinksCleared()
+void ChannelNodePage::SyncLinks()
 {
     if (ChannelPanel *panel = ShownPanel())
         panel->Links().Sync();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NodePage.h"
+#include "LinkFollowingPage.h"
 
 class BusPage;
 class ChannelPanel;
@@ -9,7 +9,7 @@ class TAdresse;
 // The page of a channel: the channel panel of its number while its module is selected alone, with
 // the channel's picture and the functions and UGA linked to it, kept in step with its links. Owned
 // by the channel's view.
-class ChannelNodePage : public NodePage {
+class ChannelNodePage : public LinkFollowingPage {
 public:
     ChannelNodePage(TAdresse &channel, BusPage &page) : Channel(channel), Page(page) {}
     ~ChannelNodePage() override;
@@ -19,9 +19,9 @@ public:
     void RefreshLabel() override;
     void ShowPanel(bool multi) override;
     void HidePanel() override;
-    void LinkAdded(TAdresse &partner) override;
-    void LinkRemoved(TAdresse &partner) override;
-    void LinksCleared() override;
+
+protected:
+    void SyncLinks() override;
 
 private:
     // The panel of the channel's number when it shows this channel, else none.

@@ -36,23 +36,8 @@ void FunctionLinksPart::RefreshLabel()
     LinkListView::RefreshAll(Window);
 }
 
-void FunctionLinksPart::Sync()
+void FunctionLinksPart::SyncLinks()
 {
     if (Lists.Shows(Node))
         Lists.Sync();
-}
-
-void FunctionLinksPart::LinkAdded(TAdresse &)
-{
-    Sync();
-}
-
-void FunctionLinksPart::LinkRemoved(TAdresse &)
-{
-    Sync();
-}
-
-void FunctionLinksPart::LinksCleared()
-{
-    Sync();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NodePage.h"
+#include "LinkFollowingPage.h"
 
 class MainForm;
 class RackLinkLists;
@@ -9,7 +9,7 @@ class TAdresse;
 // The part of a function's or UGA's page that belongs to its links: selected alone, the node's
 // inputs and outputs in the two lists under the rack; with several nodes selected, no list. It
 // follows the node's own page on the rack page (MainForm::AddPagePart). Owned by the node's view.
-class FunctionLinksPart : public NodePage {
+class FunctionLinksPart : public LinkFollowingPage {
 public:
     FunctionLinksPart(TAdresse &node, MainForm &window, RackLinkLists &lists)
         : Node(node), Window(window), Lists(lists)
@@ -22,13 +22,11 @@ public:
     void RefreshLabel() override;
     void ShowPanel(bool multi) override;
     void HidePanel() override;
-    void LinkAdded(TAdresse &partner) override;
-    void LinkRemoved(TAdresse &partner) override;
-    void LinksCleared() override;
+
+protected:
+    void SyncLinks() override;
 
 private:
-    void Sync();
-
     TAdresse &Node;
     MainForm &Window;
     RackLinkLists &Lists;

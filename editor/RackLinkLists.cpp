@@ -45,18 +45,21 @@ void RackLinkLists::Show(TAdresse &node)
     }
     InputView->Show(&node);
     OutputView->Show(&node);
-    for (QWidget *widget : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
-                            static_cast<QWidget *>(&InputView->List()), static_cast<QWidget *>(&OutputView->List())})
-        widget->setVisible(true);
+    SetVisible(true);
 }
 
 void RackLinkLists::Hide()
 {
     InputView->Clear();
     OutputView->Clear();
+    SetVisible(false);
+}
+
+void RackLinkLists::SetVisible(bool visible)
+{
     for (QWidget *widget : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
                             static_cast<QWidget *>(&InputView->List()), static_cast<QWidget *>(&OutputView->List())})
-        widget->setVisible(false);
+        widget->setVisible(visible);
 }
 
 void RackLinkLists::Sync()

@@ -27,6 +27,9 @@ public:
     void Sync();
 
 private:
+    // The two lists and their titles.
+    void SetVisible(bool visible);
+
     QWidget *Page = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

@@ -36,23 +36,8 @@ void ZoneNodePage::RefreshLabel()
     LinkListView::RefreshAll(Page.Window());
 }
 
-void ZoneNodePage::SyncList()
+void ZoneNodePage::SyncLinks()
 {
     if (Page.Shows(Zone))
         Page.Links().Sync();
-}
-
-void ZoneNodePage::LinkAdded(TAdresse &)
-{
-    SyncList();
-}
-
-void ZoneNodePage::LinkRemoved(TAdresse &)
-{
-    SyncList();
-}
-
-void ZoneNodePage::LinksCleared()
-{
-    SyncList();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "NodePage.h"
+#include "LinkFollowingPage.h"
 
 class TAdresse;
 class ZonePage;
 
 // The page of a zone: selected alone, the zone page shows its caption and the functions and UGA
 // it triggers, kept in step with its links and with its editor. Owned by the zone's view.
-class ZoneNodePage : public NodePage {
+class ZoneNodePage : public LinkFollowingPage {
 public:
     ZoneNodePage(TAdresse &zone, ZonePage &page) : Zone(zone), Page(page) {}
     ~ZoneNodePage() override;
@@ -18,13 +18,11 @@ public:
     void ShowPanel(bool multi) override;
     void HidePanel() override;
     void HidePage() override;
-    void LinkAdded(TAdresse &partner) override;
-    void LinkRemoved(TAdresse &partner) override;
-    void LinksCleared() override;
+
+protected:
+    void SyncLinks() override;
 
 private:
-    void SyncList();
-
     TAdresse &Zone;
     ZonePage &Page;
 };

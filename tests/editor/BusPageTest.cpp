@@ -3,6 +3,7 @@
 #include "ChannelPicture.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
+#include "Classrack.h"
 #include "Classrtx4.h"
 #include "Classvoietrans.h"
 #include "Classzone.h"
@@ -314,6 +315,47 @@ TEST_F(BusPageTest, FunctionDroppedOnAChannelPictureIsLinkedThroughTheRules)
     EXPECT_EQ(State().CurrentNode, &module);
     EXPECT_FALSE(QApplication::overrideCursor());
     SavePicture(Window(), QStringLiteral("bus-page-channel-linked"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BusPageTest, DeletedNodesTakeTheirRowsPicturesAndPanelsWithThem)
+{
+    TRTX4 &first = *Bus(1).GetModule(1);
+    TRTX4 &second = AddModule(1);
+    TRTX4 &third = AddModule(1);
+    TVoieTrans &cp = Channel(second, 1, VoieDirection::Entree, VoieKind::CP);
+    TFonction &f = Function(2, 1, 0);
+    TFonction &g = Function(2, 2, 0);
+    ASSERT_TRUE(TAdresse::Link(cp, &f, kInputSide));
+    ASSERT_TRUE(TAdresse::Link(cp, &g, kInputSide));
+    Select(second);
+    ASSERT_EQ(Panel(1).List().topLevelItemCount(), 2);
+
+    // A linked function deleted elsewhere leaves the channel's list.
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(Rack(2), 1));
+    ASSERT_EQ(Panel(1).List().topLevelItemCount(), 1);
+    EXPECT_EQ(ListView("ListVoie1").Owner(), &cp);
+    EXPECT_EQ(LinkListView::PartnerOf(Panel(1).List().topLevelItem(0)), &g);
+
+    // The module shown deleted: its panels go, the modules after it move up.
+    Ask.YesNo.push_back(true);
+    Select(second);
+    Window().DeleteSelection();
+    QApplication::processEvents();
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_FALSE(Panel(n).isVisible()) << n;
+        EXPECT_FALSE(Panel(n).Picture().Node()) << n;
+    }
+    const QList<ModulePicture *> pictures = ModulePictures();
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[0]->Node(), &first);
+    EXPECT_EQ(pictures[1]->Node(), &third);
+    EXPECT_EQ(pictures[1]->Number(), 2);
+    EXPECT_EQ(pictures[1]->geometry().topLeft(), QPoint(63, 24));
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -74,6 +75,22 @@ protected:
     static QString CaptionOf(const TAdresse &node)
     {
         return node.GetTypeLabel() + QString::number(node.GetPosition() ? node.GetPosition() : node.GetNumber());
+    }
+    // Function f with outputs g and h and zone 1 as its input.
+    struct Linked {
+        TFonction &F, &G, &H;
+        TZone &Input;
+    };
+    Linked LinkTwoOutputsAndAZone()
+    {
+        Linked linked{Function(2, 1, 0), Function(2, 2, 0), Function(2, 3, 0), Zone(1)};
+        for (TFonction *output : {&linked.G, &linked.H}) {
+            if (!TAdresse::Link(linked.F, output, kOutputSide))
+                throw std::runtime_error("output not linked");
+        }
+        if (!TAdresse::Link(linked.F, &linked.Input, kInputSide))
+            throw std::runtime_error("input not linked");
+        return linked;
     }
     static bool Knows(const TAdresse &node, const TAdresse &partner)
     {
@@ -164,13 +181,7 @@ TEST_F(LinkListsTest, RefusedDropAddsNothing)
 
 TEST_F(LinkListsTest, DeleteKeyUnlinksEverySelectedRowAtBothEnds)
 {
-    TFonction &f = Function(2, 1, 0);
-    TFonction &g = Function(2, 2, 0);
-    TFonction &h = Function(2, 3, 0);
-    TZone &zone = Zone(1);
-    ASSERT_TRUE(TAdresse::Link(f, &g, kOutputSide));
-    ASSERT_TRUE(TAdresse::Link(f, &h, kOutputSide));
-    ASSERT_TRUE(TAdresse::Link(f, &zone, kInputSide));
+    auto [f, g, h, zone] = LinkTwoOutputsAndAZone();
     ShowOnRack(f);
     ASSERT_EQ(Captions("ListViewSortie"), QStringList({CaptionOf(g), CaptionOf(h)}));
     const int before = AllRows();
@@ -225,13 +236,7 @@ TEST_F(LinkListsTest, RowStaysWhileTheDatabaseKeepsItsLink)
 
 TEST_F(LinkListsTest, PopupEntriesFollowTheListAndItsSelection)
 {
-    TFonction &f = Function(2, 1, 0);
-    TFonction &g = Function(2, 2, 0);
-    TFonction &h = Function(2, 3, 0);
-    TZone &zone = Zone(1);
-    ASSERT_TRUE(TAdresse::Link(f, &g, kOutputSide));
-    ASSERT_TRUE(TAdresse::Link(f, &h, kOutputSide));
-    ASSERT_TRUE(TAdresse::Link(f, &zone, kInputSide));
+    auto [f, g, h, zone] = LinkTwoOutputsAndAZone();
     const QString effacer = QStringLiteral("Effacer");
     const QString selectionner = QStringLiteral("Selectionner");
     const QString vider = QStringLiteral("Vider la liste");

@@ -192,10 +192,7 @@ void PagesFixture::DragFromTree(const TAdresse &node, QWidget &target, const QPo
 
 int PagesFixture::Rows(const TAdresse &master, const TAdresse &slave)
 {
-    return Data.Rows("SELECT COUNT(*) FROM matricage WHERE AdresseMaitre = " + QByteArray::number(master.GetId()) +
-                     " AND AdresseEsclave = " + QByteArray::number(slave.GetId()))
-        .value(0)
-        .toInt();
+    return Data.Rows(linkRowsQuery(master, slave)).value(0).toInt();
 }
 
 int PagesFixture::AllRows()

@@ -176,6 +176,12 @@ void setFunctionKind(TFonction &function, int kind)
     function.SetKind(kind);
 }
 
+QByteArray linkRowsQuery(const TAdresse &master, const TAdresse &slave)
+{
+    return "SELECT COUNT(*) FROM matricage WHERE AdresseMaitre = " + QByteArray::number(master.GetId()) +
+           " AND AdresseEsclave = " + QByteArray::number(slave.GetId());
+}
+
 void ModelFixture::Configure(TVoieTrans &channel, int direction, int kind, int mode)
 {
     configureChannel(channel, direction, kind, mode);

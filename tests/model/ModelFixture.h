@@ -76,6 +76,8 @@ RecordingView &viewOf(const TAdresse &node);
 void configureChannel(TVoieTrans &channel, int direction, int kind, int mode = 2);
 // Sets a function's kind in memory and its type in the database.
 void setFunctionKind(TFonction &function, int kind);
+// The query that counts the rows of matricage from master to slave.
+QByteArray linkRowsQuery(const TAdresse &master, const TAdresse &slave);
 
 // Everything that must hold between the tree and the database; empty when all holds.
 QStringList checkConsistency(TForm1 &form, ModelFixture &fixture);

@@ -42,10 +42,7 @@ void PageFixture::Wire(TAdresse &master, TAdresse &slave)
 
 int PageFixture::Rows(const TAdresse &master, const TAdresse &slave)
 {
-    return F.Rows("SELECT COUNT(*) FROM matricage WHERE AdresseMaitre = " + QByteArray::number(master.GetId()) +
-                  " AND AdresseEsclave = " + QByteArray::number(slave.GetId()))
-        .value(0)
-        .toInt();
+    return F.Rows(linkRowsQuery(master, slave)).value(0).toInt();
 }
 
 int PageFixture::AllRows()
