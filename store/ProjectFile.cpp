@@ -134,28 +134,34 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         return loadDefault();
     };
 
+    // The file is read once and checked in place: the check costs the file's size and one
+    // statement, whatever the file holds. It is read before the backup is written, for it may be
+    // the backup itself, which the user opens to get back what a load replaced.
+    QFile file(fileName);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    QByteArray content;
+    QString unreadable;
+    if (opened) {
+        try {
+            content = file.readAll();
+        } catch (const std::bad_alloc &) {
+            unreadable = QStringLiteral("Fichier trop volumineux : %1").arg(fileName);
+        }
+        if (unreadable.isEmpty() && file.error() != QFileDevice::NoError)
+            unreadable = QStringLiteral("Impossible de lire le fichier %1 : %2").arg(fileName, file.errorString());
+        file.close();
+    }
+
     // Keep the content about to be replaced, before anything can replace it. Without that copy the
     // load does not go on: the content may be the only one of the user's work.
     if (backupFirst && !SaveProject(ProgramFolder + QLatin1String(kLoadBackupName)))
         return LoadOutcome::KeptPrevious;
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!opened)
         return loadDefault();
-    // The file is read once and checked in place: the check costs the file's size and one
-    // statement, whatever the file holds.
-    QByteArray content;
-    try {
-        content = file.readAll();
-    } catch (const std::bad_alloc &) {
-        Report(QStringLiteral("Fichier trop volumineux : %1").arg(fileName));
+    if (!unreadable.isEmpty()) {
+        Report(unreadable);
         return refuse();
     }
-    if (file.error() != QFileDevice::NoError) {
-        Report(QStringLiteral("Impossible de lire le fichier %1 : %2").arg(fileName, file.errorString()));
-        return refuse();
-    }
-    file.close();
 
     QByteArrayList tables;
     DataStatementCheck::Schema schema;

@@ -458,6 +458,26 @@ TEST_F(ProjectFile, LoadWithBackupKeepsTheReplacedContent)
     EXPECT_EQ(F.AllRows().mid(2), before.mid(2)); // all but the header, whose save date moved
 }
 
+// The load backup is itself a project file the user may open, with a backup first like any other:
+// it must give back what it held, not what the backup step has just written over it.
+TEST_F(ProjectFile, OpeningTheLoadBackupWithABackupRestoresWhatItHeld)
+{
+    const QString backup = F.File(QStringLiteral("oldconfig.bak"));
+    ASSERT_TRUE(writeFile(backup + QStringLiteral(".sav"), "an older backup")); // the copy rule is spent
+    buildConfiguration("unsaved work");
+    const QByteArrayList work = F.AllRows();
+    ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), true, "1.01"), LoadOutcome::Loaded); // "new" by mistake
+    const QByteArrayList defaults = F.AllRows();
+    ASSERT_NE(defaults.mid(2), work.mid(2));
+
+    ASSERT_EQ(F.Db().LoadProject(backup, true, "1.01"), LoadOutcome::Loaded);
+    EXPECT_EQ(F.AllRows().mid(2), work.mid(2)); // all but the header, whose save date moved
+    // What that load replaced is the backup now.
+    ASSERT_EQ(F.Db().LoadProject(backup, false, "1.01"), LoadOutcome::Loaded);
+    EXPECT_EQ(F.AllRows().mid(2), defaults.mid(2));
+    EXPECT_EQ(readFile(backup + QStringLiteral(".sav")), QByteArray("an older backup"));
+}
+
 TEST_F(ProjectFile, LoadWhoseBackupCannotBeWrittenChangesNothing)
 {
     buildConfiguration();
