@@ -136,11 +136,16 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
 
     // The file is read once and checked in place: the check costs the file's size and one
     // statement, whatever the file holds. It is read before the backup is written, for it may be
-    // the backup itself, which the user opens to get back what a load replaced.
+    // the backup itself, which the user opens to get back what a load replaced. Only a regular
+    // file is opened: a pipe would hold the editor at the open until some writer came, and a
+    // device such as /dev/zero never ends.
     QFile file(fileName);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    QByteArray content;
+    const QFileInfo info(fileName);
     QString unreadable;
+    if (info.exists() && !info.isFile())
+        unreadable = QStringLiteral("« %1 » n'est pas un fichier ordinaire : il n'est pas lu.").arg(fileName);
+    const bool opened = unreadable.isEmpty() && file.open(QIODevice::ReadOnly);
+    QByteArray content;
     if (opened) {
         try {
             content = file.readAll();
@@ -156,12 +161,12 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
     // load does not go on: the content may be the only one of the user's work.
     if (backupFirst && !SaveProject(ProgramFolder + QLatin1String(kLoadBackupName)))
         return LoadOutcome::KeptPrevious;
-    if (!opened)
-        return loadDefault();
     if (!unreadable.isEmpty()) {
         Report(unreadable);
         return refuse();
     }
+    if (!opened)
+        return loadDefault();
 
     QByteArrayList tables;
     DataStatementCheck::Schema schema;

@@ -15,6 +15,11 @@
 #include <QFileInfo>
 
 #include <clocale>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Found by the test framework beside the enum, to print an outcome by name.
 static void PrintTo(LoadOutcome outcome, std::ostream *os)
@@ -167,6 +172,7 @@ TEST_F(ProjectFile, CheckLineAcceptance)
         {"fixed marker in the default configuration", statements + "|KALDOREN|\r\n", true, true},
         {"bar right after a semicolon is lost", barAfterSemicolon, false, false},
         {"check line alone", trailer + "\r\n", false, false},
+        {"check line of no statement, as a save of nothing writes it", "|crc=0-0|\r\n", false, false},
     };
     const QByteArray builtDefault = readFile(BuildBinFolder() + QStringLiteral("000.sql"));
     for (const Case &c : cases) {
@@ -436,6 +442,35 @@ TEST_F(ProjectFile, OutcomeSaysWhatTheDatabaseNowHolds)
             EXPECT_EQ(now, defaults);
             break;
         }
+    }
+}
+
+// A path that names a pipe, a device or a folder is refused without being read: a pipe would hold
+// the editor at the open until some writer came, and a device such as /dev/zero never ends.
+TEST_F(ProjectFile, PathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    buildConfiguration();
+    ASSERT_TRUE(QFile::remove(F.DefaultScript())); // nothing to fall back on: the content must stay
+    const QByteArrayList before = F.AllRows();
+    const QString pipe = F.File(QStringLiteral("pipe.slv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = F.File(QStringLiteral("folder.slv"));
+    ASSERT_TRUE(QDir(F.Folder()).mkdir(QStringLiteral("folder.slv")));
+
+    for (const QString &path : {pipe, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        F.Messages.Shown.clear();
+        auto load = std::async(std::launch::async, [&] { return F.Db().LoadProject(path, false, "1.01"); });
+        if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // A writer lets the waiting open go on, so that the test ends.
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            ADD_FAILURE() << "the load waits on the pipe";
+        }
+        EXPECT_EQ(load.get(), LoadOutcome::KeptPrevious);
+        EXPECT_EQ(F.Messages.Shown.size(), 1);
+        EXPECT_EQ(F.AllRows(), before);
     }
 }
 
