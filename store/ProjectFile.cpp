@@ -61,6 +61,12 @@ bool FireBEmbed::SaveProject(const QString &fileName)
 {
     if (!IsConnected)
         return false;
+    // Only a regular file is replaced: the backup copy of a pipe would wait at its open for a writer.
+    const QFileInfo target(fileName);
+    if (target.exists() && !target.isFile()) {
+        Report(cannotWrite(fileName, QStringLiteral("ce n'est pas un fichier ordinaire")));
+        return false;
+    }
 
     // The modification date and the dump share one transaction, committed only once the file is
     // written: a save that fails leaves the database as it was.

@@ -474,6 +474,30 @@ TEST_F(ProjectFile, PathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
     }
 }
 
+// A save over a pipe would wait at the open of its backup copy until some reader came.
+TEST_F(ProjectFile, SaveOverAPathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    ageModificationDate();
+    const QString pipe = F.File(QStringLiteral("pipe.slv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Window.Saved = false;
+    auto save = std::async(std::launch::async, [&] { return F.Db().SaveProject(pipe); });
+    if (save.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the save waits on the pipe";
+        // Writers let each waiting open go on, so that the test ends.
+        while (save.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout) {
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    }
+    EXPECT_FALSE(save.get());
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+    EXPECT_FALSE(Window.Saved);
+    EXPECT_FALSE(QFileInfo::exists(pipe + QStringLiteral(".sav")));
+    EXPECT_EQ(modificationDate(), QByteArrayList{"2001-02-03"});
+}
+
 TEST_F(ProjectFile, MissingDefaultConfigurationIsTriedOnce)
 {
     ASSERT_TRUE(QFile::remove(F.DefaultScript()));
