@@ -1,5 +1,6 @@
 #include "Editfonction.h"
 
+#include "ButtonChoice.h"
 #include "Classfonction.h"
 #include "Classuga.h"
 #include "ElementEdit.h"
@@ -67,14 +68,10 @@ template <typename W> W *named(W *widget, const char *name)
     return widget;
 }
 
-// Checks one button of an exclusive set, or none.
-void checkOnly(std::initializer_list<QRadioButton *> buttons, const QRadioButton *checked)
+void setShown(std::initializer_list<QWidget *> controls, bool shown)
 {
-    for (QRadioButton *button : buttons) {
-        button->setAutoExclusive(false);
-        button->setChecked(button == checked);
-        button->setAutoExclusive(true);
-    }
+    for (QWidget *control : controls)
+        control->setVisible(shown);
 }
 
 } // namespace
@@ -273,18 +270,13 @@ void TFormEditFonct::UpdateOptionGroups()
         quiet.emplace_back(control);
 
     const FunctionEditorLogic::Groups &shown = Editor.Shown();
-    LabelType->setVisible(shown.TypeShown);
-    BoxType->setVisible(shown.TypeShown);
+    setShown({LabelType, BoxType}, shown.TypeShown);
     GroupOption->setVisible(shown.OptionShown);
     RadioSynthese->setVisible(shown.SyntheseShown);
     GroupBloc->setVisible(shown.BlocShown);
     GroupTempo->setVisible(shown.TempoShown);
-    for (QWidget *control : {static_cast<QWidget *>(LabelRetard), static_cast<QWidget *>(LabelPos),
-                             static_cast<QWidget *>(BarRetard)})
-        control->setVisible(shown.DelayRowShown);
-    for (QWidget *control : {static_cast<QWidget *>(LabelDuree), static_cast<QWidget *>(LabelPos2),
-                             static_cast<QWidget *>(BarDuree)})
-        control->setVisible(shown.DurationRowShown);
+    setShown({LabelRetard, LabelPos, BarRetard}, shown.DelayRowShown);
+    setShown({LabelDuree, LabelPos2, BarDuree}, shown.DurationRowShown);
     CheckTempUGA->setVisible(shown.ConformShown);
     GroupComUGA->setVisible(shown.ComUgaShown);
     GroupMask->setVisible(shown.MaskShown);
@@ -304,8 +296,8 @@ void TFormEditFonct::UpdateOptionGroups()
     case FunctionEditorLogic::Option::None:
         break;
     }
-    checkOnly({RadioNoOpt, RadioSynthese, RadioMiroir}, option);
-    checkOnly({BtnUGAImm, BtnUGATemp}, Editor.UgaTimed() ? BtnUGATemp : BtnUGAImm);
+    CheckOnly({RadioNoOpt, RadioSynthese, RadioMiroir}, option);
+    CheckOnly({BtnUGAImm, BtnUGATemp}, Editor.UgaTimed() ? BtnUGATemp : BtnUGAImm);
     CheckFDO->setChecked(Editor.FilDeLEau());
 
     CheckTempUGA->setChecked(Editor.ConformTicked());

@@ -1,5 +1,6 @@
 #include "EditionCMSI.h"
 
+#include "ButtonChoice.h"
 #include "Classcmsi.h"
 #include "Cp1252.h"
 #include "ElementEdit.h"
@@ -205,29 +206,26 @@ void TEditCMSI::ShowLogo()
     const QSignalBlocker none(RadioNoLogo);
     const QSignalBlocker imported(RadioLogoImp);
     RadioLogoImp->setEnabled(Editor.ImportedAvailable());
-    const CmsiEditorLogic::Logo choice = Editor.LogoChoice();
-    for (QRadioButton *button : {RadioLogoDef, RadioNoLogo, RadioLogoImp}) {
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(true);
-    }
-    switch (choice) {
+    const auto buttons = {RadioLogoDef, RadioNoLogo, RadioLogoImp};
+    switch (Editor.LogoChoice()) {
     case CmsiEditorLogic::Logo::None:
-        RadioNoLogo->setChecked(true);
+        CheckOnly(buttons, RadioNoLogo);
         Logo->setVisible(false);
         break;
     case CmsiEditorLogic::Logo::BuiltIn:
-        RadioLogoDef->setChecked(true);
+        CheckOnly(buttons, RadioLogoDef);
         Logo->setPixmap(Window.Pictures().Picture(kBuiltInLogo));
         Logo->setVisible(true);
         break;
     case CmsiEditorLogic::Logo::Imported:
-        RadioLogoImp->setChecked(true);
+        CheckOnly(buttons, RadioLogoImp);
         Logo->setPixmap(QPixmap::fromImage(Editor.ImportedPicture()));
         Logo->setVisible(true);
         break;
     case CmsiEditorLogic::Logo::Unselected:
-        break; // a stored choice no button stands for: the picture stays as it is
+        // A stored choice no button stands for: none is selected, the picture stays as it is.
+        CheckOnly(buttons, nullptr);
+        break;
     }
 }
 

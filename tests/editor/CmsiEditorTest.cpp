@@ -2,11 +2,13 @@
 #include "Classrack.h"
 #include "EditionCMSI.h"
 #include "EditorFixture.h"
+#include "EditorRun.h"
 #include "ElementEdit.h"
 #include "FunctionAndCmsiEditors.h"
 #include "LogoCodec.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
+#include "logic/LogoFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,32 +25,16 @@
 
 namespace {
 
-void put32(QByteArray &b, int at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
+// The colour of a set pixel in the logo files of LogoFile.h.
+constexpr QRgb kSet = qRgb(0xD0, 0xE0, 0xF0);
 
-// An 18 x 16 one-bit BMP file as a paint program writes it: palette black then white, rows of 4
-// bytes bottom row first. The top row has its leftmost pixel set, the bottom row all 18.
+// A logo file whose top row has its leftmost pixel set and whose bottom row has all 18 set.
 QByteArray logoFile()
 {
-    QByteArray b(126, '\0');
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 2, 126);
-    put32(b, 10, 62);
-    put32(b, 14, 40);
-    put32(b, 18, 18);
-    put32(b, 22, 16);
-    b[26] = 1;
-    b[28] = 1;
-    put32(b, 34, 64);
-    b[58] = b[59] = b[60] = static_cast<char>(0xFF);
-    b[62] = b[63] = static_cast<char>(0xFF); // file row 0: the bottom row
-    b[64] = static_cast<char>(0xC0);
-    b[62 + 4 * 15] = static_cast<char>(0x80); // file row 15: the top row
-    return b;
+    LogoRows rows = blank();
+    rows[0] = {0x80, 0x00, 0x00};
+    rows[15] = {0xFF, 0xFF, 0xC0};
+    return bmp(rows);
 }
 
 // The stored text of that logo, by hand: the top row 32-0-0, 14 blank rows, the bottom row
@@ -103,27 +89,10 @@ public:
     std::string Snapshot() { return Data.AllRows().join('\n').toStdString(); }
     QString FileIn(const QString &name) { return Files.file(name); }
 
-    // Opens the CMSI's editor through the main window, runs the script on it, saves its picture
-    // and returns the dialog's result (0 while it is still open).
+    // The CMSI's editor run with the script; its result, 0 while it is still open.
     int Edit(const QString &picture, const std::function<void(TEditCMSI &)> &script)
     {
-        int result = -1;
-        bool ran = false;
-        Ask.Dialogs.push_back([&](QDialog &dialog) {
-            auto *editor = qobject_cast<TEditCMSI *>(&dialog);
-            if (!editor) {
-                ADD_FAILURE() << "not the CMSI editor: " << dialog.objectName().toStdString();
-                return -1;
-            }
-            SavePicture(*editor, QStringLiteral("cmsi-editor-") + picture);
-            ran = true;
-            script(*editor);
-            result = editor->isVisible() ? 0 : editor->result();
-            return editor->result();
-        });
-        Window().OpenEditor(Cmsi());
-        EXPECT_TRUE(ran) << "the editor did not open";
-        return result;
+        return RunEditor(Window(), Ask, Cmsi(), QStringLiteral("cmsi-editor-") + picture, script);
     }
 
     TempDir Files;
@@ -346,16 +315,15 @@ TEST_F(CmsiEditor, LogoImportReadsTheFileOnlyAndShowsItInMemory)
             EXPECT_EQ(d.RadioNoLogo->isChecked(), !c.accepted);
             EXPECT_EQ(d.Logo->isHidden(), !c.accepted);
         }
-        // Four screen pixels a logo pixel, in the file's colours: the top row's first pixel set,
+        // Four screen pixels a logo pixel, in the file's own colours: the top row's first pixel set,
         // the bottom row full.
         const QImage shown = d.Logo->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), QSize(72, 64));
         const struct {
             int x, y;
             QRgb colour;
-        } pixels[] = {{0, 0, qRgb(255, 255, 255)},  {3, 3, qRgb(255, 255, 255)}, {4, 0, qRgb(0, 0, 0)},
-                      {0, 4, qRgb(0, 0, 0)},        {71, 59, qRgb(0, 0, 0)},     {0, 60, qRgb(255, 255, 255)},
-                      {71, 63, qRgb(255, 255, 255)}};
+        } pixels[] = {{0, 0, kSet},          {3, 3, kSet},         {4, 0, qRgb(0, 0, 0)}, {0, 4, qRgb(0, 0, 0)},
+                      {71, 59, qRgb(0, 0, 0)}, {0, 60, kSet},        {71, 63, kSet}};
         for (const auto &p : pixels)
             EXPECT_EQ(shown.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
         SavePicture(d, QStringLiteral("cmsi-editor-logo-imported"));

@@ -4,6 +4,7 @@
 #include "Classrack.h"
 #include "Classuga.h"
 #include "EditorFixture.h"
+#include "EditorRun.h"
 #include "Editfonction.h"
 #include "Cp1252.h"
 #include "ElementEdit.h"
@@ -122,27 +123,10 @@ public:
             .size();
     }
 
-    // Opens the node's editor through the main window, runs the script on it, saves its picture
-    // and returns the dialog's result (0 while it is still open).
+    // The node's editor run with the script; its result, 0 while it is still open.
     int Edit(TAdresse &node, const QString &picture, const std::function<void(TFormEditFonct &)> &script)
     {
-        int result = -1;
-        bool ran = false;
-        Ask.Dialogs.push_back([&](QDialog &dialog) {
-            auto *editor = qobject_cast<TFormEditFonct *>(&dialog);
-            if (!editor) {
-                ADD_FAILURE() << "not the function editor: " << dialog.objectName().toStdString();
-                return -1;
-            }
-            SavePicture(*editor, QStringLiteral("function-editor-") + picture);
-            ran = true;
-            script(*editor);
-            result = editor->isVisible() ? 0 : editor->result();
-            return editor->result();
-        });
-        Window().OpenEditor(node);
-        EXPECT_TRUE(ran) << "the editor did not open";
-        return result;
+        return RunEditor(Window(), Ask, node, QStringLiteral("function-editor-") + picture, script);
     }
 };
 
