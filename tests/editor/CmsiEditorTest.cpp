@@ -1,10 +1,8 @@
 #include "Classcmsi.h"
 #include "Classrack.h"
 #include "EditionCMSI.h"
-#include "EditorFixture.h"
-#include "EditorRun.h"
+#include "ElementEditorFixture.h"
 #include "ElementEdit.h"
-#include "FunctionAndCmsiEditors.h"
 #include "LogoCodec.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
@@ -57,24 +55,17 @@ QString joined(const QList<QRadioButton *> &buttons)
     return names.join(QLatin1Char(' '));
 }
 
-class CmsiEditor : public EditorFixture {
+class CmsiEditor : public ElementEditorFixture {
 public:
     void SetUp() override
     {
-        BuildConfiguration();
+        ElementEditorFixture::SetUp();
         Sql("UPDATE adresse SET Libelle = 'Tour Nord' WHERE IDAdresse = " + Id());
         Reload();
-        RegisterFunctionAndCmsiEditors(Window());
         Ask.Clear();
-    }
-    void Reload()
-    {
-        State().LoadConfiguration();
-        State().SetSaved(true);
     }
     TCMSI &Cmsi() { return *State().GetCmsi(1); }
     QByteArray Id() { return QByteArray::number(Cmsi().GetId()); }
-    void Sql(const QByteArray &sql) { ASSERT_TRUE(State().Db().ExecuteSql(sql)) << sql.constData(); }
     void Store(const QByteArray &assignments)
     {
         Sql("UPDATE cmsi SET " + assignments + " WHERE IdCMSI = " + Id());
@@ -86,13 +77,12 @@ public:
                                               "ImageLogo FROM cmsi WHERE IdCMSI = " + Id());
         return rows.isEmpty() ? QByteArray("<none>") : rows.first();
     }
-    std::string Snapshot() { return Data.AllRows().join('\n').toStdString(); }
     QString FileIn(const QString &name) { return Files.file(name); }
 
     // The CMSI's editor run with the script; its result, 0 while it is still open.
     int Edit(const QString &picture, const std::function<void(TEditCMSI &)> &script)
     {
-        return RunEditor(Window(), Ask, Cmsi(), QStringLiteral("cmsi-editor-") + picture, script);
+        return RunEditor(Cmsi(), QStringLiteral("cmsi-editor-") + picture, script);
     }
 
     TempDir Files;

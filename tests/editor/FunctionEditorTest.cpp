@@ -3,12 +3,10 @@
 #include "Classfonction.h"
 #include "Classrack.h"
 #include "Classuga.h"
-#include "EditorFixture.h"
-#include "EditorRun.h"
+#include "ElementEditorFixture.h"
 #include "Editfonction.h"
 #include "Cp1252.h"
 #include "ElementEdit.h"
-#include "FunctionAndCmsiEditors.h"
 #include "LinkBook.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
@@ -70,22 +68,16 @@ QString seconds(int s)
     return QString::number(s) + TexteMulti(82);
 }
 
-class FunctionEditor : public EditorFixture {
+class FunctionEditor : public ElementEditorFixture {
 public:
     void SetUp() override
     {
-        BuildConfiguration();
+        ElementEditorFixture::SetUp();
         ASSERT_TRUE(State().GetCmsi(1)->AddRack());
         ASSERT_TRUE(State().GetCmsi(1)->GetRack(2)->AddUGA(5));
         ASSERT_TRUE(State().GetCmsi(1)->CreateRackZero());
         Reload();
-        RegisterFunctionAndCmsiEditors(Window());
         Ask.Clear();
-    }
-    void Reload()
-    {
-        State().LoadConfiguration();
-        State().SetSaved(true);
     }
 
     TCMSI &Cmsi() { return *State().GetCmsi(1); }
@@ -95,7 +87,6 @@ public:
     TFonction &RackZeroFunction() { return *nodeAs<TFonction>(Cmsi().GetRack(0)->GetChild(3)); }
     TAdresse &Zone() { return *State().GetEcs(2)->GetChild(1); }
 
-    void Sql(const QByteArray &sql) { ASSERT_TRUE(State().Db().ExecuteSql(sql)) << sql.constData(); }
     // Writes fonction columns of the node and reloads the tree, as if the row had been saved so.
     void Store(const TAdresse &node, const QByteArray &assignments)
     {
@@ -114,8 +105,6 @@ public:
         const QByteArrayList rows = Data.Rows("SELECT Libelle FROM adresse WHERE IDAdresse = " + QByteArray::number(node.GetId()));
         return rows.isEmpty() ? QByteArray("<none>") : rows.first();
     }
-    // Every row of the database, for edits that must write nothing.
-    std::string Snapshot() { return Data.AllRows().join('\n').toStdString(); }
     int LinkRows(const TAdresse &node)
     {
         const QByteArray id = QByteArray::number(node.GetId());
@@ -126,7 +115,7 @@ public:
     // The node's editor run with the script; its result, 0 while it is still open.
     int Edit(TAdresse &node, const QString &picture, const std::function<void(TFormEditFonct &)> &script)
     {
-        return RunEditor(Window(), Ask, node, QStringLiteral("function-editor-") + picture, script);
+        return RunEditor(node, QStringLiteral("function-editor-") + picture, script);
     }
 };
 
