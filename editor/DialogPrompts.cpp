@@ -1,0 +1,86 @@
+#include "DialogPrompts.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon boxIcon(Prompts::Icon icon)
+{
+    switch (icon) {
+    case Prompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompts::Icon::Critical:
+        return QMessageBox::Critical;
+    case Prompts::Icon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
+
+void DialogPrompts::Inform(QWidget *owner, const QString &title, const QString &text, Icon icon)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+bool DialogPrompts::AskYesNo(QWidget *owner, const QString &title, const QString &question)
+{
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::Yes | QMessageBox::No, owner);
+    return box.exec() == QMessageBox::Yes;
+}
+
+Prompts::Answer DialogPrompts::AskYesNoCancel(QWidget *owner, const QString &title, const QString &question)
+{
+    QMessageBox box(QMessageBox::Warning, title, question,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+QString DialogPrompts::OpenFileName(QWidget *owner, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
+}
+
+QString DialogPrompts::SaveFileName(QWidget *owner, const QString &caption, const QString &filter)
+{
+    // The caller adds the extension itself; the dialog must not ask about overwriting twice.
+    return QFileDialog::getSaveFileName(owner, caption, QString(), filter);
+}
+
+bool DialogPrompts::ChoosePrinter(QWidget *owner, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int DialogPrompts::RunModal(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+QAction *DialogPrompts::RunMenu(QMenu &menu, const QPoint &globalPos)
+{
+    return menu.exec(globalPos);
+}
+
+void DialogPrompts::OpenDocument(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

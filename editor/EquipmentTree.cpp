@@ -1,0 +1,82 @@
+#include "EquipmentTree.h"
+
+#include "MainForm.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+EquipmentTree::EquipmentTree(QWidget *parent, MainForm &window) : QTreeWidget(parent), Window(window)
+{
+    setObjectName(QStringLiteral("TreeMateriel"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setIndentation(19);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(16, 16));
+    setUniformRowHeights(true);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setDragEnabled(false);
+    // Long labels scroll sideways instead of being cut.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { Window.TreeChange(); });
+}
+
+void EquipmentTree::mousePressEvent(QMouseEvent *event)
+{
+    Pressed = true;
+    const QPoint pos = event->position().toPoint();
+    Window.TreeMouseDown(event->button(), pos, false);
+    QTreeWidget::mousePressEvent(event);
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        KeepSiblingsOf(itemAt(pos));
+}
+
+void EquipmentTree::mouseMoveEvent(QMouseEvent *event)
+{
+    if (Pressed && (event->buttons() & Qt::LeftButton)) {
+        // A held button moves the node, never a rubber band over the tree.
+        Window.TreeMouseMove(event->position().toPoint());
+        return;
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void EquipmentTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    Pressed = false;
+    QTreeWidget::mouseReleaseEvent(event);
+    Window.TreeMouseUp(event->button(), event->position().toPoint(), event->globalPosition().toPoint());
+}
+
+void EquipmentTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    Pressed = true;
+    Window.TreeMouseDown(event->button(), event->position().toPoint(), true);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+        Window.TreeDoubleClick();
+}
+
+void EquipmentTree::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        Window.TreeKeyDown(event->key());
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void EquipmentTree::KeepSiblingsOf(QTreeWidgetItem *item)
+{
+    if (!item || !item->isSelected())
+        return;
+    const QTreeWidgetItem *parent = item->parent();
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    for (QTreeWidgetItem *other : selected) {
+        if (other->parent() != parent)
+            other->setSelected(false);
+    }
+}

@@ -1,0 +1,254 @@
+#pragma once
+
+#include "Classadresse.h"
+#include "LoadOutcome.h"
+#include "MainWindowOps.h"
+#include "NodeView.h"
+#include "PictureFactory.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QSet>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+class DragController;
+class EquipmentTree;
+class NodePage;
+class Prompts;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TForm1;
+class TStatusBar;
+class TreeItemView;
+class AddButton;
+
+// The editor's main window: the tool bar with the CMSI and ECS buttons, the equipment tree with
+// the add and delete buttons, the page area (bus page, rack page, zone page), the status bar with
+// the database lamp, the menus and the file commands. It owns the shared state (TForm1, with the
+// database and the whole tree) and is its window and its view factory; the model never sees a
+// widget. Every question goes through the prompts; the work of each command is a public operation
+// here, the widgets' handlers only call it.
+//
+// Pages and editors plug in per node kind: SetPageMaker gives each node of a kind its page (the
+// tree item forwards the picture, panel and link-list calls to it), SetEditorOpener the modal
+// editor that a double click or the popup's edit entry opens.
+class MainForm : public QMainWindow, public MainWindowOps, public ViewFactory {
+    Q_OBJECT
+public:
+    // Makes the page of one node. It runs while the node is being built: it may keep the node and
+    // read its type and number, but must wait for the first call before using the node's kind.
+    using NodePageMaker = std::function<std::unique_ptr<NodePage>(TAdresse &node, MainForm &window)>;
+    // Opens the modal editor of a node.
+    using EditorOpener = std::function<void(TAdresse &node, MainForm &window)>;
+    // Time and one turn of the add buttons' auto-repeat.
+    struct RepeatClock {
+        std::function<qint64()> Now; // milliseconds
+        std::function<void()> Turn;  // lets the window's events through
+    };
+
+    static constexpr int kClientWidth = 1080;
+    static constexpr int kClientHeight = 723;
+    static constexpr int kToolBarHeight = 33;
+    static constexpr int kStatusHeight = 19;
+    static constexpr int kPanelWidth = 210;
+    static constexpr int kPageLeft = 209;
+    static constexpr int kPageWidth = 872;
+    static constexpr int kPageHeight = 671;
+
+    // Builds the window and opens the database in the data folder.
+    MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent = nullptr);
+    ~MainForm() override;
+
+    TForm1 &State() const { return *Form; }
+    Prompts &Ask() const { return Questions; }
+    DragController &Drag() const { return *Dragger; }
+    PictureFactory &Pictures() { return PictureBook; }
+    bool DatabaseOpen() const;
+
+    // Loads the project of the command line, or shows the start screen. False when the editor
+    // ends without showing its window (the start screen closed without a choice).
+    bool Start(const QStringList &arguments);
+
+    // The page area: 1 bus page, 2 rack page, 3 zone page (scroll boxes of 872 x 671).
+    QScrollArea *PageBox(int page) const;
+    // 1 or 2: the panel's add buttons, which each node's panel captions and enables.
+    QPushButton *AddButtonOf(int which) const;
+    QTreeWidget *Tree() const;
+    QLabel *StatusText() const;
+    QAction *SaveAction() const { return Enregistrer1; }
+    const QString &ProjectPath() const { return Project; }
+
+    void SetPageMaker(NodeType type, NodePageMaker maker);
+    void SetEditorOpener(NodeType type, EditorOpener opener);
+    // The scenario viewer opened from the tree's popup on a channel, function, UGA or zone.
+    void SetScenarioOpener(EditorOpener opener) { ScenarioOpener = std::move(opener); }
+    void SetRepeatClock(RepeatClock clock) { Clock = std::move(clock); }
+
+    // ViewFactory, and what the views ask back.
+    std::unique_ptr<NodeView> CreateView(TAdresse &node) override;
+    std::unique_ptr<NodePage> MakePage(TAdresse &node);
+    void ViewGone(TreeItemView &view);
+    bool IsAlive(const TAdresse *node) const { return Live.contains(node); }
+    void OpenEditor(TAdresse &node);
+    // Makes the item the tree's only selected one.
+    void SelectOnly(QTreeWidgetItem *item);
+
+    // MainWindowOps
+    void ShowMessage(const QString &text) override;
+    bool AskYesNo(const QString &question) override;
+    void UpdateSelection(NodeView *item) override;
+    void ShowPage(int page) override;
+    void OpenTransfer() override;
+    void PumpMessages() override;
+    QPoint CursorPosition() override;
+    void SetCaption(const QString &caption) override;
+    void SetBusyCursor(bool busy) override;
+    void SetWindowEnabled(bool enabled) override;
+    void ShowStatus(const QString &text) override;
+    void ResetLinkLists(const QString &zoneCaption) override;
+    void Repaint() override;
+
+    // File commands. The saves return whether the project was written.
+    void Nouveau1Click();
+    void Ouvrir1Click();
+    bool Enregistrer1Click();
+    bool Enregistrersous1Click();
+    void Fermer1Click();
+    void Information1Click();
+    void ShowHelp();
+
+    // The start screen's choices: its result (1 new or failed, 3 opened), or 0 to stay open.
+    int StartNewConfiguration();
+    int StartRecentProject(const QString &file);
+    int StartChosenProject();
+
+    // Node commands.
+    void AutoRepeatAdd(bool second);
+    void AddChild(int top, int left, bool second);
+    void DeleteSelection();
+    void BtnCMSIMouseUp();
+    void BtnECSMouseUp();
+    void OpenScenario();
+    // Builds the tree popup's entries for the node of the selected item (none: no menu).
+    bool PopupMenu1Popup(QMenu &menu);
+    // Opens the tree popup at a screen position.
+    void OpenTreePopup(const QPoint &globalPos);
+
+    // The tree's events.
+    void TreeMouseDown(Qt::MouseButton button, const QPoint &pos, bool doubleClick);
+    // True when the move started a drag.
+    bool TreeMouseMove(const QPoint &pos);
+    void TreeMouseUp(Qt::MouseButton button, const QPoint &pos, const QPoint &globalPos);
+    void TreeDoubleClick();
+    void TreeKeyDown(int key);
+    void TreeChange();
+    bool TreeDragOver(TAdresse *dragged, const QPoint &pos);
+    void TreeDragDrop(const QPoint &pos);
+    void TreeDragLeave();
+    void TreeEndDrag();
+    void Timer1Timer();
+    bool TreeButtonDown() const { return TreeButtonsDown; }
+
+    // The address picker: free numbers of the kind (0 CMSI, 1 ECS, 9 zones of the node), placed
+    // at the offsets from the window's top-left corner; also left in State().PickedNumbers.
+    QList<int> ShowAddressPicker(int count, TAdresse *node, int kind, int top, int left);
+    // The zone picker ("ECS e Zone z" for every zone); not shown when there is no zone.
+    QStringList ShowZonePicker(int top, int left);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    class TreeSite;
+
+    void BuildControls();
+    void BuildMenus();
+    void SetCaptions();
+    void LoadFromCommandLine(const QStringList &arguments);
+    // Loads a project at start (command line, start screen); on failure shows text 65. The tree is
+    // rebuilt either way. True when the project was loaded.
+    bool OpenAtStart(const QString &path, bool remember);
+    void FormResize();
+    void FormClose();
+
+    LoadOutcome LoadProjectFile(const QString &path, bool backupFirst);
+    QString DefaultScript() const;
+    // After a load: the tree rebuilt from the database, whatever the load did.
+    void Rebuild();
+    void SetProject(const QString &path);
+    void SaveRecent(const QString &path);
+    // With unsaved changes: asks text 22; false when the command must not go on.
+    bool ConfirmDiscard();
+    bool SaveTo(const QString &path);
+    void ShowSplash(const QString &text);
+    void WriteNewConfigInfo(const QString &author, const QString &title);
+
+    TreeItemView *SelectedView() const;
+    TreeItemView *ViewAt(const QPoint &pos) const;
+    static QTreeWidgetItem *ItemOf(NodeView *view);
+    void ExpandOneLevel(QTreeWidgetItem *item);
+    void ScrollOneLine(int direction);
+
+    Prompts &Questions;
+    PictureFactory PictureBook;
+    std::map<NodeType, NodePageMaker> PageMakers;
+    std::map<NodeType, EditorOpener> EditorOpeners;
+    EditorOpener ScenarioOpener;
+    RepeatClock Clock;
+    QElapsedTimer Elapsed;
+    QSet<const TAdresse *> Live;
+    QString Project;
+    qint64 AddButtonDownTime = 0;
+    int ModalCount = 0;
+    int BusyDepth = 0;
+    bool TreeButtonsDown = false;
+    bool Closing = false;
+    QPoint PressPos;
+    QPoint PopupPoint; // where the tree popup opened, in window coordinates
+
+    QWidget *Client = nullptr;
+    QWidget *BarOutil = nullptr;
+    QToolButton *BtnCMSI = nullptr;
+    QToolButton *BtnECS = nullptr;
+    QFrame *Panel1 = nullptr;
+    EquipmentTree *TreeMateriel = nullptr;
+    AddButton *BtnAjouter = nullptr;
+    AddButton *BtnAjouter2 = nullptr;
+    QPushButton *BtnSupprimer = nullptr;
+    std::array<QScrollArea *, 3> ScrollBoxes{};
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QTreeWidget *ListViewEntree = nullptr;
+    QTreeWidget *ListViewSortie = nullptr;
+    QLabel *LabelZone = nullptr;
+    QLabel *Label9 = nullptr;
+    QTreeWidget *ListViewZone = nullptr;
+    TStatusBar *BarStatus = nullptr;
+    QMenu *Fichier1 = nullptr;
+    QAction *Nouveau1 = nullptr;
+    QAction *Ouvrir1 = nullptr;
+    QAction *Enregistrer1 = nullptr;
+    QAction *Enregistrersous1 = nullptr;
+    QAction *Fermer1 = nullptr;
+    QAction *Information1 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    std::unique_ptr<TreeSite> TreeDrop;
+    DragController *Dragger = nullptr;
+    // Last: the tree goes before the widgets its views hold.
+    std::unique_ptr<TForm1> Form;
+};

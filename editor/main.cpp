@@ -1,0 +1,44 @@
+#include "DataFolder.h"
+#include "DialogPrompts.h"
+#include "EditorApplication.h"
+#include "FunctionAndCmsiEditors.h"
+#include "MainForm.h"
+#include "ScreenPlace.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStringList>
+#include <QTranslator>
+
+int main(int argc, char **argv)
+{
+    EditorApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Solvane-PC"));
+    app.setApplicationVersion(QStringLiteral(SOLVANE_VERSION));
+    // The editor speaks French, Qt's own dialogs and buttons too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
+    DialogPrompts prompts;
+    app.SetReporter(&prompts);
+
+    const QString folder = DataFolder();
+    if (!SeedDataFolder(folder)) {
+        prompts.Inform(nullptr, app.applicationName(),
+                       QStringLiteral("Le dossier de données %1 n'a pas pu être préparé.").arg(folder),
+                       Prompts::Icon::Critical);
+        return 1;
+    }
+
+    MainForm window(prompts, folder);
+    RegisterFunctionAndCmsiEditors(window);
+    // The database reported why it did not open; the editor does not show a window it cannot use.
+    if (!window.DatabaseOpen())
+        return 1;
+    CentreOnScreen(window);
+    if (!window.Start(app.arguments().mid(1)))
+        return 0;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,324 @@
+#include "Classcmsi.h"
+#include "Classecs.h"
+#include "EditorApplication.h"
+#include "EditorFixture.h"
+#include "NewConfiguration.h"
+#include "ProjectText.h"
+#include "RecentProject.h"
+#include "TForm1.h"
+#include "TexteMulti.h"
+#include "fb/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+
+class FileCommands : public EditorFixture {
+protected:
+    // The window shows a saved project; the settings name another file as the last one.
+    void OpenSavedProject()
+    {
+        BuildConfiguration();
+        Project = Data.File(QStringLiteral("site.slv"));
+        Lines = SaveProjectLines(Project);
+        ASSERT_FALSE(Lines.isEmpty());
+        Ask.OpenNames.push_back(Project);
+        Window().Ouvrir1Click();
+        ASSERT_EQ(Window().ProjectPath(), Project);
+        Saved = TreeItems();
+        TInfoBase header;
+        RecentProject::Write(Data.File(QStringLiteral("elsewhere.slv")), header);
+        Ask.Clear();
+    }
+    // An unsaved change: a new ECS.
+    void Modify()
+    {
+        ASSERT_TRUE(State().AddEcs(7));
+        ASSERT_FALSE(State().Saved);
+    }
+
+    QString Project;
+    QByteArrayList Lines;
+    QStringList Saved;
+};
+
+TEST_F(FileCommands, OpenTable)
+{
+    OpenSavedProject();
+    QByteArrayList otherLines = Lines;
+    for (QByteArray &line : otherLines)
+        line.replace("'1.01'", "'9.99'");
+    const QString other = Data.File(QStringLiteral("other.slv"));
+    ASSERT_TRUE(writeFile(other, SealProjectLines(otherLines)));
+    const QString refused = Data.File(QStringLiteral("refused.slv"));
+    ASSERT_TRUE(writeFile(refused, "garbage\r\n"));
+    const QString upper = Data.File(QStringLiteral("site.SLV"));
+    ASSERT_TRUE(QFile::copy(Project, upper));
+
+    enum class Ends { Loaded, ReplacedByDefault, KeptPrevious, Nothing };
+    struct Case {
+        const char *what;
+        QString chosen;
+        Ends end;
+    };
+    const Case cases[] = {
+        {"a good project", Project, Ends::Loaded},
+        {"a refused file gives way to the default configuration", refused, Ends::ReplacedByDefault},
+        {"a file of another version keeps the configuration open", other, Ends::KeptPrevious},
+        {"upper-case extension: nothing happens", upper, Ends::Nothing},
+        {"cancelled", QString(), Ends::Nothing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Start from a changed configuration of the open project each time.
+        if (!State().Saved)
+            Ask.YesNoCancel.push_back(Prompts::Answer::No);
+        Ask.OpenNames.push_back(Project);
+        Window().Ouvrir1Click();
+        ASSERT_EQ(Window().ProjectPath(), Project);
+        Modify();
+        Ask.Clear();
+        const QStringList before = TreeItems();
+        const QString caption = Window().windowTitle();
+        Ask.OpenNames.push_back(c.chosen);
+        if (c.end != Ends::Nothing)
+            Ask.YesNoCancel.push_back(Prompts::Answer::No);
+        Window().Ouvrir1Click();
+        EXPECT_EQ(TreeDatabaseDifference(), QString());
+        const QStringList shown = Ask.Texts(QStringLiteral("inform"));
+        const bool refused = c.end == Ends::ReplacedByDefault || c.end == Ends::KeptPrevious;
+        EXPECT_EQ(shown.contains(TexteMulti(26)), refused) << shown.join(QLatin1Char('|')).toStdString();
+        switch (c.end) {
+        case Ends::Loaded:
+            EXPECT_EQ(TreeItems(), Saved);
+            EXPECT_EQ(Window().ProjectPath(), c.chosen);
+            EXPECT_TRUE(Window().SaveAction()->isEnabled());
+            EXPECT_EQ(RecentProject::Read().File, c.chosen);
+            EXPECT_TRUE(State().Saved);
+            break;
+        case Ends::ReplacedByDefault:
+            EXPECT_TRUE(TreeItems().isEmpty());
+            EXPECT_TRUE(Window().ProjectPath().isEmpty());
+            EXPECT_FALSE(Window().SaveAction()->isEnabled());
+            break;
+        case Ends::KeptPrevious:
+            // Still the open project, with its unsaved change, its name and its save command. (Read
+            // back, the new ECS shows its label.)
+            EXPECT_EQ(TreeItems().size(), before.size());
+            EXPECT_EQ(TreeItems().last(), before.last() + QStringLiteral(" : ECS-n°7"));
+            EXPECT_EQ(Window().ProjectPath(), Project);
+            EXPECT_TRUE(Window().SaveAction()->isEnabled());
+            EXPECT_FALSE(State().Saved);
+            EXPECT_EQ(Window().windowTitle(), caption);
+            break;
+        case Ends::Nothing:
+            EXPECT_EQ(TreeItems(), before);
+            EXPECT_EQ(Window().ProjectPath(), Project);
+            EXPECT_TRUE(Ask.Texts(QStringLiteral("yesnocancel")).isEmpty());
+            break;
+        }
+    }
+}
+
+TEST_F(FileCommands, OpenAndNewAskToSaveFirstAndCancelChangesNothing)
+{
+    OpenSavedProject();
+    Modify();
+    QStringList changed = TreeItems();
+    Ask.OpenNames.push_back(Project);
+    Ask.YesNoCancel.push_back(Prompts::Answer::Cancel);
+    Window().Ouvrir1Click();
+    Ask.YesNoCancel.push_back(Prompts::Answer::Cancel);
+    Window().Nouveau1Click();
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")), QStringList({TexteMulti(22), TexteMulti(22)}));
+    EXPECT_EQ(TreeItems(), changed);
+    EXPECT_FALSE(State().Saved);
+    EXPECT_EQ(Window().ProjectPath(), Project);
+
+    // Yes saves into the open project, then the new configuration replaces it.
+    Ask.YesNoCancel.push_back(Prompts::Answer::Yes);
+    Ask.Dialogs.push_back([](QDialog &dialog) {
+        auto &newConf = static_cast<TNewConf &>(dialog);
+        EXPECT_FALSE(newConf.BtnAnul->isVisible());
+        newConf.TitreEdit->setText(QStringLiteral("Lycée"));
+        newConf.BtnValid->click();
+        return dialog.result();
+    });
+    Window().Nouveau1Click();
+    EXPECT_TRUE(TreeItems().isEmpty());
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+    EXPECT_FALSE(Window().SaveAction()->isEnabled());
+    EXPECT_EQ(State().Db().ReadInfoBase().NomConfig, QStringLiteral("Lycée"));
+    // The saved project holds the change.
+    ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Project, false, "1.01")));
+    State().LoadConfiguration();
+    QStringList reloaded = TreeItems();
+    for (QString &line : reloaded)
+        line = line.section(QStringLiteral(" : "), 0, 0);
+    for (QString &line : changed)
+        line = line.section(QStringLiteral(" : "), 0, 0);
+    EXPECT_EQ(reloaded, changed);
+}
+
+TEST_F(FileCommands, SaveWritesTheOpenProjectNeverTheSettingsLastFile)
+{
+    OpenSavedProject();
+    Modify();
+    ASSERT_TRUE(QFile::remove(Project));
+    EXPECT_TRUE(Window().Enregistrer1Click());
+    EXPECT_TRUE(QFile::exists(Project));
+    EXPECT_FALSE(QFile::exists(Data.File(QStringLiteral("elsewhere.slv"))));
+    EXPECT_TRUE(State().Saved);
+    EXPECT_TRUE(Ask.Texts(QStringLiteral("save")).isEmpty());
+}
+
+TEST_F(FileCommands, FailedSaveKeepsEverythingAsItWas)
+{
+    OpenSavedProject();
+    Modify();
+    // The project's folder has gone.
+    const QString gone = Data.File(QStringLiteral("gone/site.slv"));
+    Ask.SaveNames.push_back(gone);
+    const QString caption = Window().windowTitle();
+    const QString recent = RecentProject::Read().File;
+    EXPECT_FALSE(Window().Enregistrersous1Click());
+    EXPECT_FALSE(State().Saved);
+    EXPECT_EQ(Window().windowTitle(), caption);
+    EXPECT_EQ(RecentProject::Read().File, recent);
+    EXPECT_EQ(Window().ProjectPath(), Project);
+    EXPECT_FALSE(Ask.Texts(QStringLiteral("inform")).isEmpty()) << "the failure is shown";
+    EXPECT_TRUE(Window().isEnabled());
+}
+
+TEST_F(FileCommands, SaveAsAddsTheExtensionWhenTheNameLacksIt)
+{
+    BuildConfiguration();
+    struct Case {
+        const char *name;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"plain", "plain.slv"},
+        {"kept.slv", "kept.slv"},
+        {"upper.SLV", "upper.SLV.slv"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString written = Data.File(QString::fromLatin1(c.written));
+        Ask.SaveNames.push_back(Data.File(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(Window().Enregistrersous1Click());
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_EQ(Window().ProjectPath(), written);
+        EXPECT_TRUE(Window().SaveAction()->isEnabled());
+        EXPECT_EQ(Window().windowTitle(), QStringLiteral("Solvane-PC : ") + written);
+        const RecentProject recent = RecentProject::Read();
+        EXPECT_EQ(recent.File, written);
+        EXPECT_EQ(recent.NameFile, QString::fromLatin1(c.written));
+    }
+}
+
+TEST_F(FileCommands, CloseSequenceTable)
+{
+    enum class Save { None, Save, SaveAs };
+    struct Case {
+        const char *what;
+        bool unsaved;
+        bool project; // the configuration has a project file
+        Prompts::Answer answer;
+        QString saveAsName; // answer of the save dialog; empty: cancelled
+        bool saveFails;
+        Save ran;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"saved: no question", false, true, Prompts::Answer::No, {}, false, Save::None, true},
+        {"No closes without saving", true, true, Prompts::Answer::No, {}, false, Save::None, true},
+        {"Cancel keeps the window", true, true, Prompts::Answer::Cancel, {}, false, Save::None, false},
+        {"Yes saves the project", true, true, Prompts::Answer::Yes, {}, false, Save::Save, true},
+        {"Yes with a failing save keeps the window", true, true, Prompts::Answer::Yes, {}, true, Save::Save, false},
+        {"Yes without a project saves as", true, false, Prompts::Answer::Yes, QStringLiteral("new"), false, Save::SaveAs, true},
+        {"Yes, save as cancelled, keeps the window", true, false, Prompts::Answer::Yes, {}, false, Save::SaveAs, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWindow();
+        Ask.Clear();
+        if (c.project) {
+            OpenSavedProject();
+        } else {
+            BuildConfiguration();
+            State().LoadConfiguration();
+        }
+        if (c.unsaved)
+            Modify();
+        const QString target = c.project ? Project : Data.File(c.saveAsName + QStringLiteral(".slv"));
+        if (c.project) {
+            ASSERT_TRUE(QFile::remove(Project));
+        }
+        if (c.saveFails) {
+            // The project's folder cannot take a file of that name any more.
+            ASSERT_TRUE(QDir().mkpath(Project));
+        }
+        if (c.unsaved)
+            Ask.YesNoCancel.push_back(c.answer);
+        if (c.ran == Save::SaveAs)
+            Ask.SaveNames.push_back(c.saveAsName.isEmpty() ? QString() : Data.File(c.saveAsName));
+        Window().show();
+        const bool closed = Window().close();
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")).size(), c.unsaved ? 1 : 0);
+        EXPECT_EQ(Ask.Texts(QStringLiteral("save")).size(), c.ran == Save::SaveAs ? 1 : 0);
+        const bool written = QFileInfo(target).isFile();
+        EXPECT_EQ(written, (c.ran == Save::Save && !c.saveFails) || (c.ran == Save::SaveAs && !c.saveAsName.isEmpty()));
+        if (!closed) {
+            EXPECT_FALSE(State().Saved);
+            EXPECT_EQ(TreeDatabaseDifference(), QString());
+        }
+        if (c.saveFails)
+            QDir(Project).removeRecursively();
+    }
+}
+
+TEST_F(FileCommands, InformationBoxShowsTheHeaderAndTheProgramVersion)
+{
+    BuildConfiguration();
+    ASSERT_TRUE(State().Db().SetNewConfigInfo("Martin", "Gare"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    Window().Information1Click();
+    const QStringList shown = Ask.Texts(QStringLiteral("inform"));
+    ASSERT_EQ(shown.size(), 1);
+    const QStringList lines = shown.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[0], TexteMulti(31) + QStringLiteral("Gare"));
+    EXPECT_EQ(lines[3], TexteMulti(34) + QStringLiteral("Martin"));
+    // Created and modified today: the same date.
+    EXPECT_EQ(lines[2].mid(TexteMulti(33).size()), lines[4].mid(TexteMulti(35).size()));
+    EXPECT_TRUE(lines[5].isEmpty());
+    EXPECT_TRUE(lines[6].startsWith(TexteMulti(36)));
+    EXPECT_EQ(lines[7], QStringLiteral("Version Solvane_Pc = 1.0.0.0"));
+}
+
+// An object whose event handling lets a database error out, as a record read does.
+class Throwing : public QObject {
+public:
+    bool event(QEvent *) override { throw fb::Error(QStringLiteral("lecture impossible")); }
+};
+
+TEST_F(FileCommands, AnErrorThatReachesTheEventLoopIsReportedOnceAndTheEditorGoesOn)
+{
+    auto *app = static_cast<EditorApplication *>(QCoreApplication::instance());
+    app->SetReporter(&Ask);
+    Throwing object;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
+    app->SetReporter(nullptr);
+    EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList({QStringLiteral("lecture impossible")}));
+}
+
+} // namespace

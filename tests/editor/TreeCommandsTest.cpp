@@ -1,0 +1,538 @@
+#include "Classbus.h"
+#include "Classcmsi.h"
+#include "Classecs.h"
+#include "Classfonction.h"
+#include "Classrack.h"
+#include "Classrtx4.h"
+#include "DragController.h"
+#include "EditTelecharge.h"
+#include "EditorFixture.h"
+#include "ListeMenu.h"
+#include "TForm1.h"
+#include "TexteMulti.h"
+#include "NodePage.h"
+#include "TreeItemView.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollArea>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class TreeCommands : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        BuildConfiguration();
+        State().LoadConfiguration();
+        Ask.Clear();
+    }
+    TCMSI &Cmsi() { return *State().GetCmsi(1); }
+    TECS &Ecs() { return *State().GetEcs(2); }
+    // Selects the node's item alone, as a click does.
+    void Select(TAdresse &node)
+    {
+        Window().SelectOnly(ItemOf(node));
+        Window().UpdateSelection(node.GetTreeNode());
+        ASSERT_EQ(State().CurrentNode, &node);
+    }
+    QPoint Centre(const TAdresse &node)
+    {
+        QTreeWidgetItem *item = ItemOf(node);
+        Window().Tree()->scrollToItem(item);
+        return Window().Tree()->visualItemRect(item).center();
+    }
+    QWidget *Viewport() { return Window().Tree()->viewport(); }
+    void ShowExpanded()
+    {
+        Window().show();
+        Window().Tree()->expandAll();
+        QApplication::processEvents();
+    }
+    QList<int> Racks()
+    {
+        QList<int> racks;
+        for (int r = 0; r <= TCMSI::kMaxRack; ++r) {
+            if (Cmsi().GetRack(r))
+                racks.append(r);
+        }
+        return racks;
+    }
+    QList<int> Zones()
+    {
+        QList<int> zones;
+        for (int z = 1; z <= Ecs().GetChildCount(); ++z) {
+            if (Ecs().GetChild(z))
+                zones.append(z);
+        }
+        return zones;
+    }
+};
+
+// Time that the test moves on: each turn of the repeat loop is 10 ms, and the button is released
+// at the given time.
+struct FakeClock {
+    qint64 Now = 5000;
+    qint64 ReleaseAt = 0;
+    QPushButton *Button = nullptr;
+    bool Released = false;
+
+    MainForm::RepeatClock Make()
+    {
+        return {[this] { return Now; },
+                [this] {
+                    Now += 10;
+                    if (!Released && Now >= ReleaseAt) {
+                        Released = true;
+                        QTest::mouseRelease(Button, Qt::LeftButton);
+                    }
+                }};
+    }
+};
+
+TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
+{
+    enum class Node { Cmsi, Ecs };
+    struct Case {
+        const char *what;
+        Node node;
+        int button;
+        int racksBefore; // the CMSI's racks made first (1 to n)
+        qint64 heldMs;
+        QList<int> racks; // the CMSI's racks afterwards
+        QList<int> zones; // the ECS's zones afterwards
+        int transfers;
+        bool stoppedEarly;
+    };
+    const Case cases[] = {
+        {"held 1.55 s: six racks, nothing at release", Node::Cmsi, 1, 1, 1550, {1, 2, 3, 4, 5, 6, 7}, {1, 3}, 0, false},
+        {"short click: one rack", Node::Cmsi, 1, 1, 300, {1, 2}, {1, 3}, 0, false},
+        {"held near the limit: stops at the first refusal", Node::Cmsi, 1, 28, 1550,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
+         {1, 3}, 0, true},
+        {"ECS held: zones after the last, no picker", Node::Ecs, 1, 1, 1250, {1}, {1, 3, 4, 5, 6}, 0, false},
+        {"transfer held: no repeat, opens once on release", Node::Cmsi, 2, 1, 1550, {1}, {1, 3}, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        while (Racks().size() < c.racksBefore)
+            ASSERT_TRUE(Cmsi().AddRack());
+        Ask.Clear();
+        Select(c.node == Node::Cmsi ? static_cast<TAdresse &>(Cmsi()) : static_cast<TAdresse &>(Ecs()));
+        FakeClock clock;
+        clock.ReleaseAt = clock.Now + c.heldMs;
+        clock.Button = Window().AddButtonOf(c.button);
+        ASSERT_TRUE(clock.Button->isEnabled() && clock.Button->isVisibleTo(&Window()));
+        Window().SetRepeatClock(clock.Make());
+        if (c.transfers) {
+            Ask.Dialogs.push_back([](QDialog &dialog) {
+                EXPECT_TRUE(qobject_cast<TFormTelech *>(&dialog));
+                return 0;
+            });
+        }
+        QTest::mousePress(clock.Button, Qt::LeftButton);
+        EXPECT_EQ(!clock.Released, c.stoppedEarly);
+        if (!clock.Released)
+            QTest::mouseRelease(clock.Button, Qt::LeftButton);
+        EXPECT_EQ(Racks(), c.racks);
+        EXPECT_EQ(Zones(), c.zones);
+        EXPECT_EQ(Ask.Texts(QStringLiteral("modal")).size(), c.transfers);
+        EXPECT_FALSE(State().AutoRepeating);
+        EXPECT_EQ(TreeDatabaseDifference(), QString());
+    }
+}
+
+TEST_F(TreeCommands, ShortClickOnAnEcsPicksFreeZoneNumbers)
+{
+    Select(Ecs());
+    FakeClock clock;
+    clock.ReleaseAt = clock.Now + 200;
+    clock.Button = Window().AddButtonOf(1);
+    Window().SetRepeatClock(clock.Make());
+    QStringList offered;
+    int height = 0;
+    Ask.Dialogs.push_back([&](QDialog &dialog) {
+        auto &picker = static_cast<TFormListe &>(dialog);
+        for (int row = 1; row < picker.List()->count(); ++row)
+            offered.append(picker.List()->item(row)->text());
+        height = picker.height();
+        SavePicture(picker, QStringLiteral("zone-picker"));
+        return ScriptedPrompts::Pick({QStringLiteral("2"), QStringLiteral("7")}, Qt::ControlModifier)(dialog);
+    });
+    QTest::mousePress(clock.Button, Qt::LeftButton);
+    ASSERT_TRUE(clock.Released);
+    // Zones 1 and 3 exist: 2 and 4 to 512 are free.
+    ASSERT_EQ(offered.size(), 510);
+    EXPECT_EQ(offered.mid(0, 3), QStringList({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_EQ(offered.last(), QStringLiteral("512"));
+    EXPECT_EQ(height, 16 * 11 + 35);
+    EXPECT_EQ(Zones(), QList<int>({1, 2, 3, 7}));
+    EXPECT_EQ(State().PickedNumbers.Count, 0);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, RootButtonsOfferTheFreeNumbers)
+{
+    ASSERT_TRUE(State().AddCmsi(3));
+    Ask.Clear();
+    QStringList offered;
+    int height = 0;
+    auto look = [&](const QStringList &pick, Qt::KeyboardModifiers modifiers) {
+        return [&, pick, modifiers](QDialog &dialog) {
+            auto &picker = static_cast<TFormListe &>(dialog);
+            offered.clear();
+            for (int row = 1; row < picker.List()->count(); ++row)
+                offered.append(picker.List()->item(row)->text());
+            height = picker.height();
+            return ScriptedPrompts::Pick(pick, modifiers)(dialog);
+        };
+    };
+    Ask.Dialogs.push_back(look({QStringLiteral("4")}, Qt::NoModifier));
+    QTest::mouseClick(Window().findChild<QWidget *>(QStringLiteral("BtnCMSI")), Qt::LeftButton);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_EQ(height, 16 * 6 + 35);
+    ASSERT_TRUE(State().GetCmsi(4));
+    EXPECT_EQ(State().CurrentNode, State().GetCmsi(4));
+
+    Ask.Dialogs.push_back(look({QStringLiteral("1"), QStringLiteral("3")}, Qt::ControlModifier));
+    QTest::mouseClick(Window().findChild<QWidget *>(QStringLiteral("BtnECS")), Qt::LeftButton);
+    EXPECT_EQ(offered, QStringList({"1", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(height, 16 * 11 + 35);
+    ASSERT_TRUE(State().GetEcs(1));
+    ASSERT_TRUE(State().GetEcs(3));
+    EXPECT_EQ(State().CurrentNode, State().GetEcs(3));
+    EXPECT_EQ(State().NbECS, 4);
+
+    // With five CMSI the button does nothing.
+    ASSERT_TRUE(State().AddCmsi(2));
+    ASSERT_TRUE(State().AddCmsi(5));
+    Ask.Clear();
+    QTest::mouseClick(Window().findChild<QWidget *>(QStringLiteral("BtnCMSI")), Qt::LeftButton);
+    EXPECT_TRUE(Ask.Log.isEmpty());
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, DeleteSelectionAsksAndNeverLeavesADeletedNodeSelected)
+{
+    TRack &rack2 = *[&] {
+        EXPECT_TRUE(Cmsi().AddRack());
+        return Cmsi().GetRack(2);
+    }();
+    ASSERT_TRUE(rack2.AddFonction(2));
+    ASSERT_TRUE(rack2.AddFonction(3));
+    ASSERT_TRUE(Cmsi().GetBus(1)->AddModule());
+    auto selectAll = [&](std::initializer_list<TAdresse *> nodes) {
+        Window().Tree()->clearSelection();
+        State().SelectedTreeNodes.clear();
+        for (TAdresse *node : nodes) {
+            ItemOf(*node)->setSelected(true);
+            Window().UpdateSelection(node->GetTreeNode());
+        }
+    };
+
+    // Two functions and a bus: one question, for the bus; the bus keeps itself, its modules go.
+    selectAll({rack2.GetChild(2), rack2.GetChild(3), Cmsi().GetBus(1)});
+    Ask.Clear();
+    Ask.YesNo.push_back(true);
+    Window().DeleteSelection();
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(254)}));
+    EXPECT_FALSE(rack2.GetChild(2));
+    EXPECT_FALSE(rack2.GetChild(3));
+    ASSERT_TRUE(Cmsi().GetBus(1));
+    EXPECT_EQ(Cmsi().GetBus(1)->GetChildCount(), 0);
+    EXPECT_EQ(State().CurrentNode, &Cmsi()) << "the parent of the last node handled";
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+
+    // A rack and its own function: the function goes with the rack and is not handled again.
+    ASSERT_TRUE(rack2.AddFonction(5));
+    selectAll({&rack2, rack2.GetChild(5)});
+    Ask.Clear();
+    Ask.YesNo.push_back(true);
+    Window().DeleteSelection();
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(252)}));
+    EXPECT_FALSE(Cmsi().GetRack(2));
+    for (NodeView *item : State().SelectedTreeNodes)
+        EXPECT_TRUE(Window().IsAlive(&static_cast<TreeItemView *>(item)->Node()));
+    for (QTreeWidgetItem *item : Window().Tree()->selectedItems())
+        EXPECT_TRUE(Window().IsAlive(&TreeItemView::Of(item)->Node()));
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+
+    // A root: No keeps it, Yes deletes it with its subtree.
+    selectAll({&Ecs()});
+    Ask.Clear();
+    Ask.YesNo.push_back(false);
+    Window().DeleteSelection();
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(23)}));
+    ASSERT_TRUE(State().GetEcs(2));
+    selectAll({&Ecs()});
+    Ask.YesNo.push_back(true);
+    Window().DeleteSelection();
+    EXPECT_FALSE(State().GetEcs(2));
+    EXPECT_EQ(State().NbECS, 1);
+    EXPECT_TRUE(Window().Tree()->selectedItems().isEmpty());
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, DeleteKeyDeletesTheSelection)
+{
+    Select(*Ecs().GetChild(3));
+    QTest::keyClick(Window().Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Zones(), QList<int>({1}));
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, DragAFunctionOntoAnotherRackMovesIt)
+{
+    ASSERT_TRUE(Cmsi().AddRack());
+    ShowExpanded();
+    TAdresse &function = *Cmsi().GetRack(1)->GetChild(2);
+    TRack &rack2 = *Cmsi().GetRack(2);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(function));
+    QTest::mouseMove(Viewport(), Centre(rack2));
+    EXPECT_TRUE(Window().Drag().Active());
+    EXPECT_TRUE(Window().Drag().Accepting());
+    SavePicture(Window(), QStringLiteral("drag-over-rack"));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, Centre(rack2));
+    EXPECT_FALSE(Window().Drag().Active());
+    EXPECT_FALSE(State().Dragging);
+    EXPECT_FALSE(State().TreeMouseDown);
+    EXPECT_EQ(function.GetParent(), &rack2);
+    EXPECT_EQ(ItemOf(function)->parent(), ItemOf(rack2));
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, RefusedDropLeavesTreeAndDatabaseUnchanged)
+{
+    ShowExpanded();
+    Select(Ecs());
+    TAdresse &function = *Cmsi().GetRack(1)->GetChild(2);
+    const QStringList items = TreeItems();
+    const QByteArrayList rows = Data.AllRows();
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(function));
+    QTest::mouseMove(Viewport(), Centre(*Cmsi().GetBus(1)));
+    EXPECT_TRUE(Window().Drag().Active());
+    EXPECT_FALSE(Window().Drag().Accepting());
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, Centre(*Cmsi().GetBus(1)));
+    EXPECT_FALSE(Window().Drag().Active());
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_EQ(TreeItems(), items);
+    EXPECT_EQ(Data.AllRows(), rows);
+    // The node current before the drag is selected again.
+    EXPECT_EQ(State().CurrentNode, &Ecs());
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, AClickWithoutMovingSelectsAndStartsNoDrag)
+{
+    ShowExpanded();
+    TAdresse &bus = *Cmsi().GetBus(2);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(bus));
+    EXPECT_FALSE(Window().Drag().Active());
+    EXPECT_EQ(State().CurrentNode, &bus);
+    // A right click on an empty area clears the selection and opens no menu.
+    QTest::mouseClick(Viewport(), Qt::RightButton, {}, QPoint(5, Viewport()->height() - 3));
+    EXPECT_TRUE(Window().Tree()->selectedItems().isEmpty());
+    EXPECT_TRUE(Ask.Texts(QStringLiteral("menu")).isEmpty());
+}
+
+TEST_F(TreeCommands, PopupOfACmsiOffersDeleteAddAndTransfer)
+{
+    ShowExpanded();
+    QStringList entries;
+    Ask.Menus.push_back([&](QMenu &menu) -> QAction * {
+        for (QAction *action : menu.actions())
+            entries.append(action->text());
+        return nullptr;
+    });
+    QTest::mouseClick(Viewport(), Qt::RightButton, {}, Centre(Cmsi()));
+    EXPECT_EQ(entries, QStringList({TexteMulti(11), TexteMulti(39), TexteMulti(143)}));
+
+    // A channel has no delete entry.
+    entries.clear();
+    TAdresse &channel = *Cmsi().GetBus(1)->GetModule(1)->GetChild(1);
+    Ask.Menus.push_back([&](QMenu &menu) -> QAction * {
+        for (QAction *action : menu.actions())
+            entries.append(action->text());
+        return nullptr;
+    });
+    QTest::mouseClick(Viewport(), Qt::RightButton, {}, Centre(channel));
+    EXPECT_FALSE(entries.contains(TexteMulti(11)));
+}
+
+TEST_F(TreeCommands, ItemsAreOrderedByKindAndNumber)
+{
+    // The default configuration alone: an empty tree.
+    ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Data.DefaultScript(), false, "1.01")));
+    State().LoadConfiguration();
+    ASSERT_TRUE(TreeItems().isEmpty());
+
+    ASSERT_TRUE(State().AddEcs(1));
+    ASSERT_TRUE(State().AddCmsi(2));
+    ASSERT_TRUE(State().AddCmsi(1));
+    auto top = [&] {
+        QStringList texts;
+        for (int i = 0; i < Window().Tree()->topLevelItemCount(); ++i)
+            texts.append(Window().Tree()->topLevelItem(i)->text(0));
+        return texts;
+    };
+    // A kind not yet present goes to the end; within a kind, by number.
+    EXPECT_EQ(top(), QStringList({"ECS n°1", "CMSI n°1", "CMSI n°2"}));
+
+    ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Data.DefaultScript(), false, "1.01")));
+    State().LoadConfiguration();
+    ASSERT_TRUE(State().AddCmsi(5));
+    ASSERT_TRUE(State().AddCmsi(1));
+    ASSERT_TRUE(State().AddEcs(2));
+    ASSERT_TRUE(State().AddCmsi(3));
+    ASSERT_TRUE(State().AddEcs(1));
+    EXPECT_EQ(top(), QStringList({"CMSI n°1", "CMSI n°3", "CMSI n°5", "ECS n°1", "ECS n°2"}));
+
+    TCMSI &cmsi = *State().GetCmsi(1);
+    ASSERT_TRUE(cmsi.AddRack());
+    ASSERT_TRUE(cmsi.CreateRackZero());
+    TRack &rack2 = *cmsi.GetRack(2);
+    ASSERT_TRUE(rack2.AddFonction(7));
+    ASSERT_TRUE(rack2.AddFonction(2));
+    ASSERT_TRUE(rack2.AddFonction(3));
+    TECS &ecs = *State().GetEcs(2);
+    ASSERT_TRUE(ecs.AddZone(3));
+    ASSERT_TRUE(ecs.AddZone(1));
+    auto children = [&](const TAdresse &node) {
+        QStringList texts;
+        const QTreeWidgetItem *item = ItemOf(node);
+        for (int i = 0; i < item->childCount(); ++i)
+            texts.append(item->child(i)->text(0).section(QStringLiteral(" : "), 0, 0));
+        return texts;
+    };
+    const QStringList cmsiChildren = {"Bus n°1", "Bus n°2", "Bus n°3", "Bus n°4", "Rack n°0", "Rack n°1", "Rack n°2"};
+    // Functions show their rank in the rack; their items follow the positions 2, 3 and 7.
+    const QStringList rackChildren = {"Fonction 2-1", "Fonction 2-2", "Fonction 2-3"};
+    const QStringList zoneChildren = {"Zone n°1", "Zone n°3"};
+    EXPECT_EQ(children(cmsi), cmsiChildren);
+    EXPECT_EQ(children(rack2), rackChildren);
+    EXPECT_EQ(children(ecs), zoneChildren);
+    QList<int> positions;
+    for (int i = 0; i < ItemOf(rack2)->childCount(); ++i)
+        positions.append(TreeItemView::Of(ItemOf(rack2)->child(i))->Node().GetNumber());
+    EXPECT_EQ(positions, QList<int>({2, 3, 7}));
+
+    // Loaded back from the database: the same order.
+    State().LoadConfiguration();
+    EXPECT_EQ(children(*State().GetCmsi(1)), cmsiChildren);
+    EXPECT_EQ(children(*State().GetCmsi(1)->GetRack(2)), rackChildren);
+    EXPECT_EQ(children(*State().GetEcs(2)), zoneChildren);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, MainWindowLooksAsLaidOut)
+{
+    Window().show();
+    Select(Cmsi());
+    Window().Tree()->expandAll();
+    QApplication::processEvents();
+    EXPECT_EQ(Window().centralWidget()->size(), QSize(MainForm::kClientWidth, MainForm::kClientHeight));
+    EXPECT_EQ(Window().Tree()->parentWidget()->geometry(), QRect(0, 33, 210, 671));
+    EXPECT_EQ(Window().AddButtonOf(1)->text(), TexteMulti(39));
+    EXPECT_TRUE(Window().AddButtonOf(2)->isVisible());
+    EXPECT_EQ(Window().AddButtonOf(2)->text(), TexteMulti(141));
+    SavePicture(Window(), QStringLiteral("main-window-cmsi"));
+    Select(Ecs());
+    EXPECT_EQ(Window().AddButtonOf(1)->text(), TexteMulti(38));
+    EXPECT_FALSE(Window().AddButtonOf(2)->isVisible());
+    EXPECT_TRUE(Window().PageBox(3)->isVisible());
+    SavePicture(Window(), QStringLiteral("main-window-ecs"));
+}
+
+} // namespace
+
+namespace {
+
+// A page that records what the main window asks of it.
+class RecordingPage : public NodePage {
+public:
+    RecordingPage(TAdresse &node, QStringList &log) : Node(node), Log(log) {}
+    void ShowPage() override { Log.append(QStringLiteral("ShowPage ") + Node.TreeText()); }
+    void HidePage() override { Log.append(QStringLiteral("HidePage ") + Node.TreeText()); }
+
+private:
+    TAdresse &Node;
+    QStringList &Log;
+};
+
+TEST_F(TreeCommands, PagesAndEditorsPlugInByNodeKind)
+{
+    QStringList log;
+    Window().SetPageMaker(NodeType::Rack, [&log](TAdresse &node, MainForm &) -> std::unique_ptr<NodePage> {
+        return std::make_unique<RecordingPage>(node, log);
+    });
+    QStringList edited;
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+    State().LoadConfiguration();
+    ShowExpanded();
+
+    // A CMSI shows its rack 1 on the rack page.
+    log.clear();
+    Select(Cmsi());
+    EXPECT_EQ(log, QStringList({QStringLiteral("ShowPage Rack n°1")}));
+
+    // A double click opens the editor of the node's kind, and only that.
+    // (QTest sends the double click alone: the first click comes before it.)
+    TAdresse &zone = *Ecs().GetChild(3);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(zone));
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, Centre(zone));
+    EXPECT_EQ(edited, QStringList({zone.TreeText()}));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(*Cmsi().GetBus(2)));
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, Centre(*Cmsi().GetBus(2)));
+    EXPECT_EQ(edited.size(), 1);
+    EXPECT_TRUE(Ask.Log.isEmpty());
+
+    // A CMSI without rack 1 (a file made elsewhere) shows no rack at all.
+    ASSERT_TRUE(State().Db().ExecuteSql("DELETE FROM adresse WHERE IdType = 4"));
+    State().LoadConfiguration();
+    ASSERT_FALSE(Cmsi().GetRack(1));
+    log.clear();
+    Select(Cmsi());
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TreeCommands, HoveringDuringADragOpensAModuleOnlyForAFunction)
+{
+    ShowExpanded();
+    TAdresse &module = *Cmsi().GetBus(1)->GetModule(1);
+    const QPoint empty(5, Viewport()->height() - 3);
+    struct Case {
+        const char *what;
+        TAdresse *dragged;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a function", Cmsi().GetRack(1)->GetChild(2), true},
+        {"a zone", Ecs().GetChild(1), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemOf(module)->setExpanded(false);
+        QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(*c.dragged));
+        QTest::mouseMove(Viewport(), Centre(module));
+        ASSERT_TRUE(Window().Drag().Active());
+        Window().Timer1Timer();
+        EXPECT_EQ(ItemOf(module)->isExpanded(), c.opens);
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, empty);
+        EXPECT_FALSE(Window().Drag().Active());
+    }
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+} // namespace
