@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kUgaListHeight = 160;
@@ -69,7 +71,8 @@ RackPageView::RackPageView(MainForm &window) : QObject(window.PageBox(2)->widget
 
     BtnRackImprim = new QPushButton(QStringLiteral("Imprimer le Rack"), page);
     BtnRackImprim->setObjectName(QStringLiteral("BtnRackImprim"));
-    BtnRackImprim->setGeometry(672, 430, 92, 25);
+    // The design width, or the text's where the desktop's font is wider.
+    BtnRackImprim->setGeometry(672, 430, std::max(92, BtnRackImprim->sizeHint().width()), 25);
     connect(BtnRackImprim, &QPushButton::clicked, this, [this] { BtnRackImprimClick(); });
 }
 
