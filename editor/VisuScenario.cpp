@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kIndent = 19;
@@ -22,6 +24,9 @@ QTreeWidget *scenarioTree(QWidget *parent, const char *name, const QRect &place)
     tree->setIconSize(QSize(16, 16));
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setUniformRowHeights(true);
+    // Long chains scroll sideways instead of being cut.
+    tree->header()->setStretchLastSection(false);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont font = tree->font();
     font.setPixelSize(11);
     tree->setFont(font);
@@ -73,4 +78,6 @@ void TVScenario::Fill(QTreeWidget *tree, const std::vector<ScenarioRow> &rows, c
     add(add, nullptr, rows);
     // Every line's parent is opened, so the whole chain shows.
     tree->expandAll();
+    tree->resizeColumnToContents(0);
+    tree->setColumnWidth(0, std::max(tree->columnWidth(0), tree->viewport()->width()));
 }
