@@ -14,7 +14,6 @@ RackMemberPage::~RackMemberPage()
 {
     // The node is half gone: only its address is asked.
     FreePicture();
-    View.LinksOwnerGone(&Node);
 }
 
 bool RackMemberPage::IsUga() const
@@ -117,10 +116,7 @@ void RackMemberPage::ShowPanel(bool multi)
     Selected = true;
     Image->SetSelected(true);
     Alone = !multi;
-    if (multi)
-        View.HideLinks();
-    else
-        View.ShowLinks(Node, IsUga());
+    View.SetFunctionLabel(multi ? QString() : Node.TreeText());
 }
 
 void RackMemberPage::HidePanel()
@@ -129,7 +125,7 @@ void RackMemberPage::HidePanel()
         Image->SetSelected(false);
     Selected = false;
     Alone = false;
-    View.ClearLinks();
+    View.SetFunctionLabel(QString());
 }
 
 void RackMemberPage::RefreshLabel()
@@ -146,24 +142,6 @@ void RackMemberPage::RefreshLabel()
     Refresh();
     if (Selected && Alone)
         View.SetFunctionLabel(Node.TreeText());
-}
-
-void RackMemberPage::LinkAdded(TAdresse &)
-{
-    if (Selected && Alone)
-        View.SyncLinks(Node);
-}
-
-void RackMemberPage::LinkRemoved(TAdresse &)
-{
-    if (Selected && Alone)
-        View.SyncLinks(Node);
-}
-
-void RackMemberPage::LinksCleared()
-{
-    if (Selected && Alone)
-        View.SyncLinks(Node);
 }
 
 // The picture's events ---------------------------------------------------------------------------

@@ -9,9 +9,10 @@ class RackPageView;
 class TRack;
 
 // The page of a function or a UGA: its picture in the rack group while its rack is on the page,
-// its selection (red frame, its label and link lists below the rack), and what a click, a double
-// click, the right button, a drag from the picture and a drop on it do, all through the model
-// (selection, editor, menu, links and moves). Owned by the node's view.
+// its selection (red frame, its label below the rack; its link lists are a page part of their
+// own), and what a click, a double click, the right button, a drag from the picture and a drop on
+// it do, all through the model (selection, editor, menu, links and moves). Owned by the node's
+// view.
 class RackMemberPage : public NodePage, private RackItemPicture::Handler {
 public:
     RackMemberPage(TAdresse &node, RackPageView &view) : Node(node), View(view) {}
@@ -27,10 +28,6 @@ public:
     bool DestroyImage() override;
     void ShowPanel(bool multi) override;
     void HidePanel() override;
-
-    void LinkAdded(TAdresse &partner) override;
-    void LinkRemoved(TAdresse &partner) override;
-    void LinksCleared() override;
 
 private:
     bool IsUga() const;
@@ -55,7 +52,7 @@ private:
     RackPageView &View;
     QPointer<RackItemPicture> Image;
     bool Selected = false;
-    bool Alone = false; // selected as the only node: its links are on the page
+    bool Alone = false; // selected as the only node: its label is on the page
     bool DragArmed = false;
     bool DoubleClicked = false;
 };

@@ -17,13 +17,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTreeWidget>
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kUgaListHeight = 160;
 
 QLabel *pageLabel(QWidget *parent, const char *name, const QPoint &at, int pixels, bool bold, const QColor &colour)
 {
@@ -118,101 +115,7 @@ void RackPageView::FreeBackgrounds()
     Backgrounds.clear();
 }
 
-// Link lists ------------------------------------------------------------------------------------
-
-namespace {
-
-struct LinkWidgets {
-    QTreeWidget *Inputs;
-    QTreeWidget *Outputs;
-    QLabel *Label1;
-    QLabel *Label2;
-};
-
-LinkWidgets linkWidgets(const MainForm &window)
-{
-    QWidget *page = window.PageBox(2)->widget();
-    return {page->findChild<QTreeWidget *>(QStringLiteral("ListViewEntree")),
-            page->findChild<QTreeWidget *>(QStringLiteral("ListViewSortie")),
-            page->findChild<QLabel *>(QStringLiteral("Label1")), page->findChild<QLabel *>(QStringLiteral("Label2"))};
-}
-
-void setLinksVisible(const LinkWidgets &w, bool visible)
-{
-    for (QWidget *widget : {static_cast<QWidget *>(w.Inputs), static_cast<QWidget *>(w.Outputs),
-                            static_cast<QWidget *>(w.Label1), static_cast<QWidget *>(w.Label2)}) {
-        if (widget)
-            widget->setVisible(visible);
-    }
-}
-
-} // namespace
-
-void RackPageView::FillList(QTreeWidget *list, const LinkList &rows)
-{
-    if (!list)
-        return;
-    list->clear();
-    list->setSortingEnabled(false);
-    for (const LinkListRow &row : rows.Rows()) {
-        auto *item = new QTreeWidgetItem(list, QStringList{row.Caption, row.Path, row.Kind});
-        item->setIcon(0, Main.Pictures().TreeIcon(row.Icon));
-        item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(row.Partner)));
-    }
-    if (LinkList::SortedByCaption(rows.Kind()))
-        list->sortItems(0, Qt::AscendingOrder);
-}
-
-void RackPageView::ShowLinks(TAdresse &owner, bool uga)
-{
-    const LinkWidgets w = linkWidgets(Main);
-    setLinksVisible(w, true);
-    SetFunctionLabel(owner.TreeText());
-    InputRows.Show(&owner);
-    OutputRows.Show(&owner);
-    FillList(w.Inputs, InputRows);
-    FillList(w.Outputs, OutputRows);
-    if (uga) {
-        // Once a UGA was shown, both lists keep its height.
-        for (QTreeWidget *list : {w.Inputs, w.Outputs}) {
-            if (list)
-                list->resize(list->width(), kUgaListHeight);
-        }
-    }
-}
-
-void RackPageView::HideLinks()
-{
-    setLinksVisible(linkWidgets(Main), false);
-    SetFunctionLabel(QString());
-}
-
-void RackPageView::ClearLinks()
-{
-    const LinkWidgets w = linkWidgets(Main);
-    InputRows.Clear();
-    OutputRows.Clear();
-    for (QTreeWidget *list : {w.Inputs, w.Outputs}) {
-        if (list)
-            list->clear();
-    }
-    HideLinks();
-}
-
-void RackPageView::SyncLinks(const TAdresse &owner)
-{
-    const LinkWidgets w = linkWidgets(Main);
-    if (InputRows.Owner() == &owner && !InputRows.Sync().Empty())
-        FillList(w.Inputs, InputRows);
-    if (OutputRows.Owner() == &owner && !OutputRows.Sync().Empty())
-        FillList(w.Outputs, OutputRows);
-}
-
-void RackPageView::LinksOwnerGone(const TAdresse *node)
-{
-    if (node && (InputRows.Owner() == node || OutputRows.Owner() == node))
-        ClearLinks();
-}
+// The selected node's label ------------------------------------------------------------------
 
 void RackPageView::SetFunctionLabel(const QString &text)
 {

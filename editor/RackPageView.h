@@ -1,7 +1,5 @@
 #pragma once
 
-#include "LinkList.h"
-
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -13,14 +11,13 @@ class NamedPicture;
 class QLabel;
 class QPaintDevice;
 class QPushButton;
-class QTreeWidget;
 class RackGroup;
 class TAdresse;
 class TRack;
 
 // The rack page of the main window, shared by every rack: the rack frame pictures, the rack group
 // that holds the pictures of the rack shown, rack 1's backgrounds, the rack's number, the label of
-// the selected function or UGA with its input and output lists, and the print button. The pages
+// the selected function or UGA (its link lists below are the lists' own), and the print button. The pages
 // of racks, functions and UGA put their rack and pictures here; drops on the group's free places
 // and its right button go to the model through the rack page's rules; the print button prints the
 // rack shown. Owned by the main window (a child of the rack page).
@@ -42,16 +39,8 @@ public:
     // Rack 1's backgrounds in the group.
     void ShowBackgrounds(int rackNumber);
 
-    // The selected function's or UGA's label and link lists: shown with its links, hidden when
-    // several nodes are selected, emptied and hidden when it is deselected.
-    void ShowLinks(TAdresse &owner, bool uga);
-    void HideLinks();
-    void ClearLinks();
-    // The owner's links changed in the model.
-    void SyncLinks(const TAdresse &owner);
+    // The label of the function or UGA selected alone (empty for none).
     void SetFunctionLabel(const QString &text);
-    // The node whose links the lists show is dying: the lists let it go.
-    void LinksOwnerGone(const TAdresse *node);
 
     // The print button: the print dialog, then the rack shown printed on the chosen printer.
     void BtnRackImprimClick();
@@ -64,7 +53,6 @@ private:
     bool GroupDragOver(TAdresse *dragged, const QPoint &pos);
     void GroupDrop(TAdresse *dragged, const QPoint &pos);
     void GroupRightUp(const QPoint &globalPos);
-    void FillList(QTreeWidget *list, const LinkList &rows);
     void FreeBackgrounds();
 
     MainForm &Main;
@@ -74,6 +62,4 @@ private:
     QPointer<QPushButton> BtnRackImprim;
     std::vector<QPointer<NamedPicture>> Backgrounds;
     const TAdresse *OnPage = nullptr;
-    LinkList InputRows{LinkListKind::Inputs};
-    LinkList OutputRows{LinkListKind::Outputs};
 };

@@ -43,13 +43,6 @@ protected:
     {
         return RackPage()->findChild<QTreeWidget *>(QString::fromLatin1(name));
     }
-    QStringList Captions(const char *list) const
-    {
-        QStringList captions;
-        for (int i = 0; i < List(list)->topLevelItemCount(); ++i)
-            captions.append(List(list)->topLevelItem(i)->text(0));
-        return captions;
-    }
 };
 
 TEST_F(RackPageTest, PicturesSitAtTheirPositionsWithTheirCaptions)
@@ -180,6 +173,7 @@ TEST_F(RackPageTest, SelectionFramesAreRedOnTheScreenAndTheirOwnColourAfter)
         SavePicture(*RackPage(), QStringLiteral("rack_page_selected_%1").arg(c.Node == &f ? "function" : "uga"));
         // Its label and lists are below the rack.
         EXPECT_EQ(PageLabel("LabelFonction")->text(), c.Node->TreeText());
+        EXPECT_EQ(PageLabel("LabelFonction")->pos(), QPoint(8, 456));
         EXPECT_TRUE(List("ListViewEntree")->isVisible());
         EXPECT_TRUE(List("ListViewSortie")->isVisible());
 
@@ -190,10 +184,6 @@ TEST_F(RackPageTest, SelectionFramesAreRedOnTheScreenAndTheirOwnColourAfter)
         EXPECT_TRUE(PageLabel("LabelFonction")->text().isEmpty());
         EXPECT_FALSE(List("ListViewEntree")->isVisible());
     }
-    // A UGA's lists stay 160 pixels high for the functions that follow.
-    Select(f);
-    EXPECT_EQ(List("ListViewEntree")->height(), 160);
-    EXPECT_EQ(List("ListViewSortie")->height(), 160);
 }
 
 TEST_F(RackPageTest, SeveralSelectedNodesAreAllRedAndHideTheLists)
@@ -206,8 +196,12 @@ TEST_F(RackPageTest, SeveralSelectedNodesAreAllRedAndHideTheLists)
     Window().UpdateSelection(b.GetTreeNode());
     EXPECT_TRUE(PictureOf(a)->IsSelected());
     EXPECT_TRUE(PictureOf(b)->IsSelected());
-    EXPECT_FALSE(List("ListViewEntree")->isVisible());
     EXPECT_TRUE(PageLabel("LabelFonction")->text().isEmpty());
+    // Back to one: the first is black again.
+    ItemOf(b)->setSelected(false);
+    Window().UpdateSelection(nullptr);
+    EXPECT_TRUE(PictureOf(a)->IsSelected());
+    EXPECT_FALSE(PictureOf(b)->IsSelected());
     SavePicture(*RackPage(), QStringLiteral("rack_page_two_selected"));
 }
 
@@ -328,9 +322,7 @@ TEST_F(RackPageTest, DropsOnPicturesLinkOrMoveThroughTheRules)
     EXPECT_EQ(Rows(target, output), 1);
     EXPECT_EQ(AllRows(), 2);
     EXPECT_EQ(target.GetOutputs(), std::vector<TAdresse *>{&output});
-    Select(target);
-    EXPECT_EQ(Captions("ListViewEntree"), QStringList{zone.GetTypeLabel() + QStringLiteral("1")});
-    EXPECT_EQ(Captions("ListViewSortie").size(), 1);
+    EXPECT_EQ(output.GetLinks(), std::vector<TAdresse *>{&target});
 
     // The rules refuse a zone on a category B function: no drop, no row.
     Select(rack2);
@@ -439,7 +431,7 @@ TEST_F(RackPageTest, TheRightButtonOpensTheNodeMenuOnAPictureAndTheRacksOnTheGro
     EXPECT_EQ(Ask.Texts(QStringLiteral("menu")).size(), 2);
 }
 
-TEST_F(RackPageTest, DeletingTheSelectedFunctionTakesItsPictureAndListsAway)
+TEST_F(RackPageTest, DeletingTheSelectedFunctionTakesItsPictureAndLabelAway)
 {
     TRack &rack2 = Rack(2);
     TFonction &f = Function(rack2, 1);
@@ -447,12 +439,12 @@ TEST_F(RackPageTest, DeletingTheSelectedFunctionTakesItsPictureAndListsAway)
     TZone &zone = Zone(1);
     ASSERT_TRUE(TAdresse::Link(f, &zone, kInputSide));
     Select(f);
-    ASSERT_EQ(List("ListViewEntree")->topLevelItemCount(), 1);
+    ASSERT_FALSE(PageLabel("LabelFonction")->text().isEmpty());
     Window().DeleteSelection();
     QApplication::processEvents();
     EXPECT_EQ(VisiblePictures(), 1);
-    EXPECT_EQ(List("ListViewEntree")->topLevelItemCount(), 0);
-    EXPECT_FALSE(List("ListViewEntree")->isVisible());
+    EXPECT_TRUE(PageLabel("LabelFonction")->text().isEmpty());
+    EXPECT_EQ(State().CurrentNode, &rack2);
     EXPECT_EQ(AllRows(), 0);
     EXPECT_TRUE(zone.GetLinks().empty());
 }
