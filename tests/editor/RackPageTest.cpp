@@ -253,8 +253,9 @@ TEST_F(RackPageTest, DropPositionsOnTheGroupFollowTheRackAndItsUsedCards)
         const std::string name = "rack " + std::to_string(c.Shown->GetNumber()) + " at " + std::to_string(c.Point.x()) +
                                  "," + std::to_string(c.Point.y());
         EXPECT_EQ(accepted, c.Position != 0) << name;
-        if (c.Position != 0)
+        if (c.Position != 0) {
             EXPECT_EQ(State().RackDropPosition, c.Position) << name;
+        }
         Window().Drag().Cancel();
         QTest::mouseRelease(Window().Tree()->viewport(), Qt::LeftButton);
     }
