@@ -19,6 +19,7 @@
 #include "NewConfiguration.h"
 #include "NodePage.h"
 #include "Prompts.h"
+#include "RackPageSetup.h"
 #include "RecentProject.h"
 #include "RootPanels.h"
 #include "StatusBar.h"
@@ -135,6 +136,7 @@ MainForm::MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent)
     BuildControls();
     BuildMenus();
     SetCaptions();
+    InstallRackPages(*this);
     RegisterBusZoneLinkPages(*this);
     // The design size is the least size, unless the screen is smaller: then the tree panel and
     // the pages give way (FormResize).

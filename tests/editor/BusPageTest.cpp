@@ -78,10 +78,10 @@ TEST_F(BusPageTest, SelectedModuleIsFramedInRedWithItsFiveChannelsAndGreenAfter)
     Channel(second, 3, VoieDirection::Sortie, VoieKind::Relais);
     Channel(second, 4, VoieDirection::Entree, VoieKind::AlarmeTech);
     Select(second);
-    ModulePicture *picture = PictureOf(second);
+    ModulePicture *picture = ModulePictureOf(second);
     ASSERT_TRUE(picture);
     EXPECT_EQ(FrameColour(*picture), kRed);
-    EXPECT_EQ(FrameColour(*PictureOf(third)), kGreen);
+    EXPECT_EQ(FrameColour(*ModulePictureOf(third)), kGreen);
     SavePicture(Window(), QStringLiteral("bus-page-module-2-selected"));
 
     // The five panels of the module's channels, where the window places them.
@@ -117,14 +117,14 @@ TEST_F(BusPageTest, SelectedModuleIsFramedInRedWithItsFiveChannelsAndGreenAfter)
 
     // Another module: the first one's frame is green again and the panels show the new one.
     Select(third);
-    EXPECT_EQ(FrameColour(*PictureOf(second)), kGreen);
-    EXPECT_EQ(FrameColour(*PictureOf(third)), kRed);
+    EXPECT_EQ(FrameColour(*ModulePictureOf(second)), kGreen);
+    EXPECT_EQ(FrameColour(*ModulePictureOf(third)), kRed);
     EXPECT_EQ(Panel(1).Picture().Node(), third.GetChannel(1));
     EXPECT_EQ(Panel(1).Picture().Caption(), TexteMulti(130));
 
     // A bus selected: no module framed, no panel.
     Select(Bus(1));
-    EXPECT_EQ(FrameColour(*PictureOf(third)), kGreen);
+    EXPECT_EQ(FrameColour(*ModulePictureOf(third)), kGreen);
     for (int n = 1; n <= 5; ++n)
         EXPECT_FALSE(Panel(n).isVisible()) << n;
 }
@@ -146,7 +146,7 @@ TEST_F(BusPageTest, SelectingAChannelShowsItsModuleAndTheBusPageComesBackInFront
     EXPECT_TRUE(Window().PageBox(1)->isVisible());
     EXPECT_FALSE(Window().PageBox(3)->isVisible());
     EXPECT_EQ(State().CurrentNode, &second);
-    EXPECT_EQ(FrameColour(*PictureOf(second)), kRed);
+    EXPECT_EQ(FrameColour(*ModulePictureOf(second)), kRed);
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(Panel(n).Picture().Node(), second.GetChannel(n)) << n;
 }
@@ -170,8 +170,8 @@ TEST_F(BusPageTest, OneBusAtATimeHasPictures)
 
     // A module added to the shown bus has its picture at once; one added to another bus waits.
     TRTX4 &third = AddModule(2);
-    ASSERT_TRUE(PictureOf(third));
-    EXPECT_EQ(PictureOf(third)->geometry().topLeft(), QPoint(116, 24));
+    ASSERT_TRUE(ModulePictureOf(third));
+    EXPECT_EQ(ModulePictureOf(third)->geometry().topLeft(), QPoint(116, 24));
     AddModule(3);
     EXPECT_EQ(ModulePictures().size(), 3);
     EXPECT_FALSE(Bus(3).IsShown());
@@ -183,16 +183,16 @@ TEST_F(BusPageTest, ModuleDraggedToAnotherBusShowsThatBusWithTheModuleAtItsNewPl
     TRTX4 &third = AddModule(1);
     AddModule(2);
     Select(Bus(1));
-    ModulePicture &picture = *PictureOf(third);
+    ModulePicture &picture = *ModulePictureOf(third);
     DragFromTo(picture, QPoint(20, 10), *Window().Tree()->viewport(), TreeCentre(Bus(2)));
     EXPECT_FALSE(Window().Drag().Active());
     EXPECT_EQ(third.GetParent(), &Bus(2));
     EXPECT_EQ(third.GetNumber(), 2);
     EXPECT_EQ(State().ShownBus, &Bus(2));
     EXPECT_FALSE(Bus(1).IsShown());
-    ASSERT_TRUE(PictureOf(third));
-    EXPECT_EQ(PictureOf(third)->geometry().topLeft(), QPoint(63, 24));
-    EXPECT_EQ(PictureOf(third)->Number(), 2);
+    ASSERT_TRUE(ModulePictureOf(third));
+    EXPECT_EQ(ModulePictureOf(third)->geometry().topLeft(), QPoint(63, 24));
+    EXPECT_EQ(ModulePictureOf(third)->Number(), 2);
     EXPECT_EQ(ModulePictures().size(), 2);
     EXPECT_EQ(TreeDatabaseDifference(), QString());
     SavePicture(Window(), QStringLiteral("bus-page-module-moved"));
@@ -204,17 +204,17 @@ TEST_F(BusPageTest, ModuleDroppedOnAnotherModuleTakesItsPlace)
     TRTX4 &second = AddModule(1);
     TRTX4 &third = AddModule(1);
     Select(Bus(1));
-    DragFromTo(*PictureOf(first), QPoint(20, 10), *PictureOf(third), QPoint(20, 10));
+    DragFromTo(*ModulePictureOf(first), QPoint(20, 10), *ModulePictureOf(third), QPoint(20, 10));
     EXPECT_EQ(first.GetNumber(), 3);
     EXPECT_EQ(second.GetNumber(), 1);
     EXPECT_EQ(third.GetNumber(), 2);
     for (TRTX4 *module : {&first, &second, &third}) {
-        ASSERT_TRUE(PictureOf(*module));
-        EXPECT_EQ(PictureOf(*module)->Number(), module->GetNumber());
-        EXPECT_EQ(PictureOf(*module)->geometry().topLeft(), QPoint(10 + 53 * (module->GetNumber() - 1), 24));
+        ASSERT_TRUE(ModulePictureOf(*module));
+        EXPECT_EQ(ModulePictureOf(*module)->Number(), module->GetNumber());
+        EXPECT_EQ(ModulePictureOf(*module)->geometry().topLeft(), QPoint(10 + 53 * (module->GetNumber() - 1), 24));
     }
     // A module dropped on itself is refused.
-    DragFromTo(*PictureOf(second), QPoint(20, 10), *PictureOf(second), QPoint(30, 12));
+    DragFromTo(*ModulePictureOf(second), QPoint(20, 10), *ModulePictureOf(second), QPoint(30, 12));
     EXPECT_EQ(second.GetNumber(), 1);
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
@@ -247,16 +247,16 @@ TEST_F(BusPageTest, RightButtonOnAModuleSelectsItAndOpensItsMenuDoubleClickOpens
             entries.append(action->text());
         return nullptr;
     });
-    QTest::mouseClick(PictureOf(second), Qt::RightButton, {}, QPoint(20, 10));
+    QTest::mouseClick(ModulePictureOf(second), Qt::RightButton, {}, QPoint(20, 10));
     EXPECT_EQ(State().CurrentNode, &second);
     EXPECT_EQ(Ask.Texts(QStringLiteral("menu")), QStringList({QStringLiteral("PopupMenu1")}));
     EXPECT_EQ(entries, QStringList({TexteMulti(11)}));
 
     Ask.Clear();
     TRTX4 &first = *Bus(1).GetModule(1);
-    QTest::mouseClick(PictureOf(first), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseClick(ModulePictureOf(first), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(State().CurrentNode, &first);
-    QTest::mouseDClick(PictureOf(first), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseDClick(ModulePictureOf(first), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_TRUE(Ask.Log.isEmpty());
     EXPECT_FALSE(Window().Drag().Active());
 }
@@ -295,8 +295,8 @@ TEST_F(BusPageTest, FunctionDroppedOnAChannelPictureIsLinkedThroughTheRules)
 {
     TRTX4 &module = *Bus(1).GetModule(1);
     TVoieTrans &cp = Channel(module, 1, VoieDirection::Entree, VoieKind::CP);
-    TFonction &command = Function(2, 1, 0);
-    TFonction &category = Function(2, 2, 2);
+    TFonction &command = Function(Rack(2), 1, 0);
+    TFonction &category = Function(Rack(2), 2, 2);
     Select(module);
     ChannelPicture &picture = Panel(1).Picture();
     const int before = AllRows();
@@ -327,8 +327,8 @@ TEST_F(BusPageTest, DeletedNodesTakeTheirRowsPicturesAndPanelsWithThem)
     TRTX4 &second = AddModule(1);
     TRTX4 &third = AddModule(1);
     TVoieTrans &cp = Channel(second, 1, VoieDirection::Entree, VoieKind::CP);
-    TFonction &f = Function(2, 1, 0);
-    TFonction &g = Function(2, 2, 0);
+    TFonction &f = Function(Rack(2), 1, 0);
+    TFonction &g = Function(Rack(2), 2, 0);
     ASSERT_TRUE(TAdresse::Link(cp, &f, kInputSide));
     ASSERT_TRUE(TAdresse::Link(cp, &g, kInputSide));
     Select(second);

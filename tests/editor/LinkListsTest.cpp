@@ -31,15 +31,14 @@ namespace {
 
 class LinkListsTest : public PagesFixture {
 protected:
-    // The function or UGA on the rack page with its two lists, as its page shows it.
+    // The function or UGA selected: the rack page with its two lists.
     void ShowOnRack(TAdresse &node)
     {
         Select(node);
-        Window().ShowPage(2);
-        QApplication::processEvents();
+        ASSERT_TRUE(Window().PageBox(2)->isVisible());
     }
     QPoint ListCentre(const char *name) { return List(name).viewport()->rect().center(); }
-    void DropFromTree(const TAdresse &node, const char *list)
+    void DropFromTree(TAdresse &node, const char *list)
     {
         DragFromTree(node, *List(list).viewport(), ListCentre(list));
     }
@@ -83,7 +82,7 @@ protected:
     };
     Linked LinkTwoOutputsAndAZone()
     {
-        Linked linked{Function(2, 1, 0), Function(2, 2, 0), Function(2, 3, 0), Zone(1)};
+        Linked linked{Function(Rack(2), 1, 0), Function(Rack(2), 2, 0), Function(Rack(2), 3, 0), Zone(1)};
         for (TFonction *output : {&linked.G, &linked.H}) {
             if (!TAdresse::Link(linked.F, output, kOutputSide))
                 throw std::runtime_error("output not linked");
@@ -107,11 +106,11 @@ TEST_F(LinkListsTest, DropOnEachListMakesOneRowOfMatricageAndBothEndsKnowIt)
     TVoieTrans &cp3 = Channel(module, 3, VoieDirection::Entree, VoieKind::CP);
     TVoieTrans &das4 = Channel(module, 4, VoieDirection::Sortie, VoieKind::Das);
     TVoieTrans &sirene = Channel(AddModule(1), 1, VoieDirection::Sortie, VoieKind::Sirene);
-    TFonction &f = Function(2, 1, 0);
-    TFonction &g = Function(2, 2, 0);
-    TFonction &h = Function(2, 3, 0);
-    TFonction &k = Function(2, 4, 0);
-    TUGA &uga = Uga(2, 9);
+    TFonction &f = Function(Rack(2), 1, 0);
+    TFonction &g = Function(Rack(2), 2, 0);
+    TFonction &h = Function(Rack(2), 3, 0);
+    TFonction &k = Function(Rack(2), 4, 0);
+    TUGA &uga = Uga(Rack(2), 9);
     TZone &zone1 = Zone(1);
     TZone &zone3 = Zone(3);
 
@@ -164,16 +163,14 @@ TEST_F(LinkListsTest, DropOnEachListMakesOneRowOfMatricageAndBothEndsKnowIt)
 
 TEST_F(LinkListsTest, RefusedDropAddsNothing)
 {
-    TFonction &category = Function(2, 1, 2);
+    TFonction &category = Function(Rack(2), 1, 2);
+    TZone &zone = Zone(1);
     ShowOnRack(category);
     const int before = AllRows();
     // A category B function takes no zone as input.
-    QTest::mousePress(Window().Tree()->viewport(), Qt::LeftButton, {}, TreeCentre(Zone(1)));
-    QTest::mouseMove(Window().Tree()->viewport(), TreeCentre(Zone(1)) + QPoint(10, 0));
-    QTest::mouseMove(List("ListViewEntree").viewport(), ListCentre("ListViewEntree"));
+    EXPECT_FALSE(DragFromTreeTo(zone, List("ListViewEntree").viewport(), ListCentre("ListViewEntree")));
     EXPECT_TRUE(Window().Drag().Active());
-    EXPECT_FALSE(Window().Drag().Accepting());
-    QTest::mouseRelease(List("ListViewEntree").viewport(), Qt::LeftButton, {}, ListCentre("ListViewEntree"));
+    ReleaseDrag(List("ListViewEntree").viewport(), ListCentre("ListViewEntree"));
     EXPECT_EQ(AllRows(), before);
     EXPECT_TRUE(Captions("ListViewEntree").isEmpty());
     EXPECT_EQ(State().CurrentNode, &category);
@@ -210,7 +207,7 @@ TEST_F(LinkListsTest, DeleteKeyUnlinksEverySelectedRowAtBothEnds)
 
 TEST_F(LinkListsTest, RowStaysWhileTheDatabaseKeepsItsLink)
 {
-    TFonction &f = Function(2, 1, 0);
+    TFonction &f = Function(Rack(2), 1, 0);
     TZone &zone = Zone(1);
     ASSERT_TRUE(TAdresse::Link(f, &zone, kInputSide));
     for (const char *statement : {"CREATE EXCEPTION page_test_failure 'refused for the test'",
@@ -272,9 +269,9 @@ TEST_F(LinkListsTest, EffacerUnlinksTheSelectedRowsAndViderLaListeEveryRow)
 {
     TRTX4 &module = *Bus(1).GetModule(1);
     TVoieTrans &output = Channel(module, 2, VoieDirection::Sortie, VoieKind::Das);
-    TFonction &f = Function(2, 1, 0);
-    TFonction &g = Function(2, 2, 0);
-    TFonction &h = Function(2, 3, 0);
+    TFonction &f = Function(Rack(2), 1, 0);
+    TFonction &g = Function(Rack(2), 2, 0);
+    TFonction &h = Function(Rack(2), 3, 0);
     for (TFonction *function : {&f, &g, &h})
         ASSERT_TRUE(TAdresse::Link(output, function, kInputSide));
     Select(module);
@@ -300,19 +297,20 @@ TEST_F(LinkListsTest, EffacerUnlinksTheSelectedRowsAndViderLaListeEveryRow)
 
 TEST_F(LinkListsTest, AjouterZonesLinksThePickedZonesAsInputs)
 {
-    TFonction &f = Function(2, 1, 0);
+    TFonction &f = Function(Rack(2), 1, 0);
+    TZone &zone3 = Zone(3);
     TECS &ecs10 = *State().AddEcs(10);
     ASSERT_TRUE(ecs10.AddZone(512));
     TZone &zone512 = *ecs10.GetZone(512);
     ShowOnRack(f);
-    Ask.Dialogs.push_back(ScriptedPrompts::Pick({QStringLiteral("ECS 10 Zone 512"), QStringLiteral("ECS 2 Zone 3")},
+    Ask.Dialogs.push_back(ScriptedPrompts::Pick({QStringLiteral("ECS 10 Zone 512"), QStringLiteral("ECS 1 Zone 3")},
                                                 Qt::ControlModifier));
     OpenMenu("ListViewEntree", QStringLiteral("Ajouter zones"));
     EXPECT_EQ(Ask.Texts(QStringLiteral("modal")).size(), 1);
     EXPECT_EQ(Rows(zone512, f), 1);
-    EXPECT_EQ(Rows(Zone(3), f), 1);
-    EXPECT_EQ(Captions("ListViewEntree"), QStringList({CaptionOf(Zone(3)), CaptionOf(zone512)}));
-    EXPECT_EQ(State().PickedZones, QStringList({QStringLiteral("ECS 2 Zone 3"), QStringLiteral("ECS 10 Zone 512")}));
+    EXPECT_EQ(Rows(zone3, f), 1);
+    EXPECT_EQ(Captions("ListViewEntree"), QStringList({CaptionOf(zone3), CaptionOf(zone512)}));
+    EXPECT_EQ(State().PickedZones, QStringList({QStringLiteral("ECS 1 Zone 3"), QStringLiteral("ECS 10 Zone 512")}));
 
     // With no zone left in the configuration no picker opens and nothing is linked.
     ASSERT_TRUE(State().DeleteRoot(ecs10));
@@ -328,7 +326,7 @@ TEST_F(LinkListsTest, AjouterZonesLinksThePickedZonesAsInputs)
 
 TEST_F(LinkListsTest, DoubleClickShowsThePartnerAndSelectionnerAddsItToTheSelection)
 {
-    TFonction &f = Function(2, 1, 0);
+    TFonction &f = Function(Rack(2), 1, 0);
     TZone &zone = Zone(3);
     ASSERT_TRUE(TAdresse::Link(f, &zone, kInputSide));
     ShowOnRack(f);
@@ -350,9 +348,9 @@ TEST_F(LinkListsTest, DoubleClickShowsThePartnerAndSelectionnerAddsItToTheSelect
 
 TEST_F(LinkListsTest, ListsShowOneNodeAloneAndGrowForAUga)
 {
-    TFonction &f = Function(2, 1, 0);
-    TFonction &g = Function(2, 2, 0);
-    TUGA &uga = Uga(2, 5);
+    TFonction &f = Function(Rack(2), 1, 0);
+    TFonction &g = Function(Rack(2), 2, 0);
+    TUGA &uga = Uga(Rack(2), 5);
     QLabel &label1 = *Page(2).findChild<QLabel *>(QStringLiteral("Label1"));
     ShowOnRack(f);
     EXPECT_TRUE(List("ListViewEntree").isVisible());
@@ -379,8 +377,8 @@ TEST_F(LinkListsTest, ListsShowOneNodeAloneAndGrowForAUga)
 
 TEST_F(LinkListsTest, RowsFollowLinksMadeElsewhereAndTheirPartnersTexts)
 {
-    TFonction &f = Function(2, 1, 0);
-    TFonction &g = Function(2, 2, 0);
+    TFonction &f = Function(Rack(2), 1, 0);
+    TFonction &g = Function(Rack(2), 2, 0);
     TZone &zone = Zone(1);
     ShowOnRack(f);
     ASSERT_TRUE(TAdresse::Link(zone, &f, kInputSide));
@@ -393,7 +391,7 @@ TEST_F(LinkListsTest, RowsFollowLinksMadeElsewhereAndTheirPartnersTexts)
     change.Tempo = true;
     ASSERT_EQ(ElementEdit(State()).Apply(zone, change), EditOutcome::Applied);
     EXPECT_EQ(List("ListViewEntree").topLevelItem(0)->text(1), QStringLiteral("->") + TexteMulti(41) +
-                                                                    QStringLiteral("2 : Hall"));
+                                                                    QStringLiteral("1 : Hall"));
     ASSERT_TRUE(TAdresse::Unlink(f, &g, false));
     EXPECT_TRUE(Captions("ListViewSortie").isEmpty());
     EXPECT_EQ(Captions("ListViewEntree"), QStringList({CaptionOf(zone)}));

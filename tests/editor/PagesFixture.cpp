@@ -4,17 +4,12 @@
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classecs.h"
-#include "Classfonction.h"
-#include "Classrack.h"
 #include "Classrtx4.h"
-#include "Classuga.h"
 #include "Classvoietrans.h"
-#include "Classzone.h"
 #include "LinkListView.h"
 #include "ModelFixture.h"
 #include "ModulePicture.h"
 #include "TForm1.h"
-#include "TreeItemView.h"
 
 #include <QScrollArea>
 #include <QTest>
@@ -25,27 +20,21 @@
 
 void PagesFixture::SetUp()
 {
-    BuildConfiguration();
-    State().LoadConfiguration();
-    Window().show();
+    RackPageFixture::SetUp();
+    AddModule(1);
     Window().Tree()->expandAll();
     QApplication::processEvents();
-    Ask.Clear();
-}
-
-TCMSI &PagesFixture::Cmsi()
-{
-    return *State().GetCmsi(1);
-}
-
-TECS &PagesFixture::Ecs()
-{
-    return *State().GetEcs(2);
 }
 
 TBus &PagesFixture::Bus(int n)
 {
     return *Cmsi().GetBus(n);
+}
+
+TECS &PagesFixture::Ecs()
+{
+    Zone(1);
+    return *State().GetEcs(1);
 }
 
 TRTX4 &PagesFixture::AddModule(int bus)
@@ -62,50 +51,6 @@ TVoieTrans &PagesFixture::Channel(TRTX4 &module, int n, int direction, int kind)
     configureChannel(channel, direction, kind);
     TAdresse::RefreshLabel(channel);
     return channel;
-}
-
-TRack &PagesFixture::Rack(int r)
-{
-    while (!Cmsi().GetRack(r)) {
-        if (!Cmsi().AddRack())
-            throw std::runtime_error("rack not added");
-    }
-    return *Cmsi().GetRack(r);
-}
-
-TFonction &PagesFixture::Function(int rack, int position, int kind)
-{
-    TRack &r = Rack(rack);
-    if (!r.GetChild(position) && !r.AddFonction(position))
-        throw std::runtime_error("function not added");
-    auto *function = nodeAs<TFonction>(r.GetChild(position));
-    if (!function)
-        throw std::runtime_error("no function there");
-    if (function->GetKind() != kind)
-        setFunctionKind(*function, kind);
-    return *function;
-}
-
-TUGA &PagesFixture::Uga(int rack, int position)
-{
-    TRack &r = Rack(rack);
-    if (!r.AddUGA(position))
-        throw std::runtime_error("UGA not added");
-    return *nodeAs<TUGA>(r.GetChild(position));
-}
-
-TZone &PagesFixture::Zone(int n)
-{
-    if (!Ecs().GetZone(n) && !Ecs().AddZone(n))
-        throw std::runtime_error("zone not added");
-    return *Ecs().GetZone(n);
-}
-
-void PagesFixture::Select(TAdresse &node)
-{
-    Window().SelectOnly(ItemOf(node));
-    Window().UpdateSelection(node.GetTreeNode());
-    QApplication::processEvents();
 }
 
 void PagesFixture::SelectAlso(TAdresse &node)
@@ -133,7 +78,7 @@ QList<ModulePicture *> PagesFixture::ModulePictures()
     return shown;
 }
 
-ModulePicture *PagesFixture::PictureOf(const TAdresse &module)
+ModulePicture *PagesFixture::ModulePictureOf(const TAdresse &module)
 {
     for (ModulePicture *picture : ModulePictures()) {
         if (picture->Node() == &module)
@@ -169,33 +114,23 @@ QStringList PagesFixture::Captions(const char *name)
     return captions;
 }
 
-QPoint PagesFixture::TreeCentre(const TAdresse &node)
-{
-    QTreeWidgetItem *item = ItemOf(node);
-    Window().Tree()->scrollToItem(item);
-    return Window().Tree()->visualItemRect(item).center();
-}
-
 void PagesFixture::DragFromTo(QWidget &source, const QPoint &from, QWidget &target, const QPoint &to)
 {
     QTest::mousePress(&source, Qt::LeftButton, {}, from);
     QTest::mouseMove(&source, from + QPoint(QApplication::startDragDistance() + 2, 0));
     QTest::mouseMove(&target, to);
-    QTest::mouseRelease(&target, Qt::LeftButton, {}, to);
-    QApplication::processEvents();
+    ReleaseDrag(&target, to);
 }
 
-void PagesFixture::DragFromTree(const TAdresse &node, QWidget &target, const QPoint &to)
+void PagesFixture::DragFromTree(TAdresse &node, QWidget &target, const QPoint &to)
 {
-    DragFromTo(*Window().Tree()->viewport(), TreeCentre(node), target, to);
+    DragFromTreeTo(node, &target, to);
+    ReleaseDrag(&target, to);
 }
 
-int PagesFixture::Rows(const TAdresse &master, const TAdresse &slave)
+QPoint PagesFixture::TreeCentre(const TAdresse &node)
 {
-    return Data.Rows(linkRowsQuery(master, slave)).value(0).toInt();
-}
-
-int PagesFixture::AllRows()
-{
-    return Data.Rows("SELECT COUNT(*) FROM matricage").value(0).toInt();
+    QTreeWidgetItem *item = ItemOf(node);
+    Window().Tree()->scrollToItem(item);
+    return Window().Tree()->visualItemRect(item).center();
 }

@@ -29,8 +29,8 @@ TEST_F(ZonePageTest, SelectedZoneShowsItsCaptionAndTheFunctionsItTriggers)
 {
     TZone &zone2 = Zone(2);
     TZone &zone4 = Zone(4);
-    TFonction &f = Function(2, 1, 0);
-    TFonction &g = Function(2, 2, 0);
+    TFonction &f = Function(Rack(2), 1, 0);
+    TFonction &g = Function(Rack(2), 2, 0);
     ASSERT_TRUE(TAdresse::Link(zone2, &f, kInputSide));
     ASSERT_TRUE(TAdresse::Link(zone4, &g, kInputSide));
     Edit(zone4, QStringLiteral("Parking niveau -1"), true);
