@@ -108,6 +108,13 @@ bool TAdresse::SetNumber(int n)
     return true;
 }
 
+void TAdresse::SetDragPartner(TAdresse *partner)
+{
+    DragPartner = partner;
+    if (partner)
+        State.HoldDragPartner(*this);
+}
+
 QString TAdresse::GetLibelle() const
 {
     return fromCp1252(State.Db().GetAddressLabel(IDAdresse));

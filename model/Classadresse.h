@@ -94,8 +94,10 @@ public:
     QString TreeText() const;
     void RefreshTreeText();
 
-    // Node remembered by the picture's drag-over handler for its drop handler.
-    TAdresse *DragPartner = nullptr;
+    // Node remembered by the picture's drag-over handler for its drop handler. The state keeps
+    // track of every node that holds one, so that a partner that dies is cleared everywhere.
+    TAdresse *GetDragPartner() const { return DragPartner; }
+    void SetDragPartner(TAdresse *partner);
 
     // Dispatch by node type.
     static bool AddChild(TAdresse &node, int n, bool second);
@@ -154,6 +156,7 @@ private:
     std::vector<TAdresse *> Slots; // positions; a UGA fills four, empty slots are null
     std::vector<NodePtr> Owned;    // each child once
     int Position = 0;
+    TAdresse *DragPartner = nullptr;
 };
 
 // The node's class when its type says so, else none.

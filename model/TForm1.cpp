@@ -66,6 +66,21 @@ void TForm1::ForgetNode(TAdresse &node)
     }
     SelectedTreeNodes.removeAll(item);
     SelectionCopy.removeAll(item);
+
+    // No drag partner outlives its node, and a dying holder is forgotten.
+    std::erase(DragPartnerHolders, self);
+    std::erase_if(DragPartnerHolders, [self](TAdresse *holder) {
+        if (holder->GetDragPartner() == self)
+            holder->SetDragPartner(nullptr);
+        return holder->GetDragPartner() == nullptr;
+    });
+}
+
+void TForm1::HoldDragPartner(TAdresse &holder)
+{
+    std::erase_if(DragPartnerHolders, [](const TAdresse *h) { return h->GetDragPartner() == nullptr; });
+    if (std::find(DragPartnerHolders.begin(), DragPartnerHolders.end(), &holder) == DragPartnerHolders.end())
+        DragPartnerHolders.push_back(&holder);
 }
 
 void TForm1::ReleaseRoot(TAdresse &root, std::vector<NodePtr> &out)

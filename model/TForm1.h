@@ -71,6 +71,8 @@ public:
 
     // Called by every node as it dies.
     void ForgetNode(TAdresse &node);
+    // A node that now holds a drag partner; ForgetNode clears the partners that die.
+    void HoldDragPartner(TAdresse &holder);
     // Takes a root out of its table (and the count) into the given list.
     void ReleaseRoot(TAdresse &root, std::vector<NodePtr> &out);
     // Destroys every root without touching the database.
@@ -111,4 +113,6 @@ public:
 private:
     MainWindowOps &WindowOps;
     ViewFactory &NodeViews;
+    // The nodes whose drag partner was set: a drag or two at a time, not the whole tree.
+    std::vector<TAdresse *> DragPartnerHolders;
 };

@@ -214,6 +214,31 @@ TEST_F(NodeTest, DeletingTheShownZoneClearsItFromTheState)
     EXPECT_TRUE(Form.SelectedTreeNodes.isEmpty());
 }
 
+TEST_F(NodeTest, ADragPartnerIsClearedWhenItsNodeDies)
+{
+    TCMSI &cmsi = F.Cmsi(1);
+    TRack &rack = F.Rack(cmsi, 2);
+    TFonction &holder = F.Function(rack, 1);
+    TFonction &other = F.Function(rack, 2);
+    TFonction &dragged = F.Function(rack, 3);
+    TRTX4 &module = F.Module(cmsi, 1);
+    holder.SetDragPartner(&dragged);
+    other.SetDragPartner(&module);
+    module.SetDragPartner(&dragged);
+
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(rack, 3));
+    EXPECT_EQ(holder.GetDragPartner(), nullptr);
+    EXPECT_EQ(module.GetDragPartner(), nullptr);
+    EXPECT_EQ(other.GetDragPartner(), &module);
+
+    // A holder that dies first leaves nothing behind that its partner's death would touch.
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(rack, 2));
+    ASSERT_TRUE(TAdresse::DeleteChildren(*cmsi.GetBus(1)));
+    holder.SetDragPartner(&holder);
+    ASSERT_TRUE(TAdresse::DeleteChildConfirmed(rack, 1));
+    ExpectConsistent();
+}
+
 TEST_F(NodeTest, DeletingARackRenumbersTheFollowingRacksAndTheirFunctions)
 {
     TCMSI &cmsi = F.Cmsi(1);
