@@ -2,6 +2,7 @@
 
 #include "Classecs.h"
 #include "Cp1252.h"
+#include "ElementDialogParts.h"
 #include "ElementEdit.h"
 #include "MainForm.h"
 #include "ScreenPlace.h"
@@ -88,15 +89,8 @@ TEditECS::TEditECS(QWidget *owner, TECS &node, MainForm &window)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), Node(node), Window(window)
 {
     setObjectName(QStringLiteral("EditECS"));
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
-
-    Label1 = new QLabel(this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(EcsEditorLogic::kMaxLabelLength);
-    Label1->setBuddy(Edit1);
+    SetBoldFont(*this);
+    Edit1 = LabelEdit(*this, Label1, EcsEditorLogic::kMaxLabelLength);
     Label2 = new QLabel(this);
     BtnPort1 = new QRadioButton(this);
     BtnPort1->setObjectName(QStringLiteral("BtnPort1"));

@@ -1,6 +1,7 @@
 #include "EditionZone.h"
 
 #include "Classzone.h"
+#include "ElementDialogParts.h"
 #include "ElementEdit.h"
 #include "MainForm.h"
 #include "ScreenPlace.h"
@@ -18,15 +19,8 @@ TEditZone::TEditZone(QWidget *owner, TZone &node, MainForm &window)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), Node(node), Window(window)
 {
     setObjectName(QStringLiteral("EditZone"));
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
-
-    Label1 = new QLabel(this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(ZoneEditorLogic::kMaxLabelLength);
-    Label1->setBuddy(Edit1);
+    SetBoldFont(*this);
+    Edit1 = LabelEdit(*this, Label1, ZoneEditorLogic::kMaxLabelLength);
     BtnImmediate = new QRadioButton(this);
     BtnImmediate->setObjectName(QStringLiteral("BtnImmediate"));
     BtnTempo = new QRadioButton(this);

@@ -50,6 +50,16 @@ QScrollBar *bar(QWidget *parent, const char *name, int pageStep)
     return scroll;
 }
 
+// A row of the widgets from the left; what is left of the width stays empty.
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets, QWidget *owner = nullptr)
+{
+    auto *line = owner ? new QHBoxLayout(owner) : new QHBoxLayout;
+    for (QWidget *widget : widgets)
+        line->addWidget(widget);
+    line->addStretch(1);
+    return line;
+}
+
 // Checks the button, or unchecks it even when it is the checked one of its exclusive group.
 void setRadio(QRadioButton *button, bool on)
 {
@@ -144,12 +154,7 @@ void TFormEditVoie::BuildControls()
     RadioBtnSortie = named<QRadioButton>(GroupType, "RadioBtnSortie");
     CheckSysteme = named<QCheckBox>(GroupType, "CheckSysteme");
     CheckReboucle = named<QCheckBox>(GroupType, "CheckReboucle");
-    auto *typeRow = new QHBoxLayout(GroupType);
-    typeRow->addWidget(RadioBtnEntree);
-    typeRow->addWidget(RadioBtnSortie);
-    typeRow->addWidget(CheckSysteme);
-    typeRow->addWidget(CheckReboucle);
-    typeRow->addStretch(1);
+    row({RadioBtnEntree, RadioBtnSortie, CheckSysteme, CheckReboucle}, GroupType);
 
     LabelLibelle = named<QLabel>(this, "LabelLibelle");
     LabelFonction = named<QLineEdit>(this, "LabelFonction");
@@ -180,11 +185,7 @@ void TFormEditVoie::BuildControls()
     RadioEmission = named<QRadioButton>(GroupModeCom, "RadioEmission");
     RadioImpulsionnel = named<QRadioButton>(GroupModeCom, "RadioImpulsionnel");
     RadioRupture = named<QRadioButton>(GroupModeCom, "RadioRupture");
-    auto *commandRow = new QHBoxLayout(GroupModeCom);
-    commandRow->addWidget(RadioEmission);
-    commandRow->addWidget(RadioImpulsionnel);
-    commandRow->addWidget(RadioRupture);
-    commandRow->addStretch(1);
+    row({RadioEmission, RadioImpulsionnel, RadioRupture}, GroupModeCom);
 
     GroupNbKveb = named<QGroupBox>(this, "GroupNbKveb");
     RadioKVEB = named<QRadioButton>(GroupNbKveb, "RadioKVEB");
@@ -197,20 +198,13 @@ void TFormEditVoie::BuildControls()
     LabelNbkveb = valueLabel(GroupNbKveb, "LabelNbkveb", QStringLiteral("00"));
     LabelNbkveb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     BtnEditerKVEB = named<QPushButton>(GroupNbKveb, "BtnEditerKVEB");
-    auto *deviceTypes = new QHBoxLayout;
-    deviceTypes->addWidget(RadioKVEB);
-    deviceTypes->addWidget(RadioGorn);
-    deviceTypes->addWidget(ComboTypeGorn);
-    deviceTypes->addWidget(RadioDM);
-    deviceTypes->addWidget(RadioKVEBnocp);
-    deviceTypes->addStretch(1);
     auto *deviceCount = new QHBoxLayout;
     deviceCount->addWidget(BarNbKveb, 1);
     deviceCount->addWidget(LabelNbkveb);
     deviceCount->addSpacing(8);
     deviceCount->addWidget(BtnEditerKVEB);
     auto *devices = new QVBoxLayout(GroupNbKveb);
-    devices->addLayout(deviceTypes);
+    devices->addLayout(row({RadioKVEB, RadioGorn, ComboTypeGorn, RadioDM, RadioKVEBnocp}));
     devices->addLayout(deviceCount);
 
     GroupTempo = named<QGroupBox>(this, "GroupTempo");
@@ -235,11 +229,7 @@ void TFormEditVoie::BuildControls()
     BoxFiltrage->addItems({QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("60")});
     LabelSec = named<QLabel>(GroupFiltre, "LabelSec");
     LabelFiltre->setBuddy(BoxFiltrage);
-    auto *filterRow = new QHBoxLayout(GroupFiltre);
-    filterRow->addWidget(LabelFiltre);
-    filterRow->addWidget(BoxFiltrage);
-    filterRow->addWidget(LabelSec);
-    filterRow->addStretch(1);
+    row({LabelFiltre, BoxFiltrage, LabelSec}, GroupFiltre);
 
     BtnValid = named<QPushButton>(this, "BtnValid");
     BtnValid->setDefault(true);
