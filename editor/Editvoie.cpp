@@ -1,6 +1,7 @@
 #include "Editvoie.h"
 
 #include "Classrtx4.h"
+#include "ButtonChoice.h"
 #include "Classvoietrans.h"
 #include "EditLabelKveb.h"
 #include "EditorLook.h"
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -60,16 +62,11 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, QWidget *owner = null
     return line;
 }
 
-// Checks the button, or unchecks it even when it is the checked one of its exclusive group.
-void setRadio(QRadioButton *button, bool on)
+// The button of a choice, or none for a choice without one.
+template <typename Choice> QRadioButton *buttonOf(const std::map<Choice, QRadioButton *> &buttons, Choice choice)
 {
-    if (on) {
-        button->setChecked(true);
-    } else if (button->isChecked()) {
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(true);
-    }
+    const auto it = buttons.find(choice);
+    return it == buttons.end() ? nullptr : it->second;
 }
 
 void setBar(QScrollBar *scroll, const ChannelEditorLogic::Bar &value)
@@ -346,8 +343,7 @@ void TFormEditVoie::ShowControls()
     const ChannelEditorLogic::Controls &c = Edit.Shown();
 
     RadioBtnSortie->setVisible(c.OutputButtonShown);
-    setRadio(RadioBtnEntree, c.InputSelected);
-    setRadio(RadioBtnSortie, !c.InputSelected);
+    CheckOnly({RadioBtnEntree, RadioBtnSortie}, c.InputSelected ? RadioBtnEntree : RadioBtnSortie);
     CheckSysteme->setChecked(c.SystemTicked);
     CheckReboucle->setChecked(c.LoopBackTicked);
     CheckReboucle->setVisible(false);
@@ -365,26 +361,25 @@ void TFormEditVoie::ShowControls()
     GroupInterface->setVisible(c.InterfaceShown);
     RadioNO->setVisible(c.NoShown);
     RadioNF->setVisible(c.NfShown);
-    setRadio(RadioNO, c.Interface == Contact::NO);
-    setRadio(RadioNF, c.Interface == Contact::NF);
+    const std::map<Contact, QRadioButton *> contacts = {{Contact::NO, RadioNO}, {Contact::NF, RadioNF}};
+    CheckOnly({RadioNO, RadioNF}, buttonOf(contacts, c.Interface));
 
     GroupModeCom->setVisible(c.CommandShown);
     RadioEmission->setVisible(c.EmissionShown);
     RadioImpulsionnel->setVisible(c.ImpulsionnelShown);
     RadioRupture->setVisible(c.RuptureShown);
-    setRadio(RadioEmission, c.CommandMode == Command::Emission);
-    setRadio(RadioImpulsionnel, c.CommandMode == Command::Impulsionnel);
-    setRadio(RadioRupture, c.CommandMode == Command::Rupture);
+    const std::map<Command, QRadioButton *> commands = {
+        {Command::Emission, RadioEmission}, {Command::Impulsionnel, RadioImpulsionnel}, {Command::Rupture, RadioRupture}};
+    CheckOnly({RadioEmission, RadioImpulsionnel, RadioRupture}, buttonOf(commands, c.CommandMode));
 
     GroupNbKveb->setVisible(c.DevicesShown);
     RadioKVEB->setVisible(c.KvebShown);
     RadioGorn->setVisible(c.GornShown);
     RadioDM->setVisible(c.DmShown);
     RadioKVEBnocp->setVisible(c.KvebNoCpShown);
-    setRadio(RadioKVEB, c.DeviceType == Device::Kveb);
-    setRadio(RadioGorn, c.DeviceType == Device::Gorn);
-    setRadio(RadioDM, c.DeviceType == Device::Dm);
-    setRadio(RadioKVEBnocp, c.DeviceType == Device::KvebNoCp);
+    const std::map<Device, QRadioButton *> devices = {
+        {Device::Kveb, RadioKVEB}, {Device::Gorn, RadioGorn}, {Device::Dm, RadioDM}, {Device::KvebNoCp, RadioKVEBnocp}};
+    CheckOnly({RadioKVEB, RadioGorn, RadioDM, RadioKVEBnocp}, buttonOf(devices, c.DeviceType));
     ComboTypeGorn->setVisible(c.GornTypeShown);
     ComboTypeGorn->setCurrentIndex(c.GornType);
     setBar(BarNbKveb, c.Count);

@@ -9,7 +9,6 @@
 #include "Cp1252.h"
 #include "DragController.h"
 #include "DragSite.h"
-#include "EcsZoneChannelEditors.h"
 #include "EditTelecharge.h"
 #include "EditorLook.h"
 #include "EquipmentTree.h"
@@ -131,7 +130,6 @@ MainForm::MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent)
     SetPageMaker(NodeType::ECS, [](TAdresse &node, MainForm &window) -> std::unique_ptr<NodePage> {
         return std::make_unique<EcsPanel>(node, window);
     });
-    RegisterEcsZoneChannelEditors(*this);
 
     BuildControls();
     BuildMenus();

@@ -1,6 +1,8 @@
 #include "DataFolder.h"
 #include "DialogPrompts.h"
+#include "EcsZoneChannelEditors.h"
 #include "EditorApplication.h"
+#include "FunctionAndCmsiEditors.h"
 #include "MainForm.h"
 #include "ScreenPlace.h"
 
@@ -31,6 +33,8 @@ int main(int argc, char **argv)
     }
 
     MainForm window(prompts, folder);
+    RegisterFunctionAndCmsiEditors(window);
+    RegisterEcsZoneChannelEditors(window);
     // The database reported why it did not open; the editor does not show a window it cannot use.
     if (!window.DatabaseOpen())
         return 1;

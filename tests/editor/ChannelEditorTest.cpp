@@ -96,6 +96,12 @@ QString countBar(const TFormEditVoie &d)
 
 class ChannelEditor : public ElementEditorFixture {
 protected:
+    void SetUp() override
+    {
+        ElementEditorFixture::SetUp();
+        Reload();
+        Ask.Clear();
+    }
     TRTX4 &Module() { return *State().GetCmsi(1)->GetBus(1)->GetModule(1); }
     TVoieTrans &Channel(int n) { return *Module().GetChannel(n); }
     TFonction &Function() { return *nodeAs<TFonction>(State().GetCmsi(1)->GetRack(1)->GetChild(2)); }
@@ -105,8 +111,8 @@ protected:
     void Store(int n, const StoredRow &row)
     {
         const QByteArray id = Id(Channel(n));
-        Execute("DELETE FROM voietrans WHERE IDVoieTrans = " + id);
-        Execute("INSERT INTO voietrans (IDVoieTrans, IdMode, TypeAdr, NbKveb, Duree, Temporisation, EntreeNO, "
+        Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + id);
+        Sql("INSERT INTO voietrans (IDVoieTrans, IdMode, TypeAdr, NbKveb, Duree, Temporisation, EntreeNO, "
                 "ModeSortie, Filtrage) VALUES (" +
                 id + "," + QByteArray::number(row.Mode) + ",'" + row.TypeAdr + "'," + QByteArray::number(row.NbKveb) +
                 "," + QByteArray::number(row.Duree) + "," + QByteArray::number(row.Temporisation) + "," +
@@ -377,7 +383,7 @@ TEST_F(ChannelEditor, DasDevicesWriteImpulseAndTheDurationOfTheirType)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Execute("DELETE FROM voietrans WHERE IDVoieTrans = " + Id(Channel(2)));
+        Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + Id(Channel(2)));
         ASSERT_TRUE(State().LoadConfiguration());
         if (c.stored)
             Store(2, *c.stored);
@@ -415,12 +421,12 @@ TEST_F(ChannelEditor, ModeChangeOfALinkedChannelAsksFirst)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Execute("DELETE FROM matricage");
+        Sql("DELETE FROM matricage");
         Store(2, StoredRow{5, "kveb", 2, 0, 0, 1});
         if (c.linked) {
             ASSERT_TRUE(LinkBook::Link(Function(), Channel(2), kInputSide));
         }
-        const Snapshot before = Take();
+        const Before before = Take();
         Ask.Clear();
         if (c.answer)
             Ask.YesNo.push_back(*c.answer);
@@ -462,7 +468,7 @@ TEST_F(ChannelEditor, RefusedWriteKeepsTheDialogOpenAndEverythingAsItWas)
     }
     RefuseUpdates("voietrans");
     const QString suffix = Channel(2).GetNameSuffix();
-    const Snapshot before = Take();
+    const Before before = Take();
     TFormEditVoie d(&Window(), Channel(2), Window());
     d.show();
     d.BarNbKveb->setValue(4);
@@ -485,8 +491,8 @@ TEST_F(ChannelEditor, RefusedWriteKeepsTheDialogOpenAndEverythingAsItWas)
 TEST_F(ChannelEditor, ConfiguredChannelWithoutItsRowIsReportedNotWritten)
 {
     Store(2, StoredRow{9, "dm", 3});
-    Execute("DELETE FROM voietrans WHERE IDVoieTrans = " + Id(Channel(2)));
-    const Snapshot before = Take();
+    Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + Id(Channel(2)));
+    const Before before = Take();
     TFormEditVoie d(&Window(), Channel(2), Window());
     d.show();
     Click(d.RadioBtnEntree);
@@ -502,7 +508,7 @@ TEST_F(ChannelEditor, ConfiguredChannelWithoutItsRowIsReportedNotWritten)
 TEST_F(ChannelEditor, CancelWritesNothing)
 {
     Store(2, StoredRow{1, "kveb", 3, 0, 2, 0, "impulsionnel"});
-    const Snapshot before = Take();
+    const Before before = Take();
     const bool option = Channel(2).GetOption();
     Ask.Dialogs.push_back([](QDialog &dialog) {
         auto &labels = static_cast<TFormLabelKveb &>(dialog);

@@ -18,8 +18,18 @@
 
 namespace {
 
+// One application for the whole program, which holds the channel editor's tests too.
+[[maybe_unused]] ::testing::Environment *const kApplication =
+    ::testing::AddGlobalTestEnvironment(new EditorApplicationEnvironment);
+
 class EcsZoneEditors : public ElementEditorFixture {
 protected:
+    void SetUp() override
+    {
+        ElementEditorFixture::SetUp();
+        Reload();
+        Ask.Clear();
+    }
     TECS &Ecs() { return *State().GetEcs(2); }
     TZone &Zone(int n) { return *Ecs().GetZone(n); }
     QByteArray Id(const TAdresse &node) { return QByteArray::number(node.GetId()); }
@@ -50,8 +60,8 @@ TEST_F(EcsZoneEditors, EcsOpensOnItsStoredPortAndWritesThePortShown)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Execute("UPDATE ecs SET NumPort = " + c.stored + " WHERE IdECS = " + Id(Ecs()));
-        Execute("UPDATE adresse SET Libelle = 'Tableau d''accueil' WHERE IDAdresse = " + Id(Ecs()));
+        Sql("UPDATE ecs SET NumPort = " + c.stored + " WHERE IdECS = " + Id(Ecs()));
+        Sql("UPDATE adresse SET Libelle = 'Tableau d''accueil' WHERE IDAdresse = " + Id(Ecs()));
         State().SetSaved(true);
         TEditECS dialog(&Window(), Ecs(), Window());
         dialog.show();
@@ -165,7 +175,7 @@ TEST_F(EcsZoneEditors, ZoneOpensAsStoredAndWritesWhatIsShown)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TZone &zone = Zone(3);
-        Execute("UPDATE zone SET " + c.stored + " WHERE IdZone = " + Id(zone));
+        Sql("UPDATE zone SET " + c.stored + " WHERE IdZone = " + Id(zone));
         State().SetSaved(true);
         TEditZone dialog(&Window(), zone, Window());
         dialog.show();
@@ -205,7 +215,7 @@ TEST_F(EcsZoneEditors, ZoneDialogShowsItsCaptions)
 TEST_F(EcsZoneEditors, CancelWritesNothing)
 {
     const bool tempo = Zone(1).IsTempo();
-    const Snapshot before = Take();
+    const Before before = Take();
     {
         TEditECS dialog(&Window(), Ecs(), Window());
         dialog.show();
@@ -235,7 +245,7 @@ TEST_F(EcsZoneEditors, RefusedWriteKeepsTheDialogOpenAndTheNodeAsItWas)
     RefuseUpdates("zone");
     const bool tempo = Zone(3).IsTempo();
     const QString suffix = Ecs().GetNameSuffix();
-    const Snapshot before = Take();
+    const Before before = Take();
     {
         TEditECS dialog(&Window(), Ecs(), Window());
         dialog.show();
@@ -269,9 +279,9 @@ TEST_F(EcsZoneEditors, RefusedWriteKeepsTheDialogOpenAndTheNodeAsItWas)
 
 TEST_F(EcsZoneEditors, ElementsWithoutTheirRowsAreReportedNotWritten)
 {
-    Execute("DELETE FROM ecs WHERE IdECS = " + Id(Ecs()));
-    Execute("DELETE FROM zone WHERE IdZone = " + Id(Zone(1)));
-    const Snapshot before = Take();
+    Sql("DELETE FROM ecs WHERE IdECS = " + Id(Ecs()));
+    Sql("DELETE FROM zone WHERE IdZone = " + Id(Zone(1)));
+    const Before before = Take();
     {
         // A port that cannot be read opens on port 2.
         TEditECS dialog(&Window(), Ecs(), Window());
