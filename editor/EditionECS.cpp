@@ -2,6 +2,7 @@
 
 #include "Classecs.h"
 #include "Cp1252.h"
+#include "EditOutcomeClose.h"
 #include "ElementDialogParts.h"
 #include "ElementEdit.h"
 #include "MainForm.h"
@@ -157,6 +158,5 @@ void TEditECS::Button1Click()
     Logic.SetLabel(Edit1->text());
     Logic.SetPortTwo(!BtnPort1->isChecked());
     ElementEdit edit(Window.State());
-    if (edit.Apply(Node, Logic.Change()) == EditOutcome::Applied)
-        accept();
+    CloseAfter(*this, edit.Apply(Node, Logic.Change()));
 }

@@ -1,6 +1,7 @@
 #include "EditionZone.h"
 
 #include "Classzone.h"
+#include "EditOutcomeClose.h"
 #include "ElementDialogParts.h"
 #include "ElementEdit.h"
 #include "MainForm.h"
@@ -76,6 +77,5 @@ void TEditZone::BtnValiderClick()
     Logic.SetTempo(BtnTempo->isChecked());
     Logic.SetNoBlocage(BtnCheckNoBloc->isChecked());
     ElementEdit edit(Window.State());
-    if (edit.Apply(Node, Logic.Change()) == EditOutcome::Applied)
-        accept();
+    CloseAfter(*this, edit.Apply(Node, Logic.Change()));
 }

@@ -4,6 +4,7 @@
 #include "ButtonChoice.h"
 #include "Classvoietrans.h"
 #include "EditLabelKveb.h"
+#include "EditOutcomeClose.h"
 #include "EditorLook.h"
 #include "ElementEdit.h"
 #include "MainForm.h"
@@ -417,24 +418,13 @@ void TFormEditVoie::BtnValidClick()
     bool confirmed = false;
     if (edit.NeedsConfirmation(Node, change))
         confirmed = Window.Ask().AskYesNo(this, TexteMulti(0), TexteMulti(226));
-    switch (edit.Apply(Node, change, confirmed)) {
-    case EditOutcome::Applied:
-        accept();
-        break;
-    case EditOutcome::Declined:
-        reject();
-        break;
-    case EditOutcome::MissingRow:
-    case EditOutcome::Failed:
-        break; // already reported; the user's edit stays on screen
-    }
+    CloseAfter(*this, edit.Apply(Node, change, confirmed));
 }
 
 void TFormEditVoie::BtnSuprimVoieClick()
 {
     ElementEdit edit(Window.State());
-    if (edit.ClearChannel(Node) == EditOutcome::Applied)
-        accept();
+    CloseAfter(*this, edit.ClearChannel(Node));
 }
 
 void TFormEditVoie::BtnEditerKVEBClick()
