@@ -3,6 +3,7 @@
 #include "ButtonChoice.h"
 #include "Classfonction.h"
 #include "Classuga.h"
+#include "EditOutcomeClose.h"
 #include "ElementEdit.h"
 #include "EditorLook.h"
 #include "MainForm.h"
@@ -326,17 +327,5 @@ void TFormEditFonct::BtnValidClick()
             confirmed = Window.Ask().AskYesNo(this, TexteMulti(0), TexteMulti(226));
         outcome = edit.Apply(*function, change, confirmed);
     }
-    // A refused write or a missing row was reported; the edit stays on screen to be kept or
-    // cancelled.
-    switch (outcome) {
-    case EditOutcome::Applied:
-        accept();
-        break;
-    case EditOutcome::Declined:
-        reject();
-        break;
-    case EditOutcome::MissingRow:
-    case EditOutcome::Failed:
-        break;
-    }
+    CloseAfter(*this, outcome);
 }

@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 #include "DialogPrompts.h"
+#include "EcsZoneChannelEditors.h"
 #include "EditorApplication.h"
 #include "FunctionAndCmsiEditors.h"
 #include "MainForm.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
 
     MainForm window(prompts, folder);
     RegisterFunctionAndCmsiEditors(window);
+    RegisterEcsZoneChannelEditors(window);
     // The database reported why it did not open; the editor does not show a window it cannot use.
     if (!window.DatabaseOpen())
         return 1;

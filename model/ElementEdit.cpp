@@ -317,7 +317,11 @@ EditOutcome ElementEdit::ClearChannel(TVoieTrans &channel)
         [&](FireBEmbed &db) { return db.DeleteLinks(id) && db.DeleteVoieTrans(id); },
         [&] {
             ForgetLinks(channel);
+            // As a channel loaded without its voietrans row.
             channel.SetDirection(VoieDirection::NotConfigured);
+            channel.SetKind(VoieKind::Das);
+            channel.SetMode(VoieMode::Impulsionnel);
+            channel.SetOption(false);
             channel.SetNameSuffix(QString());
             TAdresse::RefreshLabel(channel);
         });

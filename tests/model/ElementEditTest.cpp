@@ -455,6 +455,10 @@ TEST_F(ChannelEditTest, ClearingKeepsLabelAndDevices)
     ASSERT_TRUE(LinkBook::Link(function, Channel, kInputSide));
     ASSERT_EQ(Edit.ClearChannel(Channel), EditOutcome::Applied);
     EXPECT_EQ(Channel.GetDirection(), VoieDirection::NotConfigured);
+    // As the channel loads again without its row.
+    EXPECT_EQ(Channel.GetKind(), VoieKind::Das);
+    EXPECT_EQ(Channel.GetMode(), VoieMode::Impulsionnel);
+    EXPECT_FALSE(Channel.GetOption());
     EXPECT_EQ(Channel.GetNameSuffix(), QString());
     EXPECT_TRUE(function.GetInputs().empty());
     EXPECT_TRUE(F.Rows("SELECT * FROM voietrans WHERE IDVoieTrans = " + Id).isEmpty());

@@ -1,0 +1,42 @@
+#include "EcsZoneChannelEditors.h"
+
+#include "Classecs.h"
+#include "Classvoietrans.h"
+#include "Classzone.h"
+#include "EditionECS.h"
+#include "EditionZone.h"
+#include "Editvoie.h"
+#include "MainForm.h"
+#include "Prompts.h"
+#include "fb/Error.h"
+
+namespace {
+
+// Runs the node's dialog modally. A record that cannot be read is reported and opens nothing.
+template <typename Dialog, typename Node> void runEditor(TAdresse &node, MainForm &window)
+{
+    Node *element = nodeAs<Node>(&node);
+    if (!element)
+        return;
+    try {
+        Dialog dialog(&window, *element, window);
+        window.Ask().RunModal(dialog);
+    } catch (const fb::Error &error) {
+        window.ShowMessage(error.Message());
+    }
+}
+
+} // namespace
+
+void RegisterEcsZoneChannelEditors(MainForm &window)
+{
+    window.Pictures().Register(TEditECS::kPortsPicture, TEditECS::kPortsPictureSize, TEditECS::DrawPorts);
+    window.SetEditorOpener(NodeType::ECS, runEditor<TEditECS, TECS>);
+    window.SetEditorOpener(NodeType::Zone, runEditor<TEditZone, TZone>);
+    window.SetEditorOpener(NodeType::Voie, [](TAdresse &node, MainForm &w) {
+        runEditor<TFormEditVoie, TVoieTrans>(node, w);
+        // The channel's picture and tree text follow what the dialog left.
+        if (w.IsAlive(&node))
+            TAdresse::RefreshLabel(node);
+    });
+}
