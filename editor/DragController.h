@@ -54,6 +54,8 @@ private:
     // The deepest visible registered widget under the position.
     Site *SiteAt(const QPoint &globalPos);
     void SetCursor(bool accept);
+    // Gives the mouse events and the cursor back to the application.
+    void StopWatching();
     void Finish();
 
     std::vector<Site> Sites;
