@@ -111,6 +111,12 @@ void DragController::Cancel()
         Finish();
 }
 
+void DragController::Forget(const TAdresse *node)
+{
+    if (Dragged == node)
+        Dragged = nullptr;
+}
+
 void DragController::SetCursor(bool accept)
 {
     const QCursor cursor(accept ? Qt::DragMoveCursor : Qt::ForbiddenCursor);

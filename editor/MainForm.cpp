@@ -793,6 +793,7 @@ std::unique_ptr<NodeView> MainForm::CreateView(TAdresse &node)
 void MainForm::ViewGone(TreeItemView &view)
 {
     Live.remove(&view.Node());
+    Dragger->Forget(&view.Node());
 }
 
 void MainForm::OpenEditor(TAdresse &node)

@@ -536,3 +536,29 @@ TEST_F(TreeCommands, HoveringDuringADragOpensAModuleOnlyForAFunction)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeCommands, ADraggedNodeDeletedDuringTheDragIsNoLongerOffered)
+{
+    ShowExpanded();
+    TAdresse &zone = *Ecs().GetChild(3);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(zone));
+    ASSERT_EQ(State().CurrentNode, &zone);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(zone));
+    QTest::mouseMove(Viewport(), Centre(Ecs()));
+    ASSERT_TRUE(Window().Drag().Active());
+    // The Delete key still reaches the tree while the zone is dragged.
+    QTest::keyClick(Window().Tree(), Qt::Key_Delete);
+    ASSERT_EQ(Zones(), QList<int>({1}));
+    TAdresse &other = *Ecs().GetChild(1);
+    QTest::mouseMove(Viewport(), Centre(other));
+    EXPECT_TRUE(Window().Drag().Active());
+    EXPECT_FALSE(Window().Drag().Accepting());
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, Centre(other));
+    EXPECT_FALSE(Window().Drag().Active());
+    EXPECT_FALSE(State().Dragging);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+} // namespace
