@@ -561,4 +561,25 @@ TEST_F(TreeCommands, ADraggedNodeDeletedDuringTheDragIsNoLongerOffered)
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
+TEST_F(TreeCommands, AfterAnEditorOpenedByADoubleClickTheKeyboardSelectsAgain)
+{
+    QStringList edited;
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+    ShowExpanded();
+    TAdresse &zone1 = *Ecs().GetChild(1);
+    const QPoint at = Centre(*Ecs().GetChild(3));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, Viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Viewport(), &doubleClick);
+    // The editor's modal window took the release: it never reaches the tree.
+    ASSERT_EQ(edited.size(), 1);
+    QTest::keyClick(Window().Tree(), Qt::Key_Up);
+    EXPECT_EQ(State().CurrentNode, &zone1);
+    QTest::keyClick(Window().Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Zones(), QList<int>({3})) << "the zone shown selected is the one deleted";
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
 } // namespace
