@@ -63,7 +63,9 @@ void EquipmentTree::mouseDoubleClickEvent(QMouseEvent *event)
 void EquipmentTree::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete) {
-        Window.TreeKeyDown(event->key());
+        // A held key deletes once: its repeats would go on to the parent selected after it.
+        if (!event->isAutoRepeat())
+            Window.TreeKeyDown(event->key());
         return;
     }
     QTreeWidget::keyPressEvent(event);

@@ -582,4 +582,17 @@ TEST_F(TreeCommands, AfterAnEditorOpenedByADoubleClickTheKeyboardSelectsAgain)
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
+TEST_F(TreeCommands, AHeldDeleteKeyDeletesOnce)
+{
+    Select(*Ecs().GetChild(3));
+    QTest::simulateEvent(Window().Tree(), true, Qt::Key_Delete, {}, {}, false);
+    QTest::simulateEvent(Window().Tree(), true, Qt::Key_Delete, {}, {}, true);
+    QTest::simulateEvent(Window().Tree(), true, Qt::Key_Delete, {}, {}, true);
+    QTest::simulateEvent(Window().Tree(), false, Qt::Key_Delete, {}, {}, false);
+    EXPECT_EQ(Zones(), QList<int>({1}));
+    EXPECT_TRUE(State().GetEcs(2));
+    EXPECT_TRUE(Ask.Log.isEmpty()) << "the key's repeats ask nothing about the ECS";
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
 } // namespace
