@@ -257,6 +257,8 @@ void MainForm::BuildMenus()
     Fermer1 = Fichier1->addAction(QString(), this, [this] { Fermer1Click(); });
     Information1 = bar->addAction(QString(), this, [this] { Information1Click(); });
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    // A held key opens the help once.
+    help->setAutoRepeat(false);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(); });
 }
 
