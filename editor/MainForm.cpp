@@ -571,6 +571,14 @@ void MainForm::Fermer1Click()
     close();
 }
 
+void MainForm::EndSession()
+{
+    Ending = true;
+    AddButtonDownTime = 0;
+    Dragger->Cancel();
+    QCoreApplication::exit(0);
+}
+
 void MainForm::Information1Click()
 {
     const TInfoBase info = Form->Db().ReadInfoBase();
@@ -599,8 +607,9 @@ void MainForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // Closing never loses work: a refused or failed save keeps the window open.
-    if (!ConfirmDiscard()) {
+    // Closing never loses work: a refused or failed save keeps the window open. At the session's
+    // end nobody is there to answer.
+    if (!Ending && !ConfirmDiscard()) {
         event->ignore();
         return;
     }
@@ -855,7 +864,7 @@ void MainForm::AutoRepeatAdd(bool second)
 {
     TForm1 &s = *Form;
     s.AutoRepeating = false;
-    if (!SelectedView() || !s.CurrentNode)
+    if (Ending || !SelectedView() || !s.CurrentNode)
         return;
     // The transfer window opens on release, once.
     if (second && s.CurrentNode->GetType() == NodeType::CMSI)

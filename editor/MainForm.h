@@ -126,6 +126,11 @@ public:
     bool Enregistrer1Click();
     bool Enregistrersous1Click();
     void Fermer1Click();
+    // The session ends (a logout, a kill): every loop of the editor unwinds (modal windows, a held
+    // add button, a drag) and the event loop ends; the window then closes without a question,
+    // every edit being already in the database.
+    void EndSession();
+    bool SessionEnded() const { return Ending; }
     void Information1Click();
     void ShowHelp();
 
@@ -217,6 +222,7 @@ private:
     int BusyDepth = 0;
     bool TreeButtonsDown = false;
     bool Closing = false;
+    bool Ending = false;
     QPoint PressPos;
     QPoint PopupPoint; // where the tree popup opened, in window coordinates
 
