@@ -596,3 +596,43 @@ TEST_F(TreeCommands, AHeldDeleteKeyDeletesOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeCommands, OnlyTheCtrlKeyChoosesSeveralItemsSoTheCommandsTakeWhatIsShown)
+{
+    ASSERT_TRUE(Ecs().AddZone(2));
+    ShowExpanded();
+    auto click = [&](int zone, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(Viewport(), Qt::LeftButton, modifiers, Centre(*Ecs().GetChild(zone)));
+    };
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers) { QTest::keyClick(Window().Tree(), k, modifiers); };
+    struct Case {
+        const char *what;
+        std::function<void()> act; // after a plain click on zone 1
+        QList<int> selected;
+    };
+    const Case cases[] = {
+        {"Ctrl-click", [&] { click(3, Qt::ControlModifier); }, {1, 3}},
+        {"Shift-click", [&] { click(3, Qt::ShiftModifier); }, {3}},
+        {"Shift+Down", [&] { key(Qt::Key_Down, Qt::ShiftModifier); }, {2}},
+        {"Shift+End", [&] { key(Qt::Key_End, Qt::ShiftModifier); }, {3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        click(1, Qt::NoModifier);
+        c.act();
+        QList<int> shown;
+        for (QTreeWidgetItem *item : Window().Tree()->selectedItems())
+            shown.append(TreeItemView::Of(item)->Node().GetNumber());
+        std::sort(shown.begin(), shown.end());
+        QList<int> taken;
+        for (NodeView *item : State().SelectedTreeNodes)
+            taken.append(static_cast<TreeItemView *>(item)->Node().GetNumber());
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(shown, c.selected);
+        EXPECT_EQ(taken, c.selected) << "the selection the commands take";
+    }
+}
+
+} // namespace
