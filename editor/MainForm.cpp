@@ -1152,12 +1152,12 @@ void MainForm::TreeDoubleClick()
 {
     TForm1 &s = *Form;
     s.TreeMouseDown = false;
+    // The editor's modal window takes the mouse: the release of this click never comes back to the
+    // tree, and the keyboard's selections must not wait for it.
+    TreeButtonsDown = false;
     if (TreeItemView *selected = SelectedView())
         TAdresse::Edit(selected->Node());
     s.DoubleClicked = true;
-    // The editor's modal window took the mouse: the release of this click never comes back to the
-    // tree, and the keyboard's selections must not wait for it.
-    TreeButtonsDown = false;
 }
 
 void MainForm::TreeKeyDown(int key)
