@@ -2,9 +2,13 @@
 //     Opens the full-size configuration of the other benchmarks in the editor's main window
 //     (offscreen) and times building its tree items against LoadConfiguration with the recording
 //     views of the model tests; then selects every bus and rack in turn and gives the mean time
-//     per page shown.
+//     per page shown. Then the rack page and the scenario viewer: the fullest rack (one rack filled
+//     to its 32 positions) and the fullest bus page shown in turn, each after another one, and the
+//     scenario viewer opened on the function or UGA with the largest link graph; mean times.
 #include "BenchData.h"
+#include "Classbus.h"
 #include "Classcmsi.h"
+#include "Classrack.h"
 #include "DataFolder.h"
 #include "FullSizeProject.h"
 #include "MainForm.h"
@@ -13,6 +17,8 @@
 #include "RecordingWindow.h"
 #include "TForm1.h"
 #include "TreeItemView.h"
+#include "VisuScenario.h"
+#include "ScenarioTree.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,6 +69,118 @@ template <typename Work> qint64 bestOfThree(Work work)
         best = best < 0 ? us : std::min(best, us);
     }
     return best;
+}
+
+void select(MainForm &window, TAdresse &node)
+{
+    window.SelectOnly(static_cast<TreeItemView *>(node.GetTreeNode())->Item());
+    window.UpdateSelection(node.GetTreeNode());
+    window.repaint();
+    // Pictures of the rack taken down go now, as they would between two clicks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Mean milliseconds of showing the node's page right after the other's.
+double meanShow(MainForm &window, TAdresse &node, TAdresse &other, int rounds)
+{
+    qint64 total = 0;
+    for (int i = 0; i < rounds; ++i) {
+        select(window, other);
+        QElapsedTimer timer;
+        timer.start();
+        select(window, node);
+        total += timer.nsecsElapsed();
+    }
+    return total / 1e6 / rounds;
+}
+
+int occupied(const TAdresse &node)
+{
+    int count = 0;
+    for (const TAdresse *slot : node.GetSlots())
+        count += slot ? 1 : 0;
+    return count;
+}
+
+int lines(const std::vector<ScenarioRow> &rows)
+{
+    int count = 0;
+    for (const ScenarioRow &row : rows)
+        count += 1 + lines(row.Children);
+    return count;
+}
+
+bool RackPageAndScenario(MainForm &window)
+{
+    constexpr int kRounds = 20;
+    TCMSI *cmsi = window.State().GetCmsi(1);
+    TRack *full = cmsi ? cmsi->GetRack(2) : nullptr;
+    TRack *other = cmsi ? cmsi->GetRack(3) : nullptr;
+    if (!full || !other)
+        return false;
+    // One rack at its 32 positions, as full as a rack gets.
+    while (full->GetChildCount() < full->GetCapacity() || occupied(*full) < full->GetCapacity()) {
+        if (!full->AddFonction(0))
+            break;
+    }
+    std::printf("fullest rack: %d positions used\n", occupied(*full));
+    std::printf("rack page of the fullest rack after another rack: mean %.2f ms\n",
+                meanShow(window, *full, *other, kRounds));
+
+    TBus *bus = nullptr;
+    TBus *otherBus = nullptr;
+    for (int b = 1; b <= 4; ++b) {
+        TBus *candidate = cmsi->GetBus(b);
+        if (!bus || occupied(*candidate) > occupied(*bus)) {
+            otherBus = bus ? bus : otherBus;
+            bus = candidate;
+        } else if (!otherBus) {
+            otherBus = candidate;
+        }
+    }
+    if (bus && otherBus)
+        std::printf("bus page of the fullest bus (%d modules) after another bus: mean %.2f ms\n", occupied(*bus),
+                    meanShow(window, *bus, *otherBus, kRounds));
+
+    // The function or UGA whose scenario has the most lines.
+    const TAdresse *largest = nullptr;
+    int largestLines = -1;
+    for (int n = 1; n <= TForm1::kMaxCmsi; ++n) {
+        const TCMSI *c = window.State().GetCmsi(n);
+        if (!c)
+            continue;
+        for (const TAdresse *rack : c->GetSlots()) {
+            if (!rack)
+                continue;
+            const TAdresse *previous = nullptr;
+            for (const TAdresse *node : rack->GetSlots()) {
+                if (!node || node == previous)
+                    continue;
+                previous = node;
+                const ScenarioTree tree(*node);
+                const int count = lines(tree.Effects()) + lines(tree.Causes());
+                if (count > largestLines) {
+                    largest = node;
+                    largestLines = count;
+                }
+            }
+        }
+    }
+    if (!largest)
+        return false;
+    qint64 total = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        TVScenario viewer(nullptr, *largest, window.Pictures());
+        viewer.show();
+        QApplication::processEvents();
+        viewer.close();
+        total += timer.nsecsElapsed();
+    }
+    std::printf("scenario viewer on %s (%d lines): mean %.2f ms\n", qPrintable(largest->TreeText()), largestLines,
+                total / 1e6 / kRounds);
+    return true;
 }
 
 } // namespace
@@ -135,5 +253,5 @@ int main(int argc, char **argv)
     const qint64 pagesUs = timer.nsecsElapsed() / 1000;
     std::printf("%zu buses and racks selected, mean %.2f ms per page\n", pages.size(),
                 pages.empty() ? 0.0 : pagesUs / 1000.0 / double(pages.size()));
-    return 0;
+    return RackPageAndScenario(window) ? 0 : 1;
 }

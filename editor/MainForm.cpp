@@ -18,6 +18,7 @@
 #include "NewConfiguration.h"
 #include "NodePage.h"
 #include "Prompts.h"
+#include "RackPageSetup.h"
 #include "RecentProject.h"
 #include "RootPanels.h"
 #include "StatusBar.h"
@@ -134,6 +135,7 @@ MainForm::MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent)
     BuildControls();
     BuildMenus();
     SetCaptions();
+    InstallRackPages(*this);
     // The design size is the least size, unless the screen is smaller: then the tree panel and
     // the pages give way (FormResize).
     QSize least(kClientWidth, kClientHeight + menuBar()->sizeHint().height());

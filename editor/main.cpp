@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 #include "DialogPrompts.h"
 #include "EditorApplication.h"
+#include "FunctionAndCmsiEditors.h"
 #include "MainForm.h"
 #include "ScreenPlace.h"
 #include "SessionEnd.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     }
 
     MainForm window(prompts, folder);
+    RegisterFunctionAndCmsiEditors(window);
     // The database reported why it did not open; the editor does not show a window it cannot use.
     if (!window.DatabaseOpen())
         return 1;

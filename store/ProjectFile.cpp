@@ -61,6 +61,12 @@ bool FireBEmbed::SaveProject(const QString &fileName)
 {
     if (!IsConnected)
         return false;
+    // Only a regular file is replaced: the backup copy of a pipe would wait at its open for a writer.
+    const QFileInfo target(fileName);
+    if (target.exists() && !target.isFile()) {
+        Report(cannotWrite(fileName, QStringLiteral("ce n'est pas un fichier ordinaire")));
+        return false;
+    }
 
     // The modification date and the dump share one transaction, committed only once the file is
     // written: a save that fails leaves the database as it was.
@@ -134,28 +140,39 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         return loadDefault();
     };
 
+    // The file is read once and checked in place: the check costs the file's size and one
+    // statement, whatever the file holds. It is read before the backup is written, for it may be
+    // the backup itself, which the user opens to get back what a load replaced. Only a regular
+    // file is opened: a pipe would hold the editor at the open until some writer came, and a
+    // device such as /dev/zero never ends.
+    QFile file(fileName);
+    const QFileInfo info(fileName);
+    QString unreadable;
+    if (info.exists() && !info.isFile())
+        unreadable = QStringLiteral("« %1 » n'est pas un fichier ordinaire : il n'est pas lu.").arg(fileName);
+    const bool opened = unreadable.isEmpty() && file.open(QIODevice::ReadOnly);
+    QByteArray content;
+    if (opened) {
+        try {
+            content = file.readAll();
+        } catch (const std::bad_alloc &) {
+            unreadable = QStringLiteral("Fichier trop volumineux : %1").arg(fileName);
+        }
+        if (unreadable.isEmpty() && file.error() != QFileDevice::NoError)
+            unreadable = QStringLiteral("Impossible de lire le fichier %1 : %2").arg(fileName, file.errorString());
+        file.close();
+    }
+
     // Keep the content about to be replaced, before anything can replace it. Without that copy the
     // load does not go on: the content may be the only one of the user's work.
     if (backupFirst && !SaveProject(ProgramFolder + QLatin1String(kLoadBackupName)))
         return LoadOutcome::KeptPrevious;
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!unreadable.isEmpty()) {
+        Report(unreadable);
+        return refuse();
+    }
+    if (!opened)
         return loadDefault();
-    // The file is read once and checked in place: the check costs the file's size and one
-    // statement, whatever the file holds.
-    QByteArray content;
-    try {
-        content = file.readAll();
-    } catch (const std::bad_alloc &) {
-        Report(QStringLiteral("Fichier trop volumineux : %1").arg(fileName));
-        return refuse();
-    }
-    if (file.error() != QFileDevice::NoError) {
-        Report(QStringLiteral("Impossible de lire le fichier %1 : %2").arg(fileName, file.errorString()));
-        return refuse();
-    }
-    file.close();
 
     QByteArrayList tables;
     DataStatementCheck::Schema schema;

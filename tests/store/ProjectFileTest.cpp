@@ -15,6 +15,11 @@
 #include <QFileInfo>
 
 #include <clocale>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Found by the test framework beside the enum, to print an outcome by name.
 static void PrintTo(LoadOutcome outcome, std::ostream *os)
@@ -167,6 +172,7 @@ TEST_F(ProjectFile, CheckLineAcceptance)
         {"fixed marker in the default configuration", statements + "|KALDOREN|\r\n", true, true},
         {"bar right after a semicolon is lost", barAfterSemicolon, false, false},
         {"check line alone", trailer + "\r\n", false, false},
+        {"check line of no statement, as a save of nothing writes it", "|crc=0-0|\r\n", false, false},
     };
     const QByteArray builtDefault = readFile(BuildBinFolder() + QStringLiteral("000.sql"));
     for (const Case &c : cases) {
@@ -439,6 +445,59 @@ TEST_F(ProjectFile, OutcomeSaysWhatTheDatabaseNowHolds)
     }
 }
 
+// A path that names a pipe, a device or a folder is refused without being read: a pipe would hold
+// the editor at the open until some writer came, and a device such as /dev/zero never ends.
+TEST_F(ProjectFile, PathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    buildConfiguration();
+    ASSERT_TRUE(QFile::remove(F.DefaultScript())); // nothing to fall back on: the content must stay
+    const QByteArrayList before = F.AllRows();
+    const QString pipe = F.File(QStringLiteral("pipe.slv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = F.File(QStringLiteral("folder.slv"));
+    ASSERT_TRUE(QDir(F.Folder()).mkdir(QStringLiteral("folder.slv")));
+
+    for (const QString &path : {pipe, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        F.Messages.Shown.clear();
+        auto load = std::async(std::launch::async, [&] { return F.Db().LoadProject(path, false, "1.01"); });
+        if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // A writer lets the waiting open go on, so that the test ends.
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            ADD_FAILURE() << "the load waits on the pipe";
+        }
+        EXPECT_EQ(load.get(), LoadOutcome::KeptPrevious);
+        EXPECT_EQ(F.Messages.Shown.size(), 1);
+        EXPECT_EQ(F.AllRows(), before);
+    }
+}
+
+// A save over a pipe would wait at the open of its backup copy until some reader came.
+TEST_F(ProjectFile, SaveOverAPathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    ageModificationDate();
+    const QString pipe = F.File(QStringLiteral("pipe.slv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Window.Saved = false;
+    auto save = std::async(std::launch::async, [&] { return F.Db().SaveProject(pipe); });
+    if (save.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the save waits on the pipe";
+        // Writers let each waiting open go on, so that the test ends.
+        while (save.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout) {
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    }
+    EXPECT_FALSE(save.get());
+    EXPECT_EQ(F.Messages.Shown.size(), 1);
+    EXPECT_FALSE(Window.Saved);
+    EXPECT_FALSE(QFileInfo::exists(pipe + QStringLiteral(".sav")));
+    EXPECT_EQ(modificationDate(), QByteArrayList{"2001-02-03"});
+}
+
 TEST_F(ProjectFile, MissingDefaultConfigurationIsTriedOnce)
 {
     ASSERT_TRUE(QFile::remove(F.DefaultScript()));
@@ -456,6 +515,26 @@ TEST_F(ProjectFile, LoadWithBackupKeepsTheReplacedContent)
     EXPECT_EQ(readFile(backup + QStringLiteral(".sav")), QByteArray("previous backup"));
     ASSERT_EQ(F.Db().LoadProject(backup, false, "1.01"), LoadOutcome::Loaded);
     EXPECT_EQ(F.AllRows().mid(2), before.mid(2)); // all but the header, whose save date moved
+}
+
+// The load backup is itself a project file the user may open, with a backup first like any other:
+// it must give back what it held, not what the backup step has just written over it.
+TEST_F(ProjectFile, OpeningTheLoadBackupWithABackupRestoresWhatItHeld)
+{
+    const QString backup = F.File(QStringLiteral("oldconfig.bak"));
+    ASSERT_TRUE(writeFile(backup + QStringLiteral(".sav"), "an older backup")); // the copy rule is spent
+    buildConfiguration("unsaved work");
+    const QByteArrayList work = F.AllRows();
+    ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), true, "1.01"), LoadOutcome::Loaded); // "new" by mistake
+    const QByteArrayList defaults = F.AllRows();
+    ASSERT_NE(defaults.mid(2), work.mid(2));
+
+    ASSERT_EQ(F.Db().LoadProject(backup, true, "1.01"), LoadOutcome::Loaded);
+    EXPECT_EQ(F.AllRows().mid(2), work.mid(2)); // all but the header, whose save date moved
+    // What that load replaced is the backup now.
+    ASSERT_EQ(F.Db().LoadProject(backup, false, "1.01"), LoadOutcome::Loaded);
+    EXPECT_EQ(F.AllRows().mid(2), defaults.mid(2));
+    EXPECT_EQ(readFile(backup + QStringLiteral(".sav")), QByteArray("an older backup"));
 }
 
 TEST_F(ProjectFile, LoadWhoseBackupCannotBeWrittenChangesNothing)

@@ -17,6 +17,10 @@ inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+inline void PrintTo(const QByteArray &bytes, std::ostream *out)
+{
+    *out << '"' << bytes.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &texts, std::ostream *out)
 {
     *out << "[\"" << texts.join(QStringLiteral("\", \"")).toStdString() << "\"]";

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrinter>
 #include <QTest>
 
 namespace {
@@ -63,12 +64,16 @@ QString ScriptedPrompts::SaveFileName(QWidget *, const QString &caption, const Q
     return name;
 }
 
-bool ScriptedPrompts::ChoosePrinter(QWidget *, QPrinter &)
+bool ScriptedPrompts::ChoosePrinter(QWidget *, QPrinter &printer)
 {
     Log.append({QStringLiteral("print"), QString()});
     bool answer = false;
     if (!next(Printers, answer))
         Unexpected.append(QStringLiteral("print"));
+    if (answer && !PrintFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PrintFile);
+    }
     return answer;
 }
 

@@ -52,6 +52,8 @@ public:
     std::deque<QString> OpenNames;
     std::deque<QString> SaveNames;
     std::deque<bool> Printers;
+    // Where a chosen printer prints, as a PDF file; none: the printer as it was given.
+    QString PrintFile;
     std::deque<DialogScript> Dialogs;
     std::deque<MenuScript> Menus;
 

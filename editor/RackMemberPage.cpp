@@ -1,0 +1,213 @@
+#include "RackMemberPage.h"
+
+#include "Classfonction.h"
+#include "Classrack.h"
+#include "DragController.h"
+#include "MainForm.h"
+#include "PageCaptions.h"
+#include "RackPageGeometry.h"
+#include "RackPageView.h"
+#include "TForm1.h"
+#include "TreeItemView.h"
+
+RackMemberPage::~RackMemberPage()
+{
+    // The node is half gone: only its address is asked.
+    FreePicture();
+}
+
+bool RackMemberPage::IsUga() const
+{
+    return Node.GetType() == NodeType::UGA;
+}
+
+TRack *RackMemberPage::Rack() const
+{
+    return nodeAs<TRack>(Node.GetParent());
+}
+
+bool RackMemberPage::Movable() const
+{
+    const TRack *rack = Rack();
+    return IsUga() || (rack && rack->GetNumber() != 0);
+}
+
+void RackMemberPage::ShowOwnRack()
+{
+    if (TRack *rack = Rack()) {
+        if (NodePage *page = static_cast<TreeItemView *>(rack->GetTreeNode())->Page())
+            page->ShowPage();
+    }
+}
+
+void RackMemberPage::Refresh()
+{
+    const TRack *rack = Rack();
+    if (!rack || !Image)
+        return;
+    const bool uga = IsUga();
+    if (const auto *function = nodeAs<TFonction>(&Node)) {
+        // A kind without a card keeps the face it had.
+        const QString name = function->BitmapName();
+        if (!name.isEmpty())
+            Image->SetBitmap(View.PictureOf(name));
+    }
+    Image->SetCaption(uga ? PageCaptions::UgaPicture(rack->GetNumber(), Node.GetPosition())
+                          : PageCaptions::FunctionPicture(rack->GetNumber(), Node.GetPosition()));
+    const QRect place = RackPageGeometry::PicturePlace(rack->GetNumber(), Node.GetNumber(), uga);
+    if (!place.isEmpty())
+        Image->move(place.topLeft());
+    // The hint follows the label after every edit.
+    Image->setToolTip(Node.GetLibelle());
+}
+
+void RackMemberPage::FreePicture()
+{
+    if (!Image)
+        return;
+    // The picture may be handling the very event that took it away: it goes at the next turn
+    // of the event loop, hidden and deaf until then.
+    Image->Detach();
+    View.Window().Drag().UnregisterSite(Image);
+    Image->hide();
+    Image->deleteLater();
+    Image = nullptr;
+}
+
+void RackMemberPage::CreateImage()
+{
+    if (Image) {
+        Image->show();
+        return;
+    }
+    const TRack *rack = Rack();
+    // Pictures exist only for the rack on the page.
+    if (!rack || !rack->IsShown() || !View.Group())
+        return;
+    const bool uga = IsUga();
+    Image = new RackItemPicture(View.Group(), *this, uga);
+    if (uga)
+        Image->SetBitmap(View.PictureOf(QStringLiteral("ImageUGA")));
+    Refresh();
+    Image->SetSelected(Selected);
+    if (Movable())
+        View.Window().Drag().RegisterSite(Image, Image);
+    DragArmed = false;
+    Image->show();
+}
+
+void RackMemberPage::HideImage()
+{
+    if (Image)
+        Image->hide();
+}
+
+bool RackMemberPage::DestroyImage()
+{
+    FreePicture();
+    return !Selected;
+}
+
+void RackMemberPage::ShowPanel(bool multi)
+{
+    ShowOwnRack();
+    if (!Image || Selected)
+        return;
+    Selected = true;
+    Image->SetSelected(true);
+    Alone = !multi;
+    View.SetFunctionLabel(multi ? QString() : Node.TreeText());
+}
+
+void RackMemberPage::HidePanel()
+{
+    if (Image)
+        Image->SetSelected(false);
+    Selected = false;
+    Alone = false;
+    View.SetFunctionLabel(QString());
+}
+
+void RackMemberPage::RefreshLabel()
+{
+    TRack *rack = Rack();
+    if (!rack)
+        return;
+    if (View.Window().State().ShownRack != rack)
+        ShowOwnRack();
+    if (!Image) {
+        CreateImage();
+        return;
+    }
+    Refresh();
+    if (Selected && Alone)
+        View.SetFunctionLabel(Node.TreeText());
+}
+
+// The picture's events ---------------------------------------------------------------------------
+
+void RackMemberPage::PictureMouseDown(Qt::MouseButton button)
+{
+    if (!Movable())
+        return;
+    // The press that follows a double click does not arm a drag.
+    if (button == Qt::LeftButton)
+        DragArmed = !DoubleClicked;
+    DoubleClicked = false;
+}
+
+void RackMemberPage::PictureDragStart(const QPoint &globalPos)
+{
+    if (!Movable() || !DragArmed)
+        return;
+    DragArmed = false;
+    MainForm &window = View.Window();
+    // Nothing of the tree's drag is left behind for the next one.
+    window.Drag().Begin(&Node, [&window] {
+        TForm1 &state = window.State();
+        state.MovedByDrag = false;
+        state.DragOverItem = nullptr;
+        state.HoverItem = nullptr;
+    });
+    window.Drag().MoveTo(globalPos);
+}
+
+void RackMemberPage::PictureClick()
+{
+    DragArmed = false;
+    if (Selected)
+        return;
+    MainForm &window = View.Window();
+    window.SelectOnly(static_cast<TreeItemView *>(Node.GetTreeNode())->Item());
+    window.UpdateSelection(Node.GetTreeNode());
+}
+
+void RackMemberPage::PictureRightUp(const QPoint &globalPos)
+{
+    MainForm &window = View.Window();
+    window.SelectOnly(static_cast<TreeItemView *>(Node.GetTreeNode())->Item());
+    window.UpdateSelection(Node.GetTreeNode());
+    window.OpenTreePopup(globalPos);
+}
+
+void RackMemberPage::PictureDoubleClick()
+{
+    DoubleClicked = true;
+    DragArmed = false;
+    TAdresse::Edit(Node);
+}
+
+bool RackMemberPage::PictureDragOver(TAdresse *dragged)
+{
+    if (!Movable() || !dragged)
+        return false;
+    Node.SetDragPartner(dragged);
+    return TAdresse::CanAccept(Node, dragged, false, false);
+}
+
+void RackMemberPage::PictureDrop(TAdresse *)
+{
+    // The partner the drag-over kept, unless it died meanwhile.
+    if (TAdresse *partner = Node.GetDragPartner(); partner && Movable())
+        TAdresse::AcceptDrop(Node, partner);
+}

@@ -1,0 +1,177 @@
+#include "RackPageView.h"
+
+#include "Classrack.h"
+#include "DragController.h"
+#include "MainForm.h"
+#include "NamedPicture.h"
+#include "Prompts.h"
+#include "RackGroup.h"
+#include "RackPageDrop.h"
+#include "RackPageGeometry.h"
+#include "RackPrint.h"
+#include "TForm1.h"
+#include "TreeItemView.h"
+#include "PageCaptions.h"
+
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <algorithm>
+
+namespace {
+
+QLabel *pageLabel(QWidget *parent, const char *name, const QPoint &at, int pixels, bool bold, const QColor &colour)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(at);
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+void setLabel(QLabel *label, const QString &text)
+{
+    if (!label)
+        return;
+    label->setText(text);
+    label->adjustSize();
+}
+
+} // namespace
+
+RackPageView::RackPageView(MainForm &window) : QObject(window.PageBox(2)->widget()), Main(window)
+{
+    setObjectName(QStringLiteral("RackPageView"));
+    QWidget *page = window.PageBox(2)->widget();
+    for (const RackPageGeometry::Picture &frame : RackPageGeometry::FramePictures())
+        new NamedPicture(page, window.Pictures(), frame.Name, frame.Place);
+
+    RackGroup::Actions actions;
+    actions.DragOver = [this](TAdresse *dragged, const QPoint &pos) { return GroupDragOver(dragged, pos); };
+    actions.Drop = [this](TAdresse *dragged, const QPoint &pos) { GroupDrop(dragged, pos); };
+    actions.RightDown = [this] { Main.State().RackRightButtonDown = true; };
+    actions.RightUp = [this](const QPoint &globalPos) { GroupRightUp(globalPos); };
+    GroupRack = new RackGroup(page, std::move(actions));
+    window.Drag().RegisterSite(GroupRack, GroupRack);
+
+    LabelNumRack = pageLabel(page, "LabelNumRack", RackPageGeometry::NumberPoint(), 23, true, Qt::white);
+    setLabel(LabelNumRack, QStringLiteral("-"));
+    LabelFonction = pageLabel(page, "LabelFonction", QPoint(8, 456), 19, false, QColor(192, 192, 192));
+
+    BtnRackImprim = new QPushButton(QStringLiteral("Imprimer le Rack"), page);
+    BtnRackImprim->setObjectName(QStringLiteral("BtnRackImprim"));
+    // The design width, or the text's where the desktop's font is wider.
+    BtnRackImprim->setGeometry(672, 430, std::max(92, BtnRackImprim->sizeHint().width()), 25);
+    connect(BtnRackImprim, &QPushButton::clicked, this, [this] { BtnRackImprimClick(); });
+}
+
+// The widgets go with the page; the drag controller may already be gone.
+RackPageView::~RackPageView() = default;
+
+QWidget *RackPageView::Group() const
+{
+    return GroupRack;
+}
+
+void RackPageView::SetRack(const TAdresse *rack, int number)
+{
+    OnPage = rack;
+    setLabel(LabelNumRack, PageCaptions::RackNumber(number));
+}
+
+void RackPageView::RackGone(const TAdresse *rack)
+{
+    if (!rack || rack != OnPage)
+        return;
+    OnPage = nullptr;
+    FreeBackgrounds();
+    setLabel(LabelNumRack, QString());
+}
+
+void RackPageView::ShowBackgrounds(int rackNumber)
+{
+    FreeBackgrounds();
+    for (const RackPageGeometry::Picture &background : RackPageGeometry::Backgrounds(rackNumber)) {
+        auto *picture = new NamedPicture(GroupRack, Main.Pictures(), background.Name, background.Place);
+        // Below the cards.
+        picture->lower();
+        picture->show();
+        Backgrounds.emplace_back(picture);
+    }
+}
+
+void RackPageView::FreeBackgrounds()
+{
+    for (const QPointer<NamedPicture> &picture : Backgrounds)
+        delete picture.data();
+    Backgrounds.clear();
+}
+
+// The selected node's label ------------------------------------------------------------------
+
+void RackPageView::SetFunctionLabel(const QString &text)
+{
+    setLabel(LabelFonction, text);
+}
+
+// The group --------------------------------------------------------------------------------------
+
+bool RackPageView::GroupDragOver(TAdresse *dragged, const QPoint &pos)
+{
+    return RackPageDrop::DragOver(Main.State(), dragged, pos).has_value();
+}
+
+void RackPageView::GroupDrop(TAdresse *dragged, const QPoint &pos)
+{
+    RackPageDrop::Drop(Main.State(), dragged, pos);
+}
+
+void RackPageView::GroupRightUp(const QPoint &globalPos)
+{
+    TForm1 &state = Main.State();
+    if (!state.RackRightButtonDown)
+        return;
+    state.RackRightButtonDown = false;
+    TRack *rack = state.ShownRack;
+    if (!rack)
+        return;
+    Main.SelectOnly(static_cast<TreeItemView *>(rack->GetTreeNode())->Item());
+    Main.UpdateSelection(rack->GetTreeNode());
+    Main.OpenTreePopup(globalPos);
+}
+
+// Printing ---------------------------------------------------------------------------------------
+
+QImage RackPageView::PictureOf(const QString &name) const
+{
+    return Main.Pictures().Picture(name).toImage();
+}
+
+bool RackPageView::PrintRack(QPaintDevice &device, const TRack &rack) const
+{
+    return RackPrint::Render(device, rack, [this](const QString &name) { return PictureOf(name); });
+}
+
+void RackPageView::BtnRackImprimClick()
+{
+    TForm1 &state = Main.State();
+    if (!state.ShownRack)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Main.Ask().ChoosePrinter(&Main, printer))
+        return;
+    // The page shows the rack alone, as it is printed.
+    TRack *rack = state.ShownRack;
+    Main.SelectOnly(static_cast<TreeItemView *>(rack->GetTreeNode())->Item());
+    Main.UpdateSelection(rack->GetTreeNode());
+    if (!state.ShownRack || !PrintRack(printer, *state.ShownRack))
+        Main.ShowMessage(QStringLiteral("Le rack n'a pas pu être imprimé : l'imprimante n'a pas accepté le travail."));
+}
