@@ -573,6 +573,12 @@ void MainForm::Fermer1Click()
     close();
 }
 
+void MainForm::DetachAtExit()
+{
+    // Every edit is in the database already; the tree is left to the process's end.
+    Form->Database.reset();
+}
+
 void MainForm::EndSession()
 {
     Ending = true;

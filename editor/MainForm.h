@@ -131,6 +131,9 @@ public:
     // every edit being already in the database.
     void EndSession();
     bool SessionEnded() const { return Ending; }
+    // The process is ending under the editor (exit() called by a library, its display gone):
+    // the database is detached; nothing else can be done without a display.
+    void DetachAtExit();
     void Information1Click();
     void ShowHelp();
 

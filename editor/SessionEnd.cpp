@@ -4,7 +4,10 @@
 #include <QtGlobal>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <csignal>
+#include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -13,9 +16,13 @@
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::chrono::seconds kExitBound(3);
 
 // The pipe's write end while an object lives; the handler reads nothing else.
 volatile std::sig_atomic_t writeEnd = -1;
+
+// The object whose exit call is still due.
+SessionEnd *living = nullptr;
 
 extern "C" void onSessionSignal(int)
 {
@@ -47,8 +54,13 @@ void SessionEnd::HoldSignals()
     maskSignals(SIG_BLOCK);
 }
 
-SessionEnd::SessionEnd(std::function<void()> onEnd, QObject *parent) : QObject(parent), OnEnd(std::move(onEnd))
+SessionEnd::SessionEnd(std::function<void()> onEnd, std::function<void()> onExit, QObject *parent)
+    : QObject(parent), OnEnd(std::move(onEnd)), OnExit(std::move(onExit))
 {
+    // Exit handlers run last registered first: this one before the engine's.
+    living = this;
+    ::on_exit(&SessionEnd::AtExit, nullptr);
+
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         qWarning("SessionEnd: no pipe for the end of the session (errno %d)", errno);
@@ -72,12 +84,15 @@ SessionEnd::SessionEnd(std::function<void()> onEnd, QObject *parent) : QObject(p
 
 SessionEnd::~SessionEnd()
 {
-    // The editor is ending: a later signal changes nothing, and no handler writes to a closed pipe.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
+    if (living == this)
+        living = nullptr;
+    // The editor is ending: a later signal ends the process as it would any program, and no
+    // handler writes to a closed pipe.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
     for (int signal : kSignals)
-        sigaction(signal, &ignore, nullptr);
+        sigaction(signal, &standard, nullptr);
     if (ReadEnd < 0)
         return;
     const int fd = writeEnd;
@@ -85,6 +100,21 @@ SessionEnd::~SessionEnd()
     delete Notifier;
     ::close(ReadEnd);
     ::close(fd);
+}
+
+void SessionEnd::AtExit(int status, void *)
+{
+    SessionEnd *object = living;
+    living = nullptr;
+    if (!object || !object->OnExit)
+        return;
+    // The engine's detach and shutdown can spin for ever when the process ends this way: past the
+    // bound the process ends without them (every edit is committed already).
+    std::thread([status] {
+        std::this_thread::sleep_for(kExitBound);
+        std::_Exit(status);
+    }).detach();
+    object->OnExit();
 }
 
 void SessionEnd::Read()

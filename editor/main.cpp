@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     // The database reported why it did not open; the editor does not show a window it cannot use.
     if (!window.DatabaseOpen())
         return 1;
-    const SessionEnd ending([&window] { window.EndSession(); });
+    const SessionEnd ending([&window] { window.EndSession(); }, [&window] { window.DetachAtExit(); });
     CentreOnScreen(window);
     if (!window.Start(app.arguments().mid(1)))
         return 0;
