@@ -24,6 +24,18 @@ QMessageBox::Icon boxIcon(Prompts::Icon icon)
     return QMessageBox::Information;
 }
 
+// The extension of the filter's first pattern: "slv" for "Fichier de configuration (*.slv)".
+QString filterExtension(const QString &filter)
+{
+    const int star = filter.indexOf(QLatin1String("*."));
+    if (star < 0)
+        return QString();
+    int end = star + 2;
+    while (end < filter.size() && filter.at(end).isLetterOrNumber())
+        ++end;
+    return filter.mid(star + 2, end - star - 2);
+}
+
 } // namespace
 
 void DialogPrompts::Inform(QWidget *owner, const QString &title, const QString &text, Icon icon)
@@ -60,8 +72,14 @@ QString DialogPrompts::OpenFileName(QWidget *owner, const QString &caption, cons
 
 QString DialogPrompts::SaveFileName(QWidget *owner, const QString &caption, const QString &filter)
 {
-    // The caller adds the extension itself; the dialog must not ask about overwriting twice.
-    return QFileDialog::getSaveFileName(owner, caption, QString(), filter);
+    QFileDialog dialog(owner, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without the extension is the file that the caller then writes, with the
+    // filter's extension: the dialog asks before replacing that one, not the file of the bare name.
+    dialog.setDefaultSuffix(filterExtension(filter));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 bool DialogPrompts::ChoosePrinter(QWidget *owner, QPrinter &printer)

@@ -97,10 +97,11 @@ void DragController::ReleaseAt(const QPoint &globalPos)
     if (!Running)
         return;
     MoveTo(globalPos);
-    if (Accepted) {
-        if (Site *site = SiteAt(globalPos))
-            site->Handler->Drop(Dragged, site->Widget->mapFromGlobal(globalPos));
-    }
+    Site *site = Accepted ? SiteAt(globalPos) : nullptr;
+    // A drop may ask a question: its window gets the mouse and the normal cursor back.
+    StopWatching();
+    if (site)
+        site->Handler->Drop(Dragged, site->Widget->mapFromGlobal(globalPos));
     Finish();
 }
 
@@ -108,6 +109,12 @@ void DragController::Cancel()
 {
     if (Running)
         Finish();
+}
+
+void DragController::Forget(const TAdresse *node)
+{
+    if (Dragged == node)
+        Dragged = nullptr;
 }
 
 void DragController::SetCursor(bool accept)
@@ -121,12 +128,17 @@ void DragController::SetCursor(bool accept)
     }
 }
 
-void DragController::Finish()
+void DragController::StopWatching()
 {
     qApp->removeEventFilter(this);
     if (CursorSet)
         QApplication::restoreOverrideCursor();
     CursorSet = false;
+}
+
+void DragController::Finish()
+{
+    StopWatching();
     if (Hovered) {
         for (Site &s : Sites) {
             if (s.Widget == Hovered)

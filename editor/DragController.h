@@ -42,6 +42,8 @@ public:
     void ReleaseAt(const QPoint &globalPos);
     // Ends the drag without a drop (Escape, a lost window).
     void Cancel();
+    // A node that dies is dragged no more: the drag goes on without one, and every site refuses.
+    void Forget(const TAdresse *node);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +56,8 @@ private:
     // The deepest visible registered widget under the position.
     Site *SiteAt(const QPoint &globalPos);
     void SetCursor(bool accept);
+    // Gives the mouse events and the cursor back to the application.
+    void StopWatching();
     void Finish();
 
     std::vector<Site> Sites;

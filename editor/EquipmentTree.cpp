@@ -63,10 +63,26 @@ void EquipmentTree::mouseDoubleClickEvent(QMouseEvent *event)
 void EquipmentTree::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete) {
-        Window.TreeKeyDown(event->key());
+        // A held key deletes once: its repeats would go on to the parent selected after it.
+        if (!event->isAutoRepeat())
+            Window.TreeKeyDown(event->key());
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags EquipmentTree::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    // Shift chooses no range: the items of a range would show selected without being in the
+    // selection that the commands take (a Shift-click acts as a click, Shift with Ctrl as Ctrl).
+    const bool input = event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress);
+    const Qt::KeyboardModifiers modifiers = input ? static_cast<const QInputEvent *>(event)->modifiers() : Qt::NoModifier;
+    if (!(modifiers & Qt::ShiftModifier))
+        return QTreeWidget::selectionCommand(index, event);
+    if (modifiers & Qt::ControlModifier)
+        return event->type() == QEvent::MouseButtonPress ? QItemSelectionModel::Toggle | QItemSelectionModel::Rows
+                                                         : QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
 }
 
 void EquipmentTree::KeepSiblingsOf(QTreeWidgetItem *item)

@@ -124,9 +124,16 @@ bool TFormListe::eventFilter(QObject *watched, QEvent *event)
         ListeAdresseMouseUp(static_cast<QMouseEvent *>(event)->modifiers());
         return true;
     }
+    if (watched == ListeAdresse && event->type() == QEvent::KeyPress) {
+        PressedHere.insert(static_cast<QKeyEvent *>(event)->key());
+        return false;
+    }
     if (watched == ListeAdresse && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat())
+        // A key pressed before the picker opened (the Enter that chose the popup's add entry) is
+        // no answer, unless it is the Ctrl or Shift of a selection begun here.
+        const bool answer = PressedHere.contains(key->key()) || ClickState == 1;
+        if (!key->isAutoRepeat() && answer)
             ListeAdresseKeyUp(key->key());
         return true;
     }

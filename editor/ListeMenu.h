@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 class QListWidget;
@@ -45,4 +46,5 @@ private:
     bool Zones;
     QList<int> Numbers;
     QStringList ZoneTexts;
+    QSet<int> PressedHere; // keys pressed while the picker is open
 };

@@ -261,6 +261,8 @@ void MainForm::BuildMenus()
     Fermer1 = Fichier1->addAction(QString(), this, [this] { Fermer1Click(); });
     Information1 = bar->addAction(QString(), this, [this] { Information1Click(); });
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    // A held key opens the help once.
+    help->setAutoRepeat(false);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(); });
 }
 
@@ -573,6 +575,20 @@ void MainForm::Fermer1Click()
     close();
 }
 
+void MainForm::DetachAtExit()
+{
+    // Every edit is in the database already; the tree is left to the process's end.
+    Form->Database.reset();
+}
+
+void MainForm::EndSession()
+{
+    Ending = true;
+    AddButtonDownTime = 0;
+    Dragger->Cancel();
+    QCoreApplication::exit(0);
+}
+
 void MainForm::Information1Click()
 {
     const TInfoBase info = Form->Db().ReadInfoBase();
@@ -601,8 +617,9 @@ void MainForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // Closing never loses work: a refused or failed save keeps the window open.
-    if (!ConfirmDiscard()) {
+    // Closing never loses work: a refused or failed save keeps the window open. At the session's
+    // end nobody is there to answer.
+    if (!Ending && !ConfirmDiscard()) {
         event->ignore();
         return;
     }
@@ -815,6 +832,7 @@ std::unique_ptr<NodeView> MainForm::CreateView(TAdresse &node)
 void MainForm::ViewGone(TreeItemView &view)
 {
     Live.remove(&view.Node());
+    Dragger->Forget(&view.Node());
 }
 
 void MainForm::OpenEditor(TAdresse &node)
@@ -874,7 +892,7 @@ void MainForm::AutoRepeatAdd(bool second)
 {
     TForm1 &s = *Form;
     s.AutoRepeating = false;
-    if (!SelectedView() || !s.CurrentNode)
+    if (Ending || !SelectedView() || !s.CurrentNode)
         return;
     // The transfer window opens on release, once.
     if (second && s.CurrentNode->GetType() == NodeType::CMSI)
@@ -1162,6 +1180,9 @@ void MainForm::TreeDoubleClick()
 {
     TForm1 &s = *Form;
     s.TreeMouseDown = false;
+    // The editor's modal window takes the mouse: the release of this click never comes back to the
+    // tree, and the keyboard's selections must not wait for it.
+    TreeButtonsDown = false;
     if (TreeItemView *selected = SelectedView())
         TAdresse::Edit(selected->Node());
     s.DoubleClicked = true;

@@ -131,6 +131,14 @@ public:
     bool Enregistrer1Click();
     bool Enregistrersous1Click();
     void Fermer1Click();
+    // The session ends (a logout, a kill): every loop of the editor unwinds (modal windows, a held
+    // add button, a drag) and the event loop ends; the window then closes without a question,
+    // every edit being already in the database.
+    void EndSession();
+    bool SessionEnded() const { return Ending; }
+    // The process is ending under the editor (exit() called by a library, its display gone):
+    // the database is detached; nothing else can be done without a display.
+    void DetachAtExit();
     void Information1Click();
     void ShowHelp();
 
@@ -223,6 +231,7 @@ private:
     int BusyDepth = 0;
     bool TreeButtonsDown = false;
     bool Closing = false;
+    bool Ending = false;
     QPoint PressPos;
     QPoint PopupPoint; // where the tree popup opened, in window coordinates
 

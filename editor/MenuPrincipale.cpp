@@ -23,6 +23,11 @@ QPushButton *choice(QWidget *parent, const char *name, const QRect &place, const
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(palette);
+    // The caption keeps the button's size: in a font wider than the design's, its size gives way.
+    while (font.pixelSize() > 12 && button->sizeHint().width() > place.width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+        button->setFont(font);
+    }
     return button;
 }
 

@@ -5,6 +5,7 @@
 #include "FunctionAndCmsiEditors.h"
 #include "MainForm.h"
 #include "ScreenPlace.h"
+#include "SessionEnd.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,6 +14,8 @@
 
 int main(int argc, char **argv)
 {
+    // A session that ends before the database is open is ended once it is (below).
+    SessionEnd::HoldSignals();
     EditorApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Solvane-PC"));
     app.setApplicationVersion(QStringLiteral(SOLVANE_VERSION));
@@ -38,9 +41,16 @@ int main(int argc, char **argv)
     // The database reported why it did not open; the editor does not show a window it cannot use.
     if (!window.DatabaseOpen())
         return 1;
+    const SessionEnd ending([&window] { window.EndSession(); }, [&window] { window.DetachAtExit(); });
     CentreOnScreen(window);
     if (!window.Start(app.arguments().mid(1)))
         return 0;
-    window.show();
-    return app.exec();
+    int code = 0;
+    if (!window.SessionEnded()) {
+        window.show();
+        code = app.exec();
+    }
+    // The end of the session leaves the event loop with the window open: it closes here.
+    window.close();
+    return code;
 }

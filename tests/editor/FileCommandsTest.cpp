@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 namespace {
 
@@ -319,6 +320,23 @@ TEST_F(FileCommands, AnErrorThatReachesTheEventLoopIsReportedOnceAndTheEditorGoe
     EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
     app->SetReporter(nullptr);
     EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList({QStringLiteral("lecture impossible")}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileCommands, AHeldHelpKeyOpensTheHelpOnce)
+{
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QTest::simulateEvent(&Window(), true, Qt::Key_F1, {}, {}, false);
+    QTest::simulateEvent(&Window(), true, Qt::Key_F1, {}, {}, true);
+    QTest::simulateEvent(&Window(), true, Qt::Key_F1, {}, {}, true);
+    QTest::simulateEvent(&Window(), false, Qt::Key_F1, {}, {}, false);
+    // The help, or the message that it is not installed: once.
+    EXPECT_EQ(Ask.Log.size(), 1);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 // The picker's selection rules on entries 2, 4 and 5.
 TEST(AddressPicker, SelectionRules)
 {
-    enum class Act { Click, CtrlClick, ShiftClick, ReleaseCtrl, ReleaseShift, Escape, Enter };
+    enum class Act { Click, CtrlClick, ShiftClick, ReleaseCtrl, ReleaseShift, ReleaseEnter, Escape, Enter };
     struct Step {
         Act act;
         const char *entry;
@@ -32,6 +32,9 @@ TEST(AddressPicker, SelectionRules)
         {"the title among Ctrl-clicks empties the choice", {{Act::CtrlClick, "2"}, {Act::CtrlClick, title}, {Act::ReleaseCtrl, nullptr}}, true, {}},
         {"Escape closes without a choice", {{Act::Escape, nullptr}}, true, {}},
         {"Enter closes without a choice", {{Act::Enter, nullptr}}, true, {}},
+        // The Enter that chose the tree popup's entry is released once the picker is open.
+        {"a key pressed before it opened is released", {{Act::ReleaseEnter, nullptr}}, false, {}},
+        {"then a click picks", {{Act::ReleaseEnter, nullptr}, {Act::Click, "4"}}, true, {4}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,6 +62,9 @@ TEST(AddressPicker, SelectionRules)
                 break;
             case Act::ReleaseShift:
                 QTest::keyRelease(list, Qt::Key_Shift);
+                break;
+            case Act::ReleaseEnter:
+                QTest::keyRelease(list, Qt::Key_Return);
                 break;
             case Act::Escape:
                 QTest::keyClick(list, Qt::Key_Escape);

@@ -201,6 +201,23 @@ TEST_F(StartTest, StartScreenOffersTheRecentProjectOnlyWhenAllFourValuesExist)
     SavePicture(screen, QStringLiteral("start-screen"));
 }
 
+TEST_F(StartTest, TheStartScreensCaptionsFitTheirButtons)
+{
+    // Forty-four characters, the most a caption shows, of wide capitals.
+    TInfoBase header;
+    header.NomConfig = QStringLiteral("CENTRE HOSPITAL");
+    RecentProject::Write(QStringLiteral("/data/BATIMENT-NORD-OUEST.slv"), header);
+    TMenuConfig screen(nullptr, Window());
+    ASSERT_EQ(screen.BtnDernConf->text().size(), 44);
+    for (QPushButton *button : {screen.BtnDernConf, screen.BtnNewConf, screen.BtnOpen}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_LE(button->sizeHint().width(), button->width());
+        EXPECT_EQ(button->size(), QSize(612, button == screen.BtnNewConf ? 71 : 70));
+    }
+    screen.show();
+    SavePicture(screen, QStringLiteral("start-screen-long-caption"));
+}
+
 TEST(RecentProjectCaption, CutsPastFortyFiveCharacters)
 {
     ASSERT_EQ(TexteMulti(63), QStringLiteral("Reprendre"));

@@ -536,3 +536,103 @@ TEST_F(TreeCommands, HoveringDuringADragOpensAModuleOnlyForAFunction)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeCommands, ADraggedNodeDeletedDuringTheDragIsNoLongerOffered)
+{
+    ShowExpanded();
+    TAdresse &zone = *Ecs().GetChild(3);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(zone));
+    ASSERT_EQ(State().CurrentNode, &zone);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(zone));
+    QTest::mouseMove(Viewport(), Centre(Ecs()));
+    ASSERT_TRUE(Window().Drag().Active());
+    // The Delete key still reaches the tree while the zone is dragged.
+    QTest::keyClick(Window().Tree(), Qt::Key_Delete);
+    ASSERT_EQ(Zones(), QList<int>({1}));
+    TAdresse &other = *Ecs().GetChild(1);
+    QTest::mouseMove(Viewport(), Centre(other));
+    EXPECT_TRUE(Window().Drag().Active());
+    EXPECT_FALSE(Window().Drag().Accepting());
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, Centre(other));
+    EXPECT_FALSE(Window().Drag().Active());
+    EXPECT_FALSE(State().Dragging);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, AfterAnEditorOpenedByADoubleClickTheKeyboardSelectsAgain)
+{
+    QStringList edited;
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+    ShowExpanded();
+    TAdresse &zone1 = *Ecs().GetChild(1);
+    const QPoint at = Centre(*Ecs().GetChild(3));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, Viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Viewport(), &doubleClick);
+    // The editor's modal window took the release: it never reaches the tree.
+    ASSERT_EQ(edited.size(), 1);
+    QTest::keyClick(Window().Tree(), Qt::Key_Up);
+    EXPECT_EQ(State().CurrentNode, &zone1);
+    QTest::keyClick(Window().Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Zones(), QList<int>({3})) << "the zone shown selected is the one deleted";
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, AHeldDeleteKeyDeletesOnce)
+{
+    Select(*Ecs().GetChild(3));
+    QTest::simulateEvent(Window().Tree(), true, Qt::Key_Delete, {}, {}, false);
+    QTest::simulateEvent(Window().Tree(), true, Qt::Key_Delete, {}, {}, true);
+    QTest::simulateEvent(Window().Tree(), true, Qt::Key_Delete, {}, {}, true);
+    QTest::simulateEvent(Window().Tree(), false, Qt::Key_Delete, {}, {}, false);
+    EXPECT_EQ(Zones(), QList<int>({1}));
+    EXPECT_TRUE(State().GetEcs(2));
+    EXPECT_TRUE(Ask.Log.isEmpty()) << "the key's repeats ask nothing about the ECS";
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TreeCommands, OnlyTheCtrlKeyChoosesSeveralItemsSoTheCommandsTakeWhatIsShown)
+{
+    ASSERT_TRUE(Ecs().AddZone(2));
+    ShowExpanded();
+    auto click = [&](int zone, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(Viewport(), Qt::LeftButton, modifiers, Centre(*Ecs().GetChild(zone)));
+    };
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers) { QTest::keyClick(Window().Tree(), k, modifiers); };
+    struct Case {
+        const char *what;
+        std::function<void()> act; // after a plain click on zone 1
+        QList<int> selected;
+    };
+    const Case cases[] = {
+        {"Ctrl-click", [&] { click(3, Qt::ControlModifier); }, {1, 3}},
+        {"Shift-click", [&] { click(3, Qt::ShiftModifier); }, {3}},
+        {"Shift+Down", [&] { key(Qt::Key_Down, Qt::ShiftModifier); }, {2}},
+        {"Shift+End", [&] { key(Qt::Key_End, Qt::ShiftModifier); }, {3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        click(1, Qt::NoModifier);
+        c.act();
+        QList<int> shown;
+        for (QTreeWidgetItem *item : Window().Tree()->selectedItems())
+            shown.append(TreeItemView::Of(item)->Node().GetNumber());
+        std::sort(shown.begin(), shown.end());
+        QList<int> taken;
+        for (NodeView *item : State().SelectedTreeNodes)
+            taken.append(static_cast<TreeItemView *>(item)->Node().GetNumber());
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(shown, c.selected);
+        EXPECT_EQ(taken, c.selected) << "the selection the commands take";
+    }
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+#include "Classcmsi.h"
+#include "Classecs.h"
+#include "EditorFixture.h"
+#include "SessionEnd.h"
+#include "TForm1.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+TEST(SessionEndTest, EachSignalOfTheSessionsEndCallsTheEditorOnce)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        int calls = 0;
+        const SessionEnd ending([&calls] { ++calls; }, nullptr);
+        ASSERT_EQ(::raise(signal), 0);
+        EXPECT_TRUE(waitUntil([&calls] { return calls > 0; }, 5000));
+        ASSERT_EQ(::raise(signal), 0);
+        waitUntil([] { return false; }, 100);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST(SessionEndTest, ASignalThatComesWhileTheEditorStartsWaitsForIt)
+{
+    SessionEnd::HoldSignals();
+    // Held: without the editor's handlers it would end the process here.
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    int calls = 0;
+    const SessionEnd ending([&calls] { ++calls; }, nullptr);
+    EXPECT_TRUE(waitUntil([&calls] { return calls == 1; }, 5000));
+}
+
+// The main window at the end of the session, in this process. The end leaves every event loop;
+// the test's own loops are given back afterwards.
+class SessionEnding : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        BuildConfiguration();
+        State().LoadConfiguration();
+        ASSERT_TRUE(State().AddEcs(7));
+        ASSERT_FALSE(State().Saved);
+        Ask.Clear();
+    }
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        bool ran = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            ran = true;
+            loop.quit();
+        });
+        loop.exec();
+        EXPECT_TRUE(ran) << "the event loops run again";
+    }
+};
+
+TEST_F(SessionEnding, ModalWindowsUnwindAndTheWindowClosesWithoutAQuestion)
+{
+    Window().show();
+    const QByteArrayList rows = Data.AllRows();
+    QDialog editor;
+    QTimer::singleShot(0, &Window(), [this] { Window().EndSession(); });
+    // Never wait for a person: a loop that the end did not leave is closed here.
+    QTimer::singleShot(5000, &editor, [&editor] { editor.done(42); });
+    EXPECT_NE(editor.exec(), 42);
+    EXPECT_TRUE(Window().SessionEnded());
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(Ask.Log.isEmpty()) << "no question at the session's end";
+    EXPECT_FALSE(State().GetEcs(7)) << "the tree is gone with the window";
+    // Every edit was already in the database, unsaved in a project or not.
+    EXPECT_EQ(Data.AllRows(), rows);
+}
+
+TEST_F(SessionEnding, AHeldAddButtonStopsAddingAtTheEnd)
+{
+    TCMSI &cmsi = *State().GetCmsi(1);
+    Window().SelectOnly(ItemOf(cmsi));
+    Window().UpdateSelection(cmsi.GetTreeNode());
+    QPushButton *button = Window().AddButtonOf(1);
+    qint64 now = 1000;
+    Window().SetRepeatClock({[&now] { return now; },
+                             [&] {
+                                 now += 10;
+                                 // Held for 1.25 s, then the session ends, the button still down.
+                                 if (now == 1000 + 1250)
+                                     Window().EndSession();
+                                 if (now == 1000 + 5000) {
+                                     ADD_FAILURE() << "the repeat went on after the end";
+                                     QTest::mouseRelease(button, Qt::LeftButton);
+                                 }
+                             }});
+    QTest::mousePress(button, Qt::LeftButton);
+    // Racks 2, 3 and 4 at 1000, 1100 and 1200 ms; none after the end.
+    int racks = 0;
+    for (int r = 1; r <= TCMSI::kMaxRack; ++r)
+        racks += cmsi.GetRack(r) ? 1 : 0;
+    EXPECT_EQ(racks, 4);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(Ask.Log.isEmpty());
+}
+
+// The program itself, ended as a session ends it: a signal, the display going away. It must end
+// within the bound, the database whole; on a signal through its normal path: exit code 0 and the
+// engine left cleanly (its lock files gone).
+class SessionEndProgram : public ::testing::Test {
+protected:
+    static constexpr int kBoundMs = 15000;
+
+    SessionEndProgram()
+    {
+        const QString bin = BuildBinFolder();
+        for (const char *name : {"kaldorenDB.FDB", "000.sql"}) {
+            const QString file = QString::fromLatin1(name);
+            EXPECT_TRUE(QFile::copy(bin + file, Folder.file(file)));
+            QFile::setPermissions(Folder.file(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        EXPECT_TRUE(QFile::copy(bin + QStringLiteral("000.sql"), Folder.file(QStringLiteral("site.slv"))));
+        QDir().mkpath(LockFolder());
+        QDir().mkpath(Folder.file(QStringLiteral("settings")));
+    }
+    ~SessionEndProgram() override
+    {
+        for (QProcess *process : {&Editor, &Display}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    QString LockFolder() const { return Folder.file(QStringLiteral("lock")); }
+    QStringList EngineLocks() const
+    {
+        return QDir(LockFolder()).entryList({QStringLiteral("fb_lock_*")}, QDir::Files);
+    }
+
+    // Starts the editor on the project (or on its start screen) and waits until its database is
+    // attached. The display: empty for the offscreen platform.
+    void StartEditor(bool project, const QString &display = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SOLVANE_DATA_DIR"), Folder.path());
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), LockFolder());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Folder.file(QStringLiteral("settings")));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        if (display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
+        Editor.setProcessEnvironment(env);
+        Editor.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList arguments;
+        if (project)
+            arguments.append(Folder.file(QStringLiteral("site.slv")));
+        Editor.start(BuildBinFolder() + QStringLiteral("SolvanePc"), arguments);
+        ASSERT_TRUE(Editor.waitForStarted(10000));
+        ASSERT_TRUE(waitUntil([this] { return !EngineLocks().isEmpty() || Editor.state() == QProcess::NotRunning; },
+                              60000));
+        ASSERT_EQ(Editor.state(), QProcess::Running);
+        // The window is up after its project or start screen; a signal before is only held.
+        QThread::msleep(300);
+    }
+
+    // Waits for the editor's end within the bound; false when it had to be killed.
+    bool EndsWithinBound()
+    {
+        if (Editor.waitForFinished(kBoundMs))
+            return true;
+        Editor.kill();
+        Editor.waitForFinished(5000);
+        return false;
+    }
+
+    void ExpectDatabaseWhole()
+    {
+        DatabaseFixture own; // this process's own lock folder
+        RecordingMessages messages;
+        FireBEmbed db(messages, Folder.path());
+        ASSERT_TRUE(db.Connected());
+        EXPECT_FALSE(db.ReadInfoBase().Version.isEmpty());
+    }
+
+    TempDir Folder;
+    QProcess Editor;
+    QProcess Display;
+};
+
+TEST_F(SessionEndProgram, ASignalEndsTheEditorCleanly)
+{
+    struct Case {
+        const char *what;
+        bool project;
+        int signal;
+    };
+    const Case cases[] = {
+        {"start screen, SIGTERM", false, SIGTERM},
+        {"main window, SIGTERM", true, SIGTERM},
+        {"main window, SIGINT", true, SIGINT},
+        {"main window, SIGHUP", true, SIGHUP},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StartEditor(c.project);
+        ASSERT_EQ(::kill(static_cast<pid_t>(Editor.processId()), c.signal), 0);
+        ASSERT_TRUE(EndsWithinBound()) << "still running after the signal";
+        EXPECT_EQ(Editor.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Editor.exitCode(), 0);
+        EXPECT_EQ(EngineLocks(), QStringList()) << "the engine was not left cleanly";
+    }
+    ExpectDatabaseWhole();
+}
+
+TEST_F(SessionEndProgram, TheEditorEndsWhenItsDisplayGoesAway)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb for a display that can go away";
+    struct Case {
+        const char *what;
+        bool project;
+        bool signal; // SIGTERM sent with the display's end, as a logout does
+    };
+    const Case cases[] = {
+        {"main window, display gone", true, false},
+        {"start screen, display gone with SIGTERM", false, true},
+        {"main window, display gone with SIGTERM", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The server picks a free display and tells its number once it is ready.
+        Display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
+        ASSERT_TRUE(Display.waitForStarted(10000));
+        QByteArray number;
+        waitUntil([&] {
+            number += Display.readAllStandardOutput();
+            return number.contains('\n') || Display.state() == QProcess::NotRunning;
+        }, 10000);
+        if (!number.contains('\n'))
+            GTEST_SKIP() << "Xvfb did not start here";
+        StartEditor(c.project, QStringLiteral(":") + QString::fromLatin1(number.trimmed()));
+        if (c.signal)
+            ::kill(static_cast<pid_t>(Editor.processId()), SIGTERM);
+        Display.terminate();
+        ASSERT_TRUE(Display.waitForFinished(10000));
+        ASSERT_TRUE(EndsWithinBound()) << "still running without its display";
+        EXPECT_EQ(Editor.exitStatus(), QProcess::NormalExit);
+        // The engine's own teardown, run by the window system's exit, may not end: the editor
+        // then ends without it, its lock files left as after any abrupt end.
+    }
+    ExpectDatabaseWhole();
+}
+
+} // namespace
