@@ -144,15 +144,20 @@ protected:
             captions.append(target->topLevelItem(i)->text(0));
         return captions;
     }
-    // The entry of the file menu with the caption of the text, chosen.
+    // The file menu opened with a click on the menu bar, and its entry with the caption of the
+    // text clicked.
     void FileMenu(int text)
     {
-        QMenu *file = Window().menuBar()->actions().value(0)->menu();
-        ASSERT_TRUE(file);
+        QMenuBar *bar = Window().menuBar();
+        QAction *fileEntry = bar->actions().value(0);
+        ASSERT_TRUE(fileEntry && fileEntry->menu());
+        QMenu *file = fileEntry->menu();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileEntry).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
         for (QAction *action : file->actions()) {
             if (action->text() == TexteMulti(text)) {
                 ASSERT_TRUE(action->isEnabled());
-                action->trigger();
+                QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action).center());
                 QApplication::processEvents();
                 return;
             }
@@ -253,6 +258,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     ASSERT_TRUE(Edit<TFormEditVoie>(Channel(1), QStringLiteral("installation-4-input-channel"), [](TFormEditVoie &d) {
         Press(d.RadioBtnEntree);
         ChooseWithKeys(d.BoxMode, QStringLiteral("Contrôle de position PA"));
+        ChooseWithKeys(d.BoxFiltrage, QStringLiteral("30"));
         Type(d.LabelFonction, QStringLiteral("CP porte hall"));
         Press(d.BtnValid);
     }));
@@ -260,6 +266,9 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         Press(d.RadioBtnSortie);
         ChooseWithKeys(d.BoxMode, QStringLiteral("DAS"));
         Press(d.RadioRupture);
+        // Two clicks on the delay bar's right arrow: 20 s.
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(d.BarRetard, Qt::LeftButton, {}, QPoint(d.BarRetard->width() - 4, d.BarRetard->height() / 2));
         Type(d.LabelFonction, QStringLiteral("Clapet hall"));
         Press(d.BtnValid);
     }));
@@ -319,7 +328,8 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     FileMenu(6);
     ASSERT_TRUE(QFile::exists(project));
     EXPECT_TRUE(State().Saved);
-    Window().close();
+    FileMenu(7);
+    EXPECT_FALSE(Window().isVisible());
     EXPECT_TRUE(Ask.Texts(QStringLiteral("yesnocancel")).isEmpty());
 
     // The program again: the recent project from the start screen.
@@ -346,6 +356,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
                            QStringLiteral("    UGA 2-1 : UGA hall"), QStringLiteral("ECS n°1 : ECS accueil"),
                            QStringLiteral("  Zone n°2 : Zone hall")}));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+    SavePicture(Window(), QStringLiteral("installation-14-reopened"));
 
     // Compiled and downloaded through the transfer window to the simulated panel.
     const std::unique_ptr<PanelSimulator> panel = StartPanel();
@@ -362,11 +373,11 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         for (int attempt = 0; attempt < 3 && !window->IsConnected(); ++attempt)
             Press(button("BtnConnect"));
         connected = window->IsConnected();
-        SavePicture(*window, QStringLiteral("installation-14-transfer-connected"));
+        SavePicture(*window, QStringLiteral("installation-15-transfer-connected"));
         if (connected)
             Press(button("BtnTelecharge"));
         memo = window->findChild<QPlainTextEdit *>(QStringLiteral("Memo"))->toPlainText().split(u'\n');
-        SavePicture(*window, QStringLiteral("installation-16-transfer-done"));
+        SavePicture(*window, QStringLiteral("installation-17-transfer-done"));
         Press(button("BtnQuit"));
         return window->result();
     });
@@ -374,7 +385,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         auto &acceptance = static_cast<TFormConform &>(dialog);
         EXPECT_FALSE(acceptance.Button1->isEnabled());
         Press(acceptance.Check);
-        SavePicture(acceptance, QStringLiteral("installation-15-acceptance"));
+        SavePicture(acceptance, QStringLiteral("installation-16-acceptance"));
         Press(acceptance.Button1);
         return acceptance.result();
     });
@@ -414,12 +425,12 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
                      rule, "Fonction 2", "Position = 5", "9.0.120.30.0.", "Pointeur 1  0", "Pointeur 2  0", "Pointeur 3  0",
                      "Pointeur 4  460", "Position 2.1."}));
     const std::string dashes(16, '-');
-    // Channel 1: position control PA (2) of an input (+ 32), triggering function 1; channel 2: a
-    // DAS in rupture (4) driven by function 1.
+    // Channel 1: position control PA (2) of an input (+ 32) filtered 30 s (2 x 64), triggering
+    // function 1; channel 2: a DAS in rupture (4) delayed 20 s, driven by function 1.
     EXPECT_EQ(listing[ImageList::Rtx4],
-              (Lines{"Nb RTX4/BUS 1.0.0.0.", dashes, "RTX 4 n°1", dashes, "Config voie 1 34.0.0.0.1.0.",
-                     "Config voie 2 4.0.0.0.1.0.", "Config voie 3 0.0.0.0.0.0.", "Config voie 4 0.0.0.0.0.0.",
-                     "Config voie 5 0.0.0.0.", "Crc : 84.45.", "Pointeur Libellé 1  469", "Pointeur Libellé 2  483",
+              (Lines{"Nb RTX4/BUS 1.0.0.0.", dashes, "RTX 4 n°1", dashes, "Config voie 1 162.0.0.0.1.0.",
+                     "Config voie 2 4.0.2.0.1.0.", "Config voie 3 0.0.0.0.0.0.", "Config voie 4 0.0.0.0.0.0.",
+                     "Config voie 5 0.0.0.0.", "Crc : 92.38.", "Pointeur Libellé 1  469", "Pointeur Libellé 2  483",
                      "Pointeur Libellé 3  0", "Pointeur Libellé 4  0", "Pointeur Libellé 5  0"}));
     EXPECT_EQ(listing[ImageList::Ecs],
               (Lines{dashes, "ECS n° 1", "Port n° 1", "Pointeur 1  495", "Pointeur 2  410", "NbZone 2"}));
