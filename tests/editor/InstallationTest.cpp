@@ -21,8 +21,10 @@
 #include "LinkTestSupport.h"
 #include "MenuPrincipale.h"
 #include "NewConfiguration.h"
+#include "RackMemberPage.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
+#include "TreeItemView.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -123,18 +125,29 @@ protected:
         QTest::mouseClick(Window().findChild<QWidget *>(QString::fromLatin1(button)), Qt::LeftButton);
         QApplication::processEvents();
     }
-    // The node dragged from its tree item and dropped in the middle of the named list.
-    void DropOnList(const TAdresse &node, const char *list)
+    // The node dragged from its tree item and dropped in the middle of the widget.
+    void DropOn(const TAdresse &node, QWidget *target)
     {
-        auto *target = Window().findChild<QTreeWidget *>(QString::fromLatin1(list));
-        ASSERT_TRUE(target && target->isVisible()) << list;
+        ASSERT_TRUE(target && target->isVisible());
         const QPoint start = Centre(node);
         QTest::mousePress(Viewport(), Qt::LeftButton, {}, start);
         QTest::mouseMove(Viewport(), start + QPoint(QApplication::startDragDistance() + 4, 0));
-        const QPoint middle = target->viewport()->rect().center();
-        QTest::mouseMove(target->viewport(), middle);
-        QTest::mouseRelease(target->viewport(), Qt::LeftButton, {}, middle);
+        const QPoint middle = target->rect().center();
+        QTest::mouseMove(target, middle);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, middle);
         QApplication::processEvents();
+    }
+    void DropOnList(const TAdresse &node, const char *list)
+    {
+        auto *target = Window().findChild<QTreeWidget *>(QString::fromLatin1(list));
+        ASSERT_TRUE(target) << list;
+        DropOn(node, target->viewport());
+    }
+    // The picture of a function or UGA on the rack page.
+    static QWidget *PictureOf(const TAdresse &node)
+    {
+        const auto *page = dynamic_cast<RackMemberPage *>(static_cast<TreeItemView *>(node.GetTreeNode())->Page());
+        return page ? page->Picture() : nullptr;
     }
     QStringList ListCaptions(const char *list)
     {
@@ -275,17 +288,24 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     ASSERT_EQ(Channel(1).GetDirection(), VoieDirection::Entree);
     ASSERT_EQ(Channel(2).GetDirection(), VoieDirection::Sortie);
 
-    // The function's links, dropped from the tree onto its lists on the rack page.
+    // The function's links, dropped from the tree: the input channel on its input list and the
+    // zone on its picture on the rack page, the function on the output channel's list on the
+    // module's page.
     Click(Function());
     DropOnList(Channel(1), "ListViewEntree");
-    DropOnList(Zone(), "ListViewEntree");
-    DropOnList(Channel(2), "ListViewSortie");
-    SavePicture(Window(), QStringLiteral("installation-6-function-links"));
-    EXPECT_EQ(ListCaptions("ListViewEntree").size(), 2);
-    EXPECT_EQ(ListCaptions("ListViewSortie").size(), 1);
+    DropOn(Zone(), PictureOf(Function()));
+    Click(Module());
+    DropOnList(Function(), "ListVoie2");
+    SavePicture(Window(), QStringLiteral("installation-6-module-links"));
+    EXPECT_EQ(ListCaptions("ListVoie1"), QStringList({QStringLiteral("Fonction 1-1")}));
+    EXPECT_EQ(ListCaptions("ListVoie2"), QStringList({QStringLiteral("Fonction 1-1")}));
+    Click(Function());
+    SavePicture(Window(), QStringLiteral("installation-7-function-links"));
+    EXPECT_EQ(ListCaptions("ListViewEntree"), QStringList({QStringLiteral("Voie n°1"), QStringLiteral("Zone n°2")}));
+    EXPECT_EQ(ListCaptions("ListViewSortie"), QStringList({QStringLiteral("Voie n°2")}));
 
     // Every element in its editor.
-    ASSERT_TRUE(Edit<TFormEditFonct>(Function(), QStringLiteral("installation-7-function-editor"), [](TFormEditFonct &d) {
+    ASSERT_TRUE(Edit<TFormEditFonct>(Function(), QStringLiteral("installation-8-function-editor"), [](TFormEditFonct &d) {
         Type(d.LabelFonction, QStringLiteral("Désenfumage hall"));
         // Three clicks on the bar's right arrow: blocking group 3.
         for (int i = 0; i < 3; ++i)
@@ -293,14 +313,14 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         EXPECT_EQ(d.LabelNumGroup->text(), QStringLiteral("3"));
         Press(d.BtnValid);
     }));
-    ASSERT_TRUE(Edit<TFormEditFonct>(Uga(), QStringLiteral("installation-8-uga-editor"), [](TFormEditFonct &d) {
+    ASSERT_TRUE(Edit<TFormEditFonct>(Uga(), QStringLiteral("installation-9-uga-editor"), [](TFormEditFonct &d) {
         Type(d.LabelFonction, QStringLiteral("UGA hall"));
         Press(d.CheckTempUGA);
         // Past the conform limit: the bar goes to 120 (20 minutes).
         QTest::keyClick(d.BarRetard, Qt::Key_End);
         Press(d.BtnValid);
     }));
-    ASSERT_TRUE(Edit<TEditCMSI>(Cmsi(), QStringLiteral("installation-9-cmsi-editor"), [](TEditCMSI &d) {
+    ASSERT_TRUE(Edit<TEditCMSI>(Cmsi(), QStringLiteral("installation-10-cmsi-editor"), [](TEditCMSI &d) {
         Type(d.Edit1, QStringLiteral("CMSI musée"));
         Type(d.EditNiv2, QStringLiteral("ABCD"));
         Type(d.EditNiv3, QStringLiteral("CCBA"));
@@ -309,19 +329,19 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         Press(d.RadioNoLogo);
         Press(d.BtnValid);
     }));
-    ASSERT_TRUE(Edit<TEditECS>(Ecs(), QStringLiteral("installation-10-ecs-editor"), [](TEditECS &d) {
+    ASSERT_TRUE(Edit<TEditECS>(Ecs(), QStringLiteral("installation-11-ecs-editor"), [](TEditECS &d) {
         Type(d.Edit1, QStringLiteral("ECS accueil"));
         Press(d.BtnPort2);
         Press(d.Button1);
     }));
-    ASSERT_TRUE(Edit<TEditZone>(Zone(), QStringLiteral("installation-11-zone-editor"), [](TEditZone &d) {
+    ASSERT_TRUE(Edit<TEditZone>(Zone(), QStringLiteral("installation-12-zone-editor"), [](TEditZone &d) {
         Type(d.Edit1, QStringLiteral("Zone hall"));
         Press(d.BtnTempo);
         Press(d.BtnCheckNoBloc);
         Press(d.BtnValider);
     }));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
-    SavePicture(Window(), QStringLiteral("installation-12-configured"));
+    SavePicture(Window(), QStringLiteral("installation-13-configured"));
 
     // Saved under a name, closed.
     Ask.SaveNames.push_back(project);
@@ -337,7 +357,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     StartProgram();
     Ask.Dialogs.push_back([](QDialog &dialog) {
         auto &screen = static_cast<TMenuConfig &>(dialog);
-        SavePicture(screen, QStringLiteral("installation-13-start-screen-recent"));
+        SavePicture(screen, QStringLiteral("installation-14-start-screen-recent"));
         Press(screen.BtnDernConf);
         return screen.result();
     });
@@ -356,7 +376,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
                            QStringLiteral("    UGA 2-1 : UGA hall"), QStringLiteral("ECS n°1 : ECS accueil"),
                            QStringLiteral("  Zone n°2 : Zone hall")}));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
-    SavePicture(Window(), QStringLiteral("installation-14-reopened"));
+    SavePicture(Window(), QStringLiteral("installation-15-reopened"));
 
     // Compiled and downloaded through the transfer window to the simulated panel.
     const std::unique_ptr<PanelSimulator> panel = StartPanel();
@@ -373,11 +393,11 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         for (int attempt = 0; attempt < 3 && !window->IsConnected(); ++attempt)
             Press(button("BtnConnect"));
         connected = window->IsConnected();
-        SavePicture(*window, QStringLiteral("installation-15-transfer-connected"));
+        SavePicture(*window, QStringLiteral("installation-16-transfer-connected"));
         if (connected)
             Press(button("BtnTelecharge"));
         memo = window->findChild<QPlainTextEdit *>(QStringLiteral("Memo"))->toPlainText().split(u'\n');
-        SavePicture(*window, QStringLiteral("installation-17-transfer-done"));
+        SavePicture(*window, QStringLiteral("installation-18-transfer-done"));
         Press(button("BtnQuit"));
         return window->result();
     });
@@ -385,7 +405,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         auto &acceptance = static_cast<TFormConform &>(dialog);
         EXPECT_FALSE(acceptance.Button1->isEnabled());
         Press(acceptance.Check);
-        SavePicture(acceptance, QStringLiteral("installation-16-acceptance"));
+        SavePicture(acceptance, QStringLiteral("installation-17-acceptance"));
         Press(acceptance.Button1);
         return acceptance.result();
     });
