@@ -234,7 +234,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         Type(newConf.TitreEdit, QStringLiteral("Musée"));
         Type(newConf.AuteurEdit, QStringLiteral("Éric"));
         SavePicture(newConf, QStringLiteral("installation-2-new-configuration"));
-        Press(newConf.BtnValid);
+        QTest::keyClick(newConf.AuteurEdit, Qt::Key_Return);
         return newConf.result();
     });
     ASSERT_TRUE(Window().Start({}));
@@ -273,7 +273,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         ChooseWithKeys(d.BoxMode, QStringLiteral("Contrôle de position PA"));
         ChooseWithKeys(d.BoxFiltrage, QStringLiteral("30"));
         Type(d.LabelFonction, QStringLiteral("CP porte hall"));
-        Press(d.BtnValid);
+        QTest::keyClick(d.LabelFonction, Qt::Key_Return);
     }));
     ASSERT_TRUE(Edit<TFormEditVoie>(Channel(2), QStringLiteral("installation-5-output-channel"), [](TFormEditVoie &d) {
         Press(d.RadioBtnSortie);
@@ -311,7 +311,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(d.BarGroupe, Qt::LeftButton, {}, QPoint(d.BarGroupe->width() - 4, d.BarGroupe->height() / 2));
         EXPECT_EQ(d.LabelNumGroup->text(), QStringLiteral("3"));
-        Press(d.BtnValid);
+        QTest::keyClick(d.LabelFonction, Qt::Key_Return);
     }));
     ASSERT_TRUE(Edit<TFormEditFonct>(Uga(), QStringLiteral("installation-9-uga-editor"), [](TFormEditFonct &d) {
         Type(d.LabelFonction, QStringLiteral("UGA hall"));
@@ -322,8 +322,9 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     }));
     ASSERT_TRUE(Edit<TEditCMSI>(Cmsi(), QStringLiteral("installation-10-cmsi-editor"), [](TEditCMSI &d) {
         Type(d.Edit1, QStringLiteral("CMSI musée"));
-        Type(d.EditNiv2, QStringLiteral("ABCD"));
-        Type(d.EditNiv3, QStringLiteral("CCBA"));
+        // The codes are taken in capitals whatever is typed.
+        Type(d.EditNiv2, QStringLiteral("abcd"));
+        Type(d.EditNiv3, QStringLiteral("ccBA"));
         Press(d.CheckS12);
         Press(d.CheckDgt);
         Press(d.RadioNoLogo);
@@ -332,13 +333,13 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     ASSERT_TRUE(Edit<TEditECS>(Ecs(), QStringLiteral("installation-11-ecs-editor"), [](TEditECS &d) {
         Type(d.Edit1, QStringLiteral("ECS accueil"));
         Press(d.BtnPort2);
-        Press(d.Button1);
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
     }));
     ASSERT_TRUE(Edit<TEditZone>(Zone(), QStringLiteral("installation-12-zone-editor"), [](TEditZone &d) {
         Type(d.Edit1, QStringLiteral("Zone hall"));
         Press(d.BtnTempo);
         Press(d.BtnCheckNoBloc);
-        Press(d.BtnValider);
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
     }));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
     SavePicture(Window(), QStringLiteral("installation-13-configured"));
@@ -348,6 +349,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     FileMenu(6);
     ASSERT_TRUE(QFile::exists(project));
     EXPECT_TRUE(State().Saved);
+    const QByteArrayList saved = Data.AllRows();
     FileMenu(7);
     EXPECT_FALSE(Window().isVisible());
     EXPECT_TRUE(Ask.Texts(QStringLiteral("yesnocancel")).isEmpty());
@@ -376,6 +378,8 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
                            QStringLiteral("    UGA 2-1 : UGA hall"), QStringLiteral("ECS n°1 : ECS accueil"),
                            QStringLiteral("  Zone n°2 : Zone hall")}));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+    EXPECT_EQ(Data.AllRows(), saved);
+    EXPECT_TRUE(State().Saved);
     SavePicture(Window(), QStringLiteral("installation-15-reopened"));
 
     // Compiled and downloaded through the transfer window to the simulated panel.
@@ -414,6 +418,11 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     Ask.Clear();
     ClickAdd(2);
     ASSERT_TRUE(connected);
+    // The compile reads the configuration only; the window is the installer's again.
+    EXPECT_EQ(Data.AllRows(), saved);
+    EXPECT_TRUE(State().Saved);
+    EXPECT_TRUE(Window().Tree()->isEnabled());
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_EQ(memo.last(), TexteMulti(205)) << memo.join(u'|').toStdString();
     EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(220)}));
     const QStringList modal = Ask.Texts(QStringLiteral("modal"));
