@@ -78,10 +78,10 @@ protected:
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(node));
         QApplication::processEvents();
     }
-    // Opens the node's editor with a double click; the script drives it. False when no dialog of
-    // the kind opened.
+    // Runs what opens an editor; the script drives the editor. False when no dialog of the kind
+    // opened.
     template <typename D>
-    bool Edit(const TAdresse &node, const QString &picture, std::function<void(D &)> script)
+    bool RunEditor(const std::function<void()> &open, const QString &picture, std::function<void(D &)> script)
     {
         bool ran = false;
         Ask.Dialogs.push_back([&ran, picture, script](QDialog &dialog) {
@@ -93,11 +93,21 @@ protected:
             SavePicture(*editor, picture);
             return editor->result();
         });
-        const QPoint at = Centre(node);
-        QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, at);
+        open();
         QApplication::processEvents();
         return ran;
+    }
+    // The node's editor opened with a double click on its tree item.
+    template <typename D>
+    bool Edit(const TAdresse &node, const QString &picture, std::function<void(D &)> script)
+    {
+        return RunEditor<D>(
+            [this, &node] {
+                const QPoint at = Centre(node);
+                QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, at);
+            },
+            picture, script);
     }
     // A short click on add button 1 or 2 of the selected node: pressed, released 200 ms later.
     void ClickAdd(int which)
@@ -220,6 +230,7 @@ protected:
 TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
 {
     StartProgram();
+    // Named without its extension, which the editor adds.
     const QString project = Data.File(QStringLiteral("musee.slv"));
 
     // A new configuration from the start screen.
@@ -305,7 +316,16 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     EXPECT_EQ(ListCaptions("ListViewSortie"), QStringList({QStringLiteral("Voie n°2")}));
 
     // Every element in its editor.
-    ASSERT_TRUE(Edit<TFormEditFonct>(Function(), QStringLiteral("installation-8-function-editor"), [](TFormEditFonct &d) {
+    // The function's editor opened from its picture on the rack page, the UGA's from the tree's
+    // popup menu, the others with a double click in the tree.
+    Click(Function());
+    const auto doubleClickPicture = [this] {
+        QWidget *picture = PictureOf(Function());
+        ASSERT_TRUE(picture && picture->isVisible());
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
+    };
+    ASSERT_TRUE(RunEditor<TFormEditFonct>(doubleClickPicture, QStringLiteral("installation-8-function-editor"), [](TFormEditFonct &d) {
         Type(d.LabelFonction, QStringLiteral("Désenfumage hall"));
         // Three clicks on the bar's right arrow: blocking group 3.
         for (int i = 0; i < 3; ++i)
@@ -313,7 +333,11 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         EXPECT_EQ(d.LabelNumGroup->text(), QStringLiteral("3"));
         QTest::keyClick(d.LabelFonction, Qt::Key_Return);
     }));
-    ASSERT_TRUE(Edit<TFormEditFonct>(Uga(), QStringLiteral("installation-9-uga-editor"), [](TFormEditFonct &d) {
+    const auto popupEdit = [this] {
+        Ask.Menus.push_back(ScriptedPrompts::Choose(TexteMulti(25)));
+        QTest::mouseClick(Viewport(), Qt::RightButton, {}, Centre(Uga()));
+    };
+    ASSERT_TRUE(RunEditor<TFormEditFonct>(popupEdit, QStringLiteral("installation-9-uga-editor"), [](TFormEditFonct &d) {
         Type(d.LabelFonction, QStringLiteral("UGA hall"));
         Press(d.CheckTempUGA);
         // Past the conform limit: the bar goes to 120 (20 minutes).
@@ -342,10 +366,11 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         QTest::keyClick(d.Edit1, Qt::Key_Return);
     }));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+    Click(Function());
     SavePicture(Window(), QStringLiteral("installation-13-configured"));
 
     // Saved under a name, closed.
-    Ask.SaveNames.push_back(project);
+    Ask.SaveNames.push_back(Data.File(QStringLiteral("musee")));
     FileMenu(6);
     ASSERT_TRUE(QFile::exists(project));
     EXPECT_TRUE(State().Saved);
