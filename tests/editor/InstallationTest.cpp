@@ -59,7 +59,7 @@ using Lines = std::vector<std::string>;
 // (each of which the script drives with the mouse and the keys as well).
 class Installation : public EditorFixture {
 protected:
-    // The program's start: the editors plugged in, the window shown.
+    // What the program's start adds to the main window: the element editors.
     void StartProgram()
     {
         RegisterFunctionAndCmsiEditors(Window());
@@ -188,6 +188,18 @@ protected:
         ADD_FAILURE() << "no entry " << text;
     }
 
+    // What the installer works with is on screen and enabled.
+    static void ExpectReachable(const QWidget *widget)
+    {
+        EXPECT_TRUE(widget->isVisible() && widget->isEnabled()) << widget->objectName().toStdString();
+    }
+    // n clicks on the right arrow of a horizontal scroll bar.
+    static void ClickRightArrow(QScrollBar *bar, int n)
+    {
+        ExpectReachable(bar);
+        for (int i = 0; i < n; ++i)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+    }
     // Typed key by key, accented letters too (their key codes are their capitals' code points).
     static void Keys(QWidget *widget, const QString &text)
     {
@@ -197,6 +209,7 @@ protected:
     // Typed over what the field holds.
     static void Type(QLineEdit *edit, const QString &text)
     {
+        ExpectReachable(edit);
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -205,6 +218,7 @@ protected:
     // An entry of a closed drop-down list chosen with the arrow keys.
     static void ChooseWithKeys(QComboBox *box, const QString &text)
     {
+        ExpectReachable(box);
         QTest::keyClick(box, Qt::Key_Home);
         for (int i = 0; i < box->count() && box->currentText() != text; ++i)
             QTest::keyClick(box, Qt::Key_Down);
@@ -214,6 +228,7 @@ protected:
     // only clicks on their box and caption.
     static void Press(QAbstractButton *button)
     {
+        ExpectReachable(button);
         const bool boxed = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
         QTest::mouseClick(button, Qt::LeftButton, {}, boxed ? QPoint(8, button->height() / 2) : button->rect().center());
     }
@@ -290,9 +305,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         Press(d.RadioBtnSortie);
         ChooseWithKeys(d.BoxMode, QStringLiteral("DAS"));
         Press(d.RadioRupture);
-        // Two clicks on the delay bar's right arrow: 20 s.
-        for (int i = 0; i < 2; ++i)
-            QTest::mouseClick(d.BarRetard, Qt::LeftButton, {}, QPoint(d.BarRetard->width() - 4, d.BarRetard->height() / 2));
+        ClickRightArrow(d.BarRetard, 2); // 20 s
         Type(d.LabelFonction, QStringLiteral("Clapet hall"));
         Press(d.BtnValid);
     }));
@@ -327,9 +340,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     };
     ASSERT_TRUE(RunEditor<TFormEditFonct>(doubleClickPicture, QStringLiteral("installation-8-function-editor"), [](TFormEditFonct &d) {
         Type(d.LabelFonction, QStringLiteral("Désenfumage hall"));
-        // Three clicks on the bar's right arrow: blocking group 3.
-        for (int i = 0; i < 3; ++i)
-            QTest::mouseClick(d.BarGroupe, Qt::LeftButton, {}, QPoint(d.BarGroupe->width() - 4, d.BarGroupe->height() / 2));
+        ClickRightArrow(d.BarGroupe, 3); // blocking group 3
         EXPECT_EQ(d.LabelNumGroup->text(), QStringLiteral("3"));
         QTest::keyClick(d.LabelFonction, Qt::Key_Return);
     }));
@@ -340,7 +351,8 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     ASSERT_TRUE(RunEditor<TFormEditFonct>(popupEdit, QStringLiteral("installation-9-uga-editor"), [](TFormEditFonct &d) {
         Type(d.LabelFonction, QStringLiteral("UGA hall"));
         Press(d.CheckTempUGA);
-        // Past the conform limit: the bar goes to 120 (20 minutes).
+        // Past the conform limit: the bar goes to its end, 120 (20 minutes).
+        ExpectReachable(d.BarRetard);
         QTest::keyClick(d.BarRetard, Qt::Key_End);
         Press(d.BtnValid);
     }));
@@ -378,6 +390,9 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     FileMenu(7);
     EXPECT_FALSE(Window().isVisible());
     EXPECT_TRUE(Ask.Texts(QStringLiteral("yesnocancel")).isEmpty());
+    // Another configuration is worked on meanwhile: what comes back must come from the file.
+    ASSERT_TRUE(IsLoaded(Data.Db().LoadProject(Data.DefaultScript(), false, State().ConfigVersion)));
+    ASSERT_NE(Data.AllRows(), saved);
 
     // The program again: the recent project from the start screen.
     NewWindow();
