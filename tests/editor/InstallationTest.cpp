@@ -264,6 +264,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
         return newConf.result();
     });
     ASSERT_TRUE(Window().Start({}));
+    const QDate created = QDate::currentDate();
     Window().show();
     QApplication::processEvents();
 
@@ -384,6 +385,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     // Saved under a name, closed.
     Ask.SaveNames.push_back(Data.File(QStringLiteral("musee")));
     FileMenu(6);
+    const QDate modified = QDate::currentDate();
     ASSERT_TRUE(QFile::exists(project));
     EXPECT_TRUE(State().Saved);
     const QByteArrayList saved = Data.AllRows();
@@ -481,9 +483,10 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
               (Lines{"Table Systeme  = 100", "Table Config   = 182", "Table Fonction = 278", "Table RTX4     = 334",
                      "Table ECS      = 398", "Table Zone     = 410", "Table Libellé  = 432", "Table Fct->Das = 517",
                      "Table Scenario = 523"}));
-    const QDate today = QDate::currentDate();
-    const std::string date = QStringLiteral("%1/%2/%3/").arg(today.year() - 2000).arg(today.month()).arg(today.day()).toStdString();
-    EXPECT_EQ(listing[ImageList::InfoConfig], (Lines{"Musée", "Éric", date, date, "1.1.", "0"}));
+    const auto shown = [](const QDate &day) {
+        return QStringLiteral("%1/%2/%3/").arg(day.year() - 2000).arg(day.month()).arg(day.day()).toStdString();
+    };
+    EXPECT_EQ(listing[ImageList::InfoConfig], (Lines{"Musée", "Éric", shown(created), shown(modified), "1.1.", "0"}));
     const std::string rule(26, '_');
     // The function (rack 1, group 3) drives the output channel (global number 1) and is driven by
     // the input channel (0) and the zone; the UGA (rack 2, the first card after rack 1's four
