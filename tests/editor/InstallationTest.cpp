@@ -44,6 +44,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ protected:
     {
         RegisterFunctionAndCmsiEditors(Window());
         RegisterEcsZoneChannelEditors(Window());
+        Window().SetRepeatClock({[this] { return Now; },
+                                 [this] {
+                                     Now += 10;
+                                     if (Held && Now >= ReleaseAt)
+                                         QTest::mouseRelease(std::exchange(Held, nullptr), Qt::LeftButton);
+                                 }});
     }
 
     QWidget *Viewport() { return Window().Tree()->viewport(); }
@@ -109,23 +116,15 @@ protected:
             },
             picture, script);
     }
-    // A short click on add button 1 or 2 of the selected node: pressed, released 200 ms later.
+    // A short click on add button 1 or 2 of the selected node: pressed, and released 200 ms
+    // later by the window's clock, whose turns the test moves on.
     void ClickAdd(int which)
     {
-        QPushButton *button = Window().AddButtonOf(which);
-        qint64 now = 1000;
-        bool released = false;
-        Window().SetRepeatClock({[&now] { return now; },
-                                 [&] {
-                                     now += 10;
-                                     if (!released && now >= 1200) {
-                                         released = true;
-                                         QTest::mouseRelease(button, Qt::LeftButton);
-                                     }
-                                 }});
-        QTest::mousePress(button, Qt::LeftButton);
-        if (!released)
-            QTest::mouseRelease(button, Qt::LeftButton);
+        Held = Window().AddButtonOf(which);
+        ReleaseAt = Now + 200;
+        QTest::mousePress(Held, Qt::LeftButton);
+        if (Held)
+            QTest::mouseRelease(std::exchange(Held, nullptr), Qt::LeftButton);
         QApplication::processEvents();
     }
     // A tool bar button whose picker the script answers with the entry.
@@ -240,6 +239,11 @@ protected:
     TFonction &Function() { return *static_cast<TFonction *>(Cmsi().GetRack(1)->GetChild(1)); }
     TUGA &Uga() { return *static_cast<TUGA *>(Cmsi().GetRack(2)->GetChild(1)); }
     TZone &Zone() { return *static_cast<TZone *>(Ecs().GetChild(2)); }
+
+    // The add buttons' clock: milliseconds, and the button held until ReleaseAt.
+    qint64 Now = 1000;
+    qint64 ReleaseAt = 0;
+    QPushButton *Held = nullptr;
 };
 
 TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
