@@ -469,7 +469,10 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     EXPECT_TRUE(State().Saved);
     EXPECT_TRUE(Window().Tree()->isEnabled());
     EXPECT_FALSE(QGuiApplication::overrideCursor());
-    EXPECT_EQ(memo.last(), TexteMulti(205)) << memo.join(u'|').toStdString();
+    // The compile's list, the UGA's restricted alarm delay accepted, then the download.
+    EXPECT_EQ(memo, QStringList({QStringLiteral("UGA 2-1 : aucune entrée"), QStringLiteral("UGA 2-1 : aucune sortie"),
+                                 QStringLiteral("NON CONFORME UGA 2-1 TEMPO ALARME RESTREINTE"),
+                                 QStringLiteral("Téléchargement terminé")}));
     EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(220)}));
     const QStringList modal = Ask.Texts(QStringLiteral("modal"));
     EXPECT_EQ(modal.size(), 2);
