@@ -54,7 +54,7 @@ public:
     bool ChoosePrinter(QWidget *, QPrinter &) override { return false; }
     int RunModal(QDialog &) override { return 0; }
     QAction *RunMenu(QMenu &, const QPoint &) override { return nullptr; }
-    void OpenDocument(const QString &) override {}
+    bool OpenDocument(const QString &) override { return true; }
 
 private:
     static void say(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }

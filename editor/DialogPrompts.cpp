@@ -98,7 +98,7 @@ QAction *DialogPrompts::RunMenu(QMenu &menu, const QPoint &globalPos)
     return menu.exec(globalPos);
 }
 
-void DialogPrompts::OpenDocument(const QString &path)
+bool DialogPrompts::OpenDocument(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -14,5 +14,5 @@ public:
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     int RunModal(QDialog &dialog) override;
     QAction *RunMenu(QMenu &menu, const QPoint &globalPos) override;
-    void OpenDocument(const QString &path) override;
+    bool OpenDocument(const QString &path) override;
 };

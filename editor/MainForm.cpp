@@ -608,7 +608,9 @@ void MainForm::ShowHelp()
         ShowMessage(QStringLiteral("L'aide n'est pas installée : %1").arg(path));
         return;
     }
-    Questions.OpenDocument(path);
+    // A desktop without a web browser opens nothing: say so rather than let F1 do nothing.
+    if (!Questions.OpenDocument(path))
+        ShowMessage(QStringLiteral("Aucun programme ne peut afficher l'aide : %1").arg(path));
 }
 
 void MainForm::closeEvent(QCloseEvent *event)

@@ -38,6 +38,6 @@ public:
     // Opens a popup menu at a screen position; the action chosen, or none.
     virtual QAction *RunMenu(QMenu &menu, const QPoint &globalPos) = 0;
 
-    // Opens a document (the help) with the desktop's viewer.
-    virtual void OpenDocument(const QString &path) = 0;
+    // Opens a document (the help) with the desktop's viewer; false when no viewer took it.
+    virtual bool OpenDocument(const QString &path) = 0;
 };

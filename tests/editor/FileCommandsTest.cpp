@@ -335,8 +335,31 @@ TEST_F(FileCommands, AHeldHelpKeyOpensTheHelpOnce)
     QTest::simulateEvent(&Window(), true, Qt::Key_F1, {}, {}, true);
     QTest::simulateEvent(&Window(), true, Qt::Key_F1, {}, {}, true);
     QTest::simulateEvent(&Window(), false, Qt::Key_F1, {}, {}, false);
-    // The help, or the message that it is not installed: once.
+    // The help, once.
+    EXPECT_EQ(Ask.Texts(QStringLiteral("document")).size(), 1);
     EXPECT_EQ(Ask.Log.size(), 1);
+}
+
+TEST_F(FileCommands, HelpThatNoViewerOpensIsReported)
+{
+    const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/SolvanePc-aide.html");
+    const struct {
+        bool opened;
+        QStringList messages;
+    } cases[] = {
+        {true, {}},
+        {false, {QStringLiteral("Aucun programme ne peut afficher l'aide : ") + help}},
+    };
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    for (const auto &c : cases) {
+        Ask.Clear();
+        Ask.Documents = {c.opened};
+        QTest::keyClick(&Window(), Qt::Key_F1);
+        EXPECT_EQ(Ask.Texts(QStringLiteral("document")), QStringList{help}) << c.opened;
+        EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), c.messages) << c.opened;
+    }
 }
 
 } // namespace

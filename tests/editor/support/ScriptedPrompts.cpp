@@ -104,9 +104,12 @@ QAction *ScriptedPrompts::RunMenu(QMenu &menu, const QPoint &)
     return script(menu);
 }
 
-void ScriptedPrompts::OpenDocument(const QString &path)
+bool ScriptedPrompts::OpenDocument(const QString &path)
 {
     Log.append({QStringLiteral("document"), path});
+    bool opened = true;
+    next(Documents, opened);
+    return opened;
 }
 
 QStringList ScriptedPrompts::Texts(const QString &kind) const

@@ -33,7 +33,7 @@ public:
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     int RunModal(QDialog &dialog) override;
     QAction *RunMenu(QMenu &menu, const QPoint &globalPos) override;
-    void OpenDocument(const QString &path) override;
+    bool OpenDocument(const QString &path) override;
 
     // The texts logged for one kind, in order.
     QStringList Texts(const QString &kind) const;
@@ -52,6 +52,8 @@ public:
     std::deque<QString> OpenNames;
     std::deque<QString> SaveNames;
     std::deque<bool> Printers;
+    // Whether a viewer opens the next document; none left: it opens.
+    std::deque<bool> Documents;
     // Where a chosen printer prints, as a PDF file; none: the printer as it was given.
     QString PrintFile;
     std::deque<DialogScript> Dialogs;
