@@ -844,6 +844,11 @@ void MainForm::InsertInOrder(QTreeWidgetItem &parentItem, QTreeWidgetItem &item,
         while (index < count && !(nodeAt(index).GetType() == node.GetType() && nodeAt(index).GetNumber() >= node.GetNumber()))
             ++index;
     } else {
+        // Off the tree (a root being rebuilt) every list of items got each item from here, so it
+        // is in number order: a node numbered after the last item goes at the end, without a walk
+        // through the hundreds of zones of an ECS for each new one.
+        if (!parentItem.treeWidget() && count > 0 && nodeAt(count - 1).GetNumber() < node.GetNumber())
+            index = count;
         while (index < count && nodeAt(index).GetNumber() < node.GetNumber())
             ++index;
     }
