@@ -3,6 +3,7 @@
 #include "PictureFactory.h"
 #include "ScreenPlace.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -12,6 +13,23 @@
 namespace {
 
 constexpr int kIndent = 19;
+constexpr int kTitlePixels = 19;
+constexpr int kTreePixels = 11;
+
+// A long label would run past the window and lose its end: the title's font shrinks until the
+// title fits, down to the trees' size; a title still too wide is cut with an ellipsis and read
+// whole from its tip.
+void fitTitle(QLabel &label, const QString &title)
+{
+    QFont font = label.font();
+    const int room = label.contentsRect().width();
+    for (int size = kTitlePixels; size > kTreePixels && QFontMetrics(font).horizontalAdvance(title) > room; --size)
+        font.setPixelSize(size - 1);
+    label.setFont(font);
+    const QString shown = label.fontMetrics().elidedText(title, Qt::ElideRight, room);
+    label.setText(shown);
+    label.setToolTip(shown == title ? QString() : title);
+}
 
 QTreeWidget *scenarioTree(QWidget *parent, const char *name, const QRect &place)
 {
@@ -28,7 +46,7 @@ QTreeWidget *scenarioTree(QWidget *parent, const char *name, const QRect &place)
     tree->header()->setStretchLastSection(false);
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont font = tree->font();
-    font.setPixelSize(11);
+    font.setPixelSize(kTreePixels);
     tree->setFont(font);
     return tree;
 }
@@ -49,11 +67,12 @@ TVScenario::TVScenario(QWidget *owner, const TAdresse &start, const PictureFacto
     TitreScenario = new QLabel(Scenario.Title(), this);
     TitreScenario->setObjectName(QStringLiteral("TitreScenario"));
     QFont titleFont = font;
-    titleFont.setPixelSize(19);
+    titleFont.setPixelSize(kTitlePixels);
     TitreScenario->setFont(titleFont);
     TitreScenario->move(8, 8);
     // A long name stays within the window.
     TitreScenario->setFixedWidth(width() - 16);
+    fitTitle(*TitreScenario, Scenario.Title());
 
     TreeScenario = scenarioTree(this, "TreeScenario", QRect(0, 40, 511, 225));
     TreeEntree = scenarioTree(this, "TreeEntree", QRect(0, 272, 513, 259));

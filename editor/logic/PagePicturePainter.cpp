@@ -49,12 +49,24 @@ void frameAndBoxes(QPainter &painter, bool uga, bool selected)
         painter.fillRect(box, fill);
 }
 
+// The caption's bold font, smaller when the caption would reach past its width onto the frame (a
+// two-digit rack and position, "Fonction30-32 ").
+QFont rackCaptionFont(const QString &caption, bool uga)
+{
+    constexpr int kSmallest = 8;
+    QFont font = PagePicturePainter::CaptionFont(true);
+    const int width = RackPageGeometry::CaptionWidth(uga);
+    while (font.pixelSize() > kSmallest && QFontMetrics(font).horizontalAdvance(caption.trimmed()) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 void rackPicture(QPainter &painter, const QImage &bitmap, const QString &caption, bool uga, bool selected)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     stretched(painter, bitmap, uga ? RackPageGeometry::kUgaSize : RackPageGeometry::kFunctionSize);
-    painter.setFont(PagePicturePainter::CaptionFont(true));
+    painter.setFont(rackCaptionFont(caption, uga));
     painter.setPen(Qt::black);
     PagePicturePainter::OpaqueText(painter, RackPageGeometry::CaptionPoint(uga), caption, Qt::white);
     frameAndBoxes(painter, uga, selected);

@@ -56,7 +56,7 @@ QRect RackPageGeometry::LabelPlace(int rackNumber, int position, bool uga)
     const QRect picture = PicturePlace(rackNumber, position, uga);
     if (picture.isEmpty())
         return {};
-    return {picture.topLeft() + CaptionPoint(uga), QSize(uga ? 70 : 80, kLabelHeight)};
+    return {picture.topLeft() + CaptionPoint(uga), QSize(CaptionWidth(uga), kLabelHeight)};
 }
 
 std::optional<int> RackPageGeometry::DropPosition(int rackNumber, int slotCount, bool uga, const QPoint &point)

@@ -55,8 +55,10 @@ public:
     static std::array<QRect, 2> IndicatorBoxes(bool uga);
     static QPolygon Frame(bool uga);
 
-    // The printed label of a function or UGA in the group: over its picture's caption, 80 pixels
-    // wide for a function, 70 for a UGA.
+    // The width of a picture's caption from its point: what the printout's label covers, 80
+    // pixels for a function, 70 for a UGA.
+    static int CaptionWidth(bool uga) { return uga ? 70 : 80; }
+    // The printed label of a function or UGA in the group: over its picture's caption, as wide.
     static QRect LabelPlace(int rackNumber, int position, bool uga);
 
     // The position a function or UGA dragged to the point of the group would take in a rack of

@@ -41,6 +41,9 @@ protected:
             Causes = Dump(viewer->Causes());
             Size = viewer->size();
             TitleFits = viewer->Title()->geometry().right() < viewer->width();
+            TitleTextFits = viewer->Title()->fontMetrics().horizontalAdvance(Title) <=
+                            viewer->Title()->contentsRect().width();
+            TitleTip = viewer->Title()->toolTip();
             SavePicture(*viewer, QStringLiteral("scenario_") + Picture);
             return 0;
         });
@@ -89,6 +92,8 @@ protected:
     QString Title, Effects, Causes;
     QSize Size;
     bool TitleFits = false;
+    bool TitleTextFits = false;
+    QString TitleTip;
 };
 
 TEST_F(ScenarioViewer, AnInputChannelShowsItsEffectsDownToTheOutputsAndItselfAsCause)
@@ -161,6 +166,36 @@ TEST_F(ScenarioViewer, ACycleEndsWhereItClosesAndADiamondIsCutWithAMarker)
     EXPECT_EQ(lines.size(), ScenarioTree::kDefaultLineLimit + 1);
     EXPECT_TRUE(lines.last().trimmed().startsWith(QStringLiteral("[0] ") + ScenarioTree::CutCaption(ScenarioTree::kDefaultLineLimit)))
         << lines.last().toStdString();
+}
+
+TEST_F(ScenarioViewer, ATitleWithTheLongestLabelIsShownWholeWithinTheWindow)
+{
+    struct Case {
+        const char *label;
+        bool whole; // the whole title is shown, else it is cut and read whole from its tip
+    };
+    const Case cases[] = {
+        {"Desenfumage cage d'escalier Nord niv. 10", true}, // 40 characters, as an installer names
+        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", false},
+    };
+    for (const Case &c : cases) {
+        TFonction &f = Function(Rack(2), 32);
+        const QString label = QString::fromLatin1(c.label);
+        ASSERT_EQ(label.size(), 40);
+        Name(f, label);
+        Picture = QStringLiteral("long_title");
+        Open(f);
+        const QString whole = TexteMulti(180) + TexteMulti(47) + QStringLiteral("2-1 : ") + label;
+        EXPECT_TRUE(TitleFits) << c.label;
+        EXPECT_TRUE(TitleTextFits) << c.label;
+        if (c.whole) {
+            EXPECT_EQ(Title, whole);
+        } else {
+            EXPECT_NE(Title, whole);
+            EXPECT_EQ(TitleTip, whole);
+        }
+        ASSERT_TRUE(TAdresse::DeleteChildConfirmed(Rack(2), 32));
+    }
 }
 
 } // namespace

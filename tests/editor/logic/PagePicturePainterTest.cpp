@@ -68,6 +68,37 @@ TEST(PagePicturePainter, FunctionAndUgaFramesAreRedWhenSelectedBlackAndWhiteAfte
     }
 }
 
+TEST(PagePicturePainter, TheLongestCaptionsStayBetweenTheBoxesEdges)
+{
+    // The caption is written from its point over the width the printout's label covers (80 pixels
+    // for a function, 70 for a UGA); nothing of it may reach past that, onto the frame.
+    struct Case {
+        bool Uga;
+        const char *Caption;
+    };
+    const Case cases[] = {
+        {false, "Fonction1-4 "},   {false, "Fonction9-10 "}, {false, "Fonction30-32 "},
+        {false, "Fonction0-32 "},  {true, "UGA 1-1 "},       {true, "UGA 30-29 "},
+    };
+    for (const Case &c : cases) {
+        const QSize size = c.Uga ? RackPageGeometry::kUgaSize : RackPageGeometry::kFunctionSize;
+        const QString caption = QString::fromLatin1(c.Caption);
+        const QImage image = painted(size, [&](QPainter &p) {
+            if (c.Uga)
+                PagePicturePainter::Uga(p, bitmap(), caption, false);
+            else
+                PagePicturePainter::Function(p, bitmap(), caption, false);
+        });
+        savePicture(image, QStringLiteral("caption_") + caption.trimmed());
+        const QPoint at = RackPageGeometry::CaptionPoint(c.Uga);
+        const int width = c.Uga ? 70 : 80;
+        // The rows between the two boxes, from the caption's right end to the frame line.
+        const QRect past(at.x() + width, at.y(), size.width() - 3 - (at.x() + width), 12);
+        EXPECT_EQ(darkPixels(image, past), 0) << c.Caption;
+        EXPECT_GT(darkPixels(image, QRect(at, QSize(width, 12))), 0) << c.Caption;
+    }
+}
+
 TEST(PagePicturePainter, ModuleFrameIsRedWhenSelectedGreenAfterAndItsNumberShows)
 {
     struct Case {
