@@ -38,13 +38,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
