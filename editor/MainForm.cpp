@@ -879,7 +879,9 @@ void MainForm::TakeRootsOffTree()
 void MainForm::TreeRebuildStarted()
 {
     Rebuilding = true;
-    TreeMateriel->setUpdatesEnabled(false);
+    // The tree panel and the pages are drawn once, at the end: each root's page shown on the way
+    // would otherwise be drawn by the status bar's immediate repaint of the next root's text.
+    HoldDrawing(true);
     TakeRootsOffTree();
 }
 
@@ -887,7 +889,14 @@ void MainForm::TreeRebuildEnded()
 {
     AttachRootOffTree();
     Rebuilding = false;
-    TreeMateriel->setUpdatesEnabled(true);
+    HoldDrawing(false);
+}
+
+void MainForm::HoldDrawing(bool hold)
+{
+    Panel1->setUpdatesEnabled(!hold);
+    for (QScrollArea *box : ScrollBoxes)
+        box->setUpdatesEnabled(!hold);
 }
 
 void MainForm::ViewGone(TreeItemView &view)

@@ -218,6 +218,8 @@ private:
     void AttachRootOffTree();
     // Takes every root's item out of the tree, before the roots go.
     void TakeRootsOffTree();
+    // Holds back, or lets go, the drawing of the tree panel and the pages.
+    void HoldDrawing(bool hold);
     TreeItemView *SelectedView() const;
     TreeItemView *ViewAt(const QPoint &pos) const;
     static QTreeWidgetItem *ItemOf(NodeView *view);
