@@ -4,6 +4,7 @@
 #include "Classfonction.h"
 #include "Classuga.h"
 #include "EditOutcomeClose.h"
+#include "ElementDialogParts.h"
 #include "ElementEdit.h"
 #include "EditorLook.h"
 #include "MainForm.h"
@@ -45,11 +46,8 @@ FunctionEditorLogic::Element elementOf(const TAdresse &node)
 
 QScrollBar *bar(QWidget *parent, const char *name, int maximum, int pageStep)
 {
-    auto *scroll = new QScrollBar(Qt::Horizontal, parent);
-    scroll->setObjectName(QString::fromLatin1(name));
+    QScrollBar *scroll = SettingBar(parent, name, pageStep);
     scroll->setRange(0, maximum);
-    scroll->setPageStep(pageStep);
-    scroll->setSingleStep(1);
     return scroll;
 }
 

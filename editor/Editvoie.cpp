@@ -5,6 +5,7 @@
 #include "Classvoietrans.h"
 #include "EditLabelKveb.h"
 #include "EditOutcomeClose.h"
+#include "ElementDialogParts.h"
 #include "EditorLook.h"
 #include "ElementEdit.h"
 #include "MainForm.h"
@@ -46,9 +47,7 @@ template <typename T> T *named(QWidget *parent, const char *name)
 
 QScrollBar *bar(QWidget *parent, const char *name, int pageStep)
 {
-    auto *scroll = new QScrollBar(Qt::Horizontal, parent);
-    scroll->setObjectName(QString::fromLatin1(name));
-    scroll->setPageStep(pageStep);
+    QScrollBar *scroll = SettingBar(parent, name, pageStep);
     scroll->setMinimumWidth(110);
     return scroll;
 }

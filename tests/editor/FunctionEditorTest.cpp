@@ -294,6 +294,25 @@ TEST_F(FunctionEditor, UgaDelayFollowsItsConformityBox)
     EXPECT_TRUE(Ask.Texts(QStringLiteral("yesno")).isEmpty());
 }
 
+TEST_F(FunctionEditor, SettingBarsTakeTheArrowKeys)
+{
+    // An installer tabs to a bar and sets it with the keys, as with the mouse.
+    Edit(Uga(), QStringLiteral("uga-keyboard"), [](TFormEditFonct &d) {
+        for (QScrollBar *bar : {d.BarRetard, d.BarDuree})
+            EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus) << bar->objectName().toStdString();
+        d.BarRetard->setFocus();
+        QTest::keyClick(d.BarRetard, Qt::Key_Right);
+        QTest::keyClick(d.BarRetard, Qt::Key_Right);
+        EXPECT_EQ(d.BarRetard->value(), 2);
+        EXPECT_EQ(d.LabelPos->text(), seconds(20));
+        QTest::keyClick(d.BarRetard, Qt::Key_Left);
+        EXPECT_EQ(d.LabelPos->text(), seconds(10));
+        QTest::keyClick(d.BarRetard, Qt::Key_End);
+        EXPECT_EQ(d.BarRetard->value(), 30);
+        d.BtnAnnuler->click();
+    });
+}
+
 TEST_F(FunctionEditor, ValidationWritesTheRowTheKindAndTheTreeText)
 {
     // Each case: the row stored before opening, what the user does, and the fonction columns
