@@ -1,8 +1,9 @@
 // editor_bench
 //     Opens the full-size configuration of the other benchmarks in the editor's main window
 //     (offscreen) and times building its tree items against LoadConfiguration with the recording
-//     views of the model tests: both sides in this process, one round of each in turn, the best of
-//     the rounds of each side and their ratio. Then selects every bus and rack in turn and gives
+//     views of the model tests: both sides in this process, one round of each in turn; the best and
+//     the median round of each side, their ratios, and the median of each round's own ratio, the
+//     steadiest of them on a busy machine. Then selects every bus and rack in turn and gives
 //     the mean time per page shown. Then the rack page and the scenario viewer: the fullest rack
 //     (one rack filled to its 32 positions) and the fullest bus page shown in turn, each after
 //     another one, and the scenario viewer opened on the function or UGA with the largest link
@@ -293,6 +294,11 @@ int main(int argc, char **argv)
             }
         }
     }
+    // Each round's own ratio: its two sides ran back to back, under much the same load.
+    std::vector<double> roundRatios;
+    for (std::size_t i = 0; i < editorUs.size(); ++i)
+        roundRatios.push_back(double(editorUs[i]) / double(std::max<qint64>(1, recordingUs[i])));
+    std::sort(roundRatios.begin(), roundRatios.end());
     std::sort(editorUs.begin(), editorUs.end());
     std::sort(recordingUs.begin(), recordingUs.end());
     std::printf("tree items: %d\n", [&] {
@@ -304,10 +310,11 @@ int main(int argc, char **argv)
     auto median = [](const std::vector<qint64> &sorted) { return sorted[sorted.size() / 2] / 1000.0; };
     std::printf("LoadConfiguration in the main window: best %.1f ms, median %.1f ms (%d rounds)\n"
                 "LoadConfiguration with recording views: best %.1f ms, median %.1f ms\n"
-                "ratio window / recording %.2f, of the medians %.2f (target at most 2)\n",
+                "ratio window / recording %.2f, of the medians %.2f, median of the rounds' own %.2f "
+                "(target at most 2)\n",
                 editorUs.front() / 1000.0, median(editorUs), rounds, recordingUs.front() / 1000.0,
                 median(recordingUs), double(editorUs.front()) / double(recordingUs.front()),
-                median(editorUs) / median(recordingUs));
+                median(editorUs) / median(recordingUs), roundRatios[roundRatios.size() / 2]);
     if (treeOnly)
         return 0;
 
