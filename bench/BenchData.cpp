@@ -3,9 +3,26 @@
 #include "DataFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+
+std::unique_ptr<QTemporaryDir> UsePrivateLockFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/solvane-bench-lock-XXXXXX"));
+    if (!folder->isValid()) {
+        std::fprintf(stderr, "cannot make a private lock folder; the engine uses the shared one\n");
+        return nullptr;
+    }
+    // The engine reads it once, when it starts.
+    ::setenv("FIREBIRD_LOCK", QFile::encodeName(folder->path()).constData(), 1);
+    return folder;
+}
 
 bool PrepareDataFolder(const QString &folder)
 {

@@ -93,6 +93,7 @@ long long plainRead(TForm1 &form, const TCMSI &cmsi)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const auto lockFolder = UsePrivateLockFolder();
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
     if (!PrepareDataFolder(folder))

@@ -1,12 +1,24 @@
 // editor_bench
 //     Opens the full-size configuration of the other benchmarks in the editor's main window
 //     (offscreen) and times building its tree items against LoadConfiguration with the recording
-//     views of the model tests; then selects every bus and rack in turn and gives the mean time
-//     per page shown. Then the rack page and the scenario viewer: the fullest rack (one rack filled
-//     to its 32 positions) and the fullest bus page shown in turn, each after another one, and the
-//     scenario viewer opened on the function or UGA with the largest link graph; mean times. The
-//     fullest bus's module with the most links is shown after another module too: its five
-//     channel panels with their lists.
+//     views of the model tests: both sides in this process, one round of each in turn; the best and
+//     the median round of each side, their ratios, and the median of each round's own ratio, the
+//     steadiest of them on a busy machine. Then selects every bus and rack in turn and gives
+//     the mean time per page shown. Then the rack page and the scenario viewer: the fullest rack
+//     (one rack filled to its 32 positions) and the fullest bus page shown in turn, each after
+//     another one, and the scenario viewer opened on the function or UGA with the largest link
+//     graph; mean times. The fullest bus's module with the most links is shown after another
+//     module too: its five channel panels with their lists.
+//
+//     editor_bench [--rounds N] [--tree-only]
+//
+//     Instructions instead of time, which a busy machine does not change: run the tree part alone
+//     under callgrind, collecting inside the two sides' rounds only, and read the inclusive count
+//     of each side (it covers every round: divide by N); one command line:
+//
+//         valgrind --tool=callgrind --toggle-collect='*TreeRound*' --callgrind-out-file=tree.out
+//             build/bin/editor_bench --tree-only --rounds 2
+//         callgrind_annotate --inclusive=yes tree.out | grep TreeRound
 #include "BenchData.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
@@ -60,19 +72,26 @@ private:
     static void say(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
 };
 
-// Best of three runs of the work, in microseconds.
-template <typename Work> qint64 bestOfThree(Work work)
+// One round of building the tree in the main window, then with the recording views, in
+// microseconds, or -1 when the load failed. Not inlined: under callgrind their inclusive counts are
+// the two sides' instruction counts.
+Q_NEVER_INLINE qint64 EditorTreeRound(MainForm &window)
 {
-    qint64 best = -1;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!work())
-            return -1;
-        const qint64 us = timer.nsecsElapsed() / 1000;
-        best = best < 0 ? us : std::min(best, us);
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    if (!window.State().LoadConfiguration())
+        return -1;
+    return timer.nsecsElapsed() / 1000;
+}
+
+Q_NEVER_INLINE qint64 RecordingTreeRound(TForm1 &form, RecordingViews &views)
+{
+    views.Log.clear();
+    QElapsedTimer timer;
+    timer.start();
+    if (!form.LoadConfiguration())
+        return -1;
+    return timer.nsecsElapsed() / 1000;
 }
 
 void select(MainForm &window, TAdresse &node)
@@ -222,6 +241,23 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    int rounds = 9;
+    bool treeOnly = false;
+    for (int i = 0; i < args.size(); ++i) {
+        bool number = true;
+        if (args[i] == QLatin1String("--tree-only"))
+            treeOnly = true;
+        else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = args[++i].toInt(&number);
+        else
+            number = false;
+        if (!number || rounds < 1) {
+            std::fprintf(stderr, "usage: editor_bench [--rounds N] [--tree-only]\n");
+            return 2;
+        }
+    }
+    const auto lockFolder = UsePrivateLockFolder();
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
     if (!PrepareDataFolder(folder))
@@ -241,28 +277,46 @@ int main(int argc, char **argv)
     window.show();
     QApplication::processEvents();
 
-    const qint64 editorUs = bestOfThree([&] { return window.State().LoadConfiguration(); });
-    RecordingWindow recording;
-    RecordingViews views;
-    qint64 recordingUs = -1;
+    // The two sides in turn, round after round: a spell of load on a shared machine falls on
+    // both, and the best round of each is the one least disturbed.
+    std::vector<qint64> editorUs;
+    std::vector<qint64> recordingUs;
     {
+        RecordingWindow recording;
+        RecordingViews views;
         TForm1 form(recording, views, folder);
-        recordingUs = bestOfThree([&] {
-            views.Log.clear();
-            return form.LoadConfiguration();
-        });
+        for (int round = 0; round < rounds; ++round) {
+            editorUs.push_back(EditorTreeRound(window));
+            recordingUs.push_back(RecordingTreeRound(form, views));
+            if (editorUs.back() < 0 || recordingUs.back() < 0) {
+                std::fprintf(stderr, "the full-size configuration did not load into the tree\n");
+                return 1;
+            }
+        }
     }
-    if (editorUs < 0 || recordingUs < 0)
-        return 1;
+    // Each round's own ratio: its two sides ran back to back, under much the same load.
+    std::vector<double> roundRatios;
+    for (std::size_t i = 0; i < editorUs.size(); ++i)
+        roundRatios.push_back(double(editorUs[i]) / double(std::max<qint64>(1, recordingUs[i])));
+    std::sort(roundRatios.begin(), roundRatios.end());
+    std::sort(editorUs.begin(), editorUs.end());
+    std::sort(recordingUs.begin(), recordingUs.end());
     std::printf("tree items: %d\n", [&] {
         int items = 0;
         for (QTreeWidgetItemIterator it(window.Tree()); *it; ++it)
             ++items;
         return items;
     }());
-    std::printf("LoadConfiguration in the main window %.1f ms\nLoadConfiguration with recording views %.1f ms\n"
-                "ratio window / recording %.2f (target at most 2)\n",
-                editorUs / 1000.0, recordingUs / 1000.0, double(editorUs) / double(recordingUs));
+    auto median = [](const std::vector<qint64> &sorted) { return sorted[sorted.size() / 2] / 1000.0; };
+    std::printf("LoadConfiguration in the main window: best %.1f ms, median %.1f ms (%d rounds)\n"
+                "LoadConfiguration with recording views: best %.1f ms, median %.1f ms\n"
+                "ratio window / recording %.2f, of the medians %.2f, median of the rounds' own %.2f "
+                "(target at most 2)\n",
+                editorUs.front() / 1000.0, median(editorUs), rounds, recordingUs.front() / 1000.0,
+                median(recordingUs), double(editorUs.front()) / double(recordingUs.front()),
+                median(editorUs) / median(recordingUs), roundRatios[roundRatios.size() / 2]);
+    if (treeOnly)
+        return 0;
 
     // Every bus and rack selected in turn, as a click does, with the window painted each time.
     std::vector<TAdresse *> pages;

@@ -142,6 +142,7 @@ qint64 plainRead(const QString &folder)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const auto lockFolder = UsePrivateLockFolder();
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
     if (!PrepareDataFolder(folder))

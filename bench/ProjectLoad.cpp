@@ -220,6 +220,7 @@ int memory()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const auto lockFolder = UsePrivateLockFolder();
     QStringList args = app.arguments().mid(1);
     if (args == QStringList{QStringLiteral("--bench")})
         return bench();

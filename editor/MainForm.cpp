@@ -44,9 +44,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -154,6 +157,7 @@ MainForm::~MainForm()
 {
     Dragger->Cancel();
     // The tree goes first: its views delete their items from the widgets below.
+    TakeRootsOffTree();
     Form.reset();
 }
 
@@ -637,6 +641,7 @@ void MainForm::FormClose()
     TForm2 splash(this, TexteMulti(20));
     splash.ShowNow();
     ShowStatus(TexteMulti(21));
+    TakeRootsOffTree();
     Form->DestroyTree();
     splash.close();
 }
@@ -657,6 +662,7 @@ bool MainForm::AskYesNo(const QString &question)
 
 void MainForm::UpdateSelection(NodeView *item)
 {
+    AttachRootOffTree();
     TForm1 &s = *Form;
     for (int i = 0; i < s.SelectedTreeNodes.size();) {
         NodeView *entry = s.SelectedTreeNodes.at(i);
@@ -805,12 +811,30 @@ std::vector<std::unique_ptr<NodePage>> MainForm::MakePageParts(TAdresse &node)
 
 std::unique_ptr<NodeView> MainForm::CreateView(TAdresse &node)
 {
-    auto *item = new QTreeWidgetItem;
+    auto view = std::make_unique<TreeItemView>(*this, node);
     const TAdresse *parent = node.GetParent();
-    QTreeWidgetItem *parentItem = parent ? ItemOf(parent->GetTreeNode()) : TreeMateriel->invisibleRootItem();
-    const int count = parentItem->childCount();
+    if (parent) {
+        InsertInOrder(*ItemOf(parent->GetTreeNode()), *view->Item(), node);
+    } else {
+        // A new root: the one built before it is complete.
+        AttachRootOffTree();
+        // While the whole tree is rebuilt, a root's items are put together off the tree and go in
+        // with it in one insert: one change for the tree to follow instead of three per item.
+        if (Rebuilding)
+            RootOffTree = view->Item();
+        else
+            InsertInOrder(*TreeMateriel->invisibleRootItem(), *view->Item(), node);
+    }
+    Live.insert(&node);
+    return view;
+}
+
+void MainForm::InsertInOrder(QTreeWidgetItem &parentItem, QTreeWidgetItem &item, const TAdresse &node)
+{
+    const TAdresse *parent = node.GetParent();
+    const int count = parentItem.childCount();
     int index = 0;
-    auto nodeAt = [parentItem](int i) -> const TAdresse & { return TreeItemView::Of(parentItem->child(i))->Node(); };
+    auto nodeAt = [&parentItem](int i) -> const TAdresse & { return TreeItemView::Of(parentItem.child(i))->Node(); };
     if (!parent) {
         // Roots: grouped by kind, in number order within their kind.
         while (index < count && nodeAt(index).GetType() != node.GetType())
@@ -822,17 +846,67 @@ std::unique_ptr<NodeView> MainForm::CreateView(TAdresse &node)
         while (index < count && !(nodeAt(index).GetType() == node.GetType() && nodeAt(index).GetNumber() >= node.GetNumber()))
             ++index;
     } else {
+        // Off the tree (a root being rebuilt) every list of items got each item from here, so it
+        // is in number order: a node numbered after the last item goes at the end, without a walk
+        // through the hundreds of zones of an ECS for each new one.
+        if (!parentItem.treeWidget() && count > 0 && nodeAt(count - 1).GetNumber() < node.GetNumber())
+            index = count;
         while (index < count && nodeAt(index).GetNumber() < node.GetNumber())
             ++index;
     }
-    parentItem->insertChild(index, item);
-    auto view = std::make_unique<TreeItemView>(*this, node, item);
-    Live.insert(&node);
-    return view;
+    parentItem.insertChild(index, &item);
+}
+
+void MainForm::AttachRootOffTree()
+{
+    QTreeWidgetItem *root = std::exchange(RootOffTree, nullptr);
+    if (!root)
+        return;
+    InsertInOrder(*TreeMateriel->invisibleRootItem(), *root, TreeItemView::Of(root)->Node());
+    if (std::exchange(SelectRootWhenIn, false))
+        TreeMateriel->setCurrentItem(root, 0, QItemSelectionModel::ClearAndSelect);
+}
+
+void MainForm::TakeRootsOffTree()
+{
+    // Off the tree, the items die with their views without the tree following each one.
+    const QSignalBlocker block(TreeMateriel);
+    QTreeWidgetItem *top = TreeMateriel->invisibleRootItem();
+    for (int i = top->childCount() - 1; i >= 0; --i) {
+        if (TreeItemView::Of(top->child(i)))
+            top->takeChild(i);
+    }
+}
+
+void MainForm::TreeRebuildStarted()
+{
+    Rebuilding = true;
+    // The tree panel and the pages are drawn once, at the end: each root's page shown on the way
+    // would otherwise be drawn by the status bar's immediate repaint of the next root's text.
+    HoldDrawing(true);
+    TakeRootsOffTree();
+}
+
+void MainForm::TreeRebuildEnded()
+{
+    AttachRootOffTree();
+    Rebuilding = false;
+    HoldDrawing(false);
+}
+
+void MainForm::HoldDrawing(bool hold)
+{
+    Panel1->setUpdatesEnabled(!hold);
+    for (QScrollArea *box : ScrollBoxes)
+        box->setUpdatesEnabled(!hold);
 }
 
 void MainForm::ViewGone(TreeItemView &view)
 {
+    if (RootOffTree == view.Item()) {
+        RootOffTree = nullptr;
+        SelectRootWhenIn = false;
+    }
     Live.remove(&view.Node());
     Dragger->Forget(&view.Node());
 }
@@ -854,6 +928,12 @@ void MainForm::SelectOnly(QTreeWidgetItem *item)
 {
     if (!item)
         return;
+    // A new root selects itself; while it is being built off the tree, that waits until it is in.
+    if (item == RootOffTree) {
+        SelectRootWhenIn = true;
+        return;
+    }
+    AttachRootOffTree();
     TreeMateriel->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
 }
 

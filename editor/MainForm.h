@@ -124,6 +124,8 @@ public:
     void ShowStatus(const QString &text) override;
     void ResetLinkLists(const QString &zoneCaption) override;
     void Repaint() override;
+    void TreeRebuildStarted() override;
+    void TreeRebuildEnded() override;
 
     // File commands. The saves return whether the project was written.
     void Nouveau1Click();
@@ -210,6 +212,14 @@ private:
     void ShowSplash(const QString &text);
     void WriteNewConfigInfo(const QString &author, const QString &title);
 
+    // Puts the item among its parent item's children where its node's kind and number place it.
+    static void InsertInOrder(QTreeWidgetItem &parentItem, QTreeWidgetItem &item, const TAdresse &node);
+    // The root built off the tree during a rebuild goes into the tree.
+    void AttachRootOffTree();
+    // Takes every root's item out of the tree, before the roots go.
+    void TakeRootsOffTree();
+    // Holds back, or lets go, the drawing of the tree panel and the pages.
+    void HoldDrawing(bool hold);
     TreeItemView *SelectedView() const;
     TreeItemView *ViewAt(const QPoint &pos) const;
     static QTreeWidgetItem *ItemOf(NodeView *view);
@@ -232,6 +242,9 @@ private:
     bool TreeButtonsDown = false;
     bool Closing = false;
     bool Ending = false;
+    bool Rebuilding = false;                 // the whole tree is being replaced
+    QTreeWidgetItem *RootOffTree = nullptr;  // owned by its view; goes into the tree once built
+    bool SelectRootWhenIn = false;           // it was selected while off the tree
     QPoint PressPos;
     QPoint PopupPoint; // where the tree popup opened, in window coordinates
 

@@ -196,6 +196,7 @@ PictureFactory::PictureFactory()
 void PictureFactory::Register(const QString &name, const QSize &size, Painter paint)
 {
     Pictures.insert(name, Entry{size, std::move(paint)});
+    Icons.fill(std::nullopt);
     // Drop every cached drawing of that name.
     for (auto it = Cache.begin(); it != Cache.end();) {
         if (it.key().startsWith(name + QLatin1Char('@')))
@@ -252,8 +253,14 @@ QString PictureFactory::TreeIconName(int index)
 
 QIcon PictureFactory::TreeIcon(int index) const
 {
-    const QPixmap pixmap = Picture(TreeIconName(index));
-    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+    if (index < kFirstTreeIcon || index > kLastTreeIcon)
+        return {};
+    std::optional<QIcon> &icon = Icons[static_cast<std::size_t>(index)];
+    if (!icon) {
+        const QPixmap pixmap = Picture(TreeIconName(index));
+        icon = pixmap.isNull() ? QIcon() : QIcon(pixmap);
+    }
+    return *icon;
 }
 
 void PictureFactory::RegisterOwn()

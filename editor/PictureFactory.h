@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -48,4 +50,6 @@ private:
 
     QHash<QString, Entry> Pictures;
     mutable QHash<QString, QPixmap> Cache;
+    // Every item of the tree asks for one: made once per index, shared by the items.
+    mutable std::array<std::optional<QIcon>, kLastTreeIcon + 1> Icons;
 };

@@ -9,14 +9,20 @@
 
 namespace {
 
-constexpr int kViewRole = Qt::UserRole + 1;
+// The item of a node: it knows its view, so that finding the node behind an item is a cast, not a
+// look-up in the item's data.
+class NodeItem : public QTreeWidgetItem {
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+    explicit NodeItem(TreeItemView &view) : QTreeWidgetItem(kType), View(view) {}
+    TreeItemView &View;
+};
 
 } // namespace
 
-TreeItemView::TreeItemView(MainForm &window, TAdresse &node, QTreeWidgetItem *item)
-    : Window(window), Owner(node), TreeItem(item)
+TreeItemView::TreeItemView(MainForm &window, TAdresse &node)
+    : Window(window), Owner(node), TreeItem(new NodeItem(*this))
 {
-    TreeItem->setData(0, kViewRole, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     OwnPage = Window.MakePage(node);
     Parts = Window.MakePageParts(node);
 }
@@ -27,7 +33,8 @@ TreeItemView::~TreeItemView()
     OwnPage.reset();
     Window.ViewGone(*this);
     // The children's items went with their nodes; deleting this one must not run the tree's
-    // selection handling on a half-destroyed tree.
+    // selection handling on a half-destroyed tree. An item off the tree (a configuration being
+    // replaced, a root still being built) just goes.
     QTreeWidget *tree = TreeItem->treeWidget();
     const QSignalBlocker block(tree);
     delete TreeItem;
@@ -35,9 +42,9 @@ TreeItemView::~TreeItemView()
 
 TreeItemView *TreeItemView::Of(const QTreeWidgetItem *item)
 {
-    if (!item)
+    if (!item || item->type() != NodeItem::kType)
         return nullptr;
-    return reinterpret_cast<TreeItemView *>(item->data(0, kViewRole).value<quintptr>());
+    return &static_cast<const NodeItem *>(item)->View;
 }
 
 void TreeItemView::SetText(const QString &text)

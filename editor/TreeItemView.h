@@ -11,10 +11,11 @@ class QTreeWidgetItem;
 
 // The view of one node in the editor: its item in the equipment tree (text, icon, place among its
 // siblings) and the node's page, to which the picture and page operations go. Made by the main
-// window for every node; the item dies with it.
+// window for every node, with its item, which the window then puts in the tree; the item dies
+// with it.
 class TreeItemView : public NodeView {
 public:
-    TreeItemView(MainForm &window, TAdresse &node, QTreeWidgetItem *item);
+    TreeItemView(MainForm &window, TAdresse &node);
     ~TreeItemView() override;
     TreeItemView(const TreeItemView &) = delete;
     TreeItemView &operator=(const TreeItemView &) = delete;

@@ -30,6 +30,11 @@ public:
     // Empties the rack page's and zone page's link lists and gives the zone label its caption.
     virtual void ResetLinkLists(const QString &zoneCaption) = 0;
     virtual void Repaint() = 0;
+    // The whole tree is being replaced (a configuration loaded): from Started, which comes before
+    // the old tree goes, to Ended, once the new one is built, the window may hold back drawing the
+    // tree and put each new root's items in it at once. Ended follows every Started.
+    virtual void TreeRebuildStarted() {}
+    virtual void TreeRebuildEnded() {}
 
     virtual bool AskYesNo(const QString &question) = 0;
 };

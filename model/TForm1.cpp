@@ -12,6 +12,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// Brackets the replacement of the whole tree for the window, even when the load throws.
+class TreeRebuild {
+public:
+    explicit TreeRebuild(MainWindowOps &window) : Window(window) { Window.TreeRebuildStarted(); }
+    ~TreeRebuild() { Window.TreeRebuildEnded(); }
+    TreeRebuild(const TreeRebuild &) = delete;
+    TreeRebuild &operator=(const TreeRebuild &) = delete;
+
+private:
+    MainWindowOps &Window;
+};
+
+} // namespace
+
 TForm1::TForm1(MainWindowOps &window, ViewFactory &views, const QString &folder)
     : WindowOps(window), NodeViews(views)
 {
@@ -210,9 +226,13 @@ bool TForm1::LoadConfiguration()
     NbECS = 1;
     WindowOps.ResetLinkLists(TexteMulti(18));
 
-    DestroyTree();
-    ConfigurationLoader loader(*this);
-    const bool loaded = loader.Load();
+    bool loaded = false;
+    {
+        const TreeRebuild rebuild(WindowOps);
+        DestroyTree();
+        ConfigurationLoader loader(*this);
+        loaded = loader.Load();
+    }
     Loaded = loaded;
 
     WindowOps.SetBusyCursor(false);

@@ -431,6 +431,37 @@ TEST_F(TreeCommands, ItemsAreOrderedByKindAndNumber)
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
+// A reload replaces the shown and selected tree as a whole: the same items, every one in the tree,
+// the tree drawn again, and the last root loaded (the ECS) current and alone selected, its page up.
+TEST_F(TreeCommands, ReloadPutsTheNewTreeInWithItsLastRootSelected)
+{
+    ShowExpanded();
+    Select(*Ecs().GetChild(3));
+    const QStringList items = TreeItems();
+
+    ASSERT_TRUE(State().LoadConfiguration());
+    QApplication::processEvents();
+
+    EXPECT_EQ(TreeItems(), items);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+    EXPECT_TRUE(Window().Tree()->updatesEnabled());
+    QTreeWidgetItem *ecs = ItemOf(Ecs());
+    ASSERT_NE(ecs, nullptr);
+    EXPECT_EQ(ecs->treeWidget(), Window().Tree());
+    EXPECT_EQ(Window().Tree()->currentItem(), ecs);
+    EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({ecs}));
+    EXPECT_EQ(State().CurrentNode, &Ecs());
+    EXPECT_EQ(State().SelectedTreeNodes, QList<NodeView *>({Ecs().GetTreeNode()}));
+    EXPECT_TRUE(Window().PageBox(3)->isVisible());
+    EXPECT_EQ(Window().AddButtonOf(1)->text(), TexteMulti(38));
+    SavePicture(Window(), QStringLiteral("main-window-reloaded"));
+
+    // The reloaded tree works as before: a click on a zone selects it alone.
+    Window().Tree()->expandAll();
+    Select(*Ecs().GetChild(1));
+    EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({ItemOf(*Ecs().GetChild(1))}));
+}
+
 TEST_F(TreeCommands, MainWindowLooksAsLaidOut)
 {
     Window().show();

@@ -72,6 +72,31 @@ protected:
     }
 };
 
+// The window may hold the tree back while it is replaced: it is told before the old tree goes and
+// once the new one is built and its last root selected, exactly once each.
+TEST_F(LoaderTest, TheWindowSeesTheWholeRebuildBracketed)
+{
+    F.Cmsi(1);
+    QStringList seen;
+    F.Window.OnRebuild = [&] {
+        seen.append(QStringLiteral("%1: %2 views deleted, %3 selections")
+                        .arg(F.Window.Rebuilds.last())
+                        .arg(F.Views.Log.filter(QStringLiteral(": deleted")).size())
+                        .arg(F.Window.Selections));
+    };
+    const int selectionsBefore = F.Window.Selections;
+    LoadProject({Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1)});
+    const int deleted = F.Views.Log.filter(QStringLiteral(": deleted")).size();
+    ASSERT_GT(deleted, 0);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("started: 0 views deleted, %1 selections").arg(selectionsBefore),
+                                 QStringLiteral("ended: %1 views deleted, %2 selections")
+                                     .arg(deleted)
+                                     .arg(F.Window.Selections)}));
+    EXPECT_GT(F.Window.Selections, selectionsBefore);
+    ASSERT_NE(Form.GetCmsi(1), nullptr);
+    EXPECT_NE(Form.GetCmsi(1)->GetBus(1), nullptr);
+}
+
 TEST_F(LoaderTest, AnEmptyDatabaseGivesAnEmptyLoadedTree)
 {
     F.Cmsi(1);

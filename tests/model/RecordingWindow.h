@@ -29,6 +29,18 @@ public:
     void ShowStatus(const QString &text) override { Status.append(text); }
     void ResetLinkLists(const QString &zoneCaption) override { ZoneCaption = zoneCaption; }
     void Repaint() override {}
+    void TreeRebuildStarted() override
+    {
+        Rebuilds.append(QStringLiteral("started"));
+        if (OnRebuild)
+            OnRebuild();
+    }
+    void TreeRebuildEnded() override
+    {
+        Rebuilds.append(QStringLiteral("ended"));
+        if (OnRebuild)
+            OnRebuild();
+    }
     bool AskYesNo(const QString &question) override
     {
         Questions.append(question);
@@ -48,6 +60,9 @@ public:
     int Transfers = 0;
     // Runs at each selection, to see the tree as the page that the selection shows would.
     std::function<void()> OnSelection;
+    // The brackets of a whole tree's rebuild, and what runs at each.
+    QStringList Rebuilds;
+    std::function<void()> OnRebuild;
 };
 
 // The view of one node: its item's text and image, and the operations the model called on it.
