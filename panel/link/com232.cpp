@@ -236,11 +236,10 @@ bool com232::WaitReadable(std::chrono::microseconds wait) const
     pollfd in {Fd.Get(), POLLIN, 0};
     const Clock::time_point end = Clock::now() + wait;
     for (;;) {
+        // Rounded up to whole milliseconds: a wait for a silence may last a little longer, never
+        // shorter.
         const auto left = std::max(Clock::duration::zero(), end - Clock::now());
-        const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
-        const timespec timeout {static_cast<time_t>(seconds.count()),
-                                static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
-        const int n = ::ppoll(&in, 1, &timeout, nullptr);
+        const int n = ::poll(&in, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
         if (n > 0)
             return (in.revents & POLLIN) != 0;
         if (n == 0 || errno != EINTR)
