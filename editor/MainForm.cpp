@@ -1201,8 +1201,8 @@ void MainForm::OpenTreePopup(const QPoint &globalPos)
     PopupPoint = mapFromGlobal(globalPos);
     if (!PopupMenu1Popup(menu))
         return;
-    if (QAction *chosen = Questions.RunMenu(menu, globalPos))
-        chosen->trigger();
+    // The menu fires the chosen entry itself.
+    Questions.RunMenu(menu, globalPos);
 }
 
 // Tree events -----------------------------------------------------------------------------------
