@@ -221,8 +221,8 @@ void LinkListView::OpenMenu(const QPoint &globalPos)
         menu.addAction(QStringLiteral("Vider la liste"), this, [this] { EmptyList(); });
     if (entries.AjouterZones)
         menu.addAction(QStringLiteral("Ajouter zones"), this, [this] { AddZones(); });
-    if (QAction *chosen = Window.Ask().RunMenu(menu, globalPos))
-        chosen->trigger();
+    // The menu fires the chosen entry itself.
+    Window.Ask().RunMenu(menu, globalPos);
 }
 
 void LinkListView::KeepCurrentItem()

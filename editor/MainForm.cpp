@@ -664,6 +664,7 @@ void MainForm::UpdateSelection(NodeView *item)
 {
     AttachRootOffTree();
     TForm1 &s = *Form;
+    const bool wasSeveral = s.SelectedTreeNodes.size() > 1;
     for (int i = 0; i < s.SelectedTreeNodes.size();) {
         NodeView *entry = s.SelectedTreeNodes.at(i);
         if (ItemOf(entry)->isSelected()) {
@@ -681,8 +682,16 @@ void MainForm::UpdateSelection(NodeView *item)
     if (!item)
         return;
     multi = !s.SelectedTreeNodes.isEmpty();
-    if (s.SelectedTreeNodes.contains(item))
+    if (s.SelectedTreeNodes.contains(item)) {
+        // Back to this node alone after several: its page was shown as one of many (a module without
+        // its channels, a function without its link lists) and now shows whole.
+        if (wasSeveral && s.SelectedTreeNodes.size() == 1 && s.SelectionCopy.isEmpty()) {
+            TAdresse &node = static_cast<TreeItemView *>(item)->Node();
+            TAdresse::HidePanel(node);
+            TAdresse::ShowPanel(node, false);
+        }
         return;
+    }
     s.SelectedTreeNodes.append(item);
     TAdresse::ShowPanel(static_cast<TreeItemView *>(item)->Node(), multi);
 }
@@ -1201,8 +1210,8 @@ void MainForm::OpenTreePopup(const QPoint &globalPos)
     PopupPoint = mapFromGlobal(globalPos);
     if (!PopupMenu1Popup(menu))
         return;
-    if (QAction *chosen = Questions.RunMenu(menu, globalPos))
-        chosen->trigger();
+    // The menu fires the chosen entry itself.
+    Questions.RunMenu(menu, globalPos);
 }
 
 // Tree events -----------------------------------------------------------------------------------
@@ -1214,7 +1223,11 @@ void MainForm::TreeMouseDown(Qt::MouseButton button, const QPoint &pos, bool dou
     PressPos = pos;
     TreeItemView *view = ViewAt(pos);
     s.MouseDownItem = view;
-    if (view && button == Qt::LeftButton && !s.DoubleClicked && !doubleClick) {
+    // Qt delivers the second press of a double click as the double click itself, and no press
+    // after it: that press alone is left unarmed, the next one starts a drag as any other.
+    if (doubleClick)
+        s.DoubleClicked = true;
+    if (view && button == Qt::LeftButton && !s.DoubleClicked) {
         s.DragOverItem = view;
         s.TreeMouseDown = true;
     }
@@ -1267,7 +1280,6 @@ void MainForm::TreeDoubleClick()
     TreeButtonsDown = false;
     if (TreeItemView *selected = SelectedView())
         TAdresse::Edit(selected->Node());
-    s.DoubleClicked = true;
 }
 
 void MainForm::TreeKeyDown(int key)

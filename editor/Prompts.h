@@ -35,7 +35,8 @@ public:
 
     // Runs a dialog modally and returns its result code.
     virtual int RunModal(QDialog &dialog) = 0;
-    // Opens a popup menu at a screen position; the action chosen, or none.
+    // Opens a popup menu at a screen position; the chosen entry has fired once, by the menu, when
+    // this returns it. None: the menu was closed without a choice.
     virtual QAction *RunMenu(QMenu &menu, const QPoint &globalPos) = 0;
 
     // Opens a document (the help) with the desktop's viewer; false when no viewer took it.
