@@ -237,6 +237,8 @@ ChannelFacts ImageBuild::FactsOf(const TVoieTrans &channel, const TInfoVoie &row
         const auto *function = nodeAs<TFonction>(links.front());
         facts.FilDeLEau = function && function->GetKind() == TFonction::kMaskKind && Rows.Fonction(*function).FDO != 0;
     }
+    if (!HasFunctionCode(row.IdMode))
+        facts.ModeName = Rows.ModeName(channel, row.IdMode);
     facts.SharedRecord = Lists.SharedRecordOf(&channel);
     for (std::size_t i = 0; i < facts.LinkRecords.size() && i < links.size(); ++i)
         facts.LinkRecords[i] = Lists.FonctionRecordOf(links[i]);

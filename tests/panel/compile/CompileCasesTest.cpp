@@ -234,6 +234,54 @@ TEST(CompileFailure, MissingRowsAndValuesNoByteCanHold)
     }
 }
 
+// "Active sur anomalie PA" and "PS" are system outputs the channel editor offers, but the panel
+// has no function code for them: the channel would reach it inert. The compile stops on them,
+// as on any mode beyond 28 a project may bring in its modedas rows, and the image of an earlier
+// compile does not stay behind.
+TEST(CompileFailure, ChannelInAModeThePanelHasNoCodeFor)
+{
+    struct Case {
+        int IdMode;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {29, QStringLiteral("Voie n°2 (BUS 1  RTX4 1) : mode 29 (Active sur anomalie PA) inconnu de la centrale : "
+                            "la voie y resterait inactive")},
+        {30, QStringLiteral("Voie n°2 (BUS 1  RTX4 1) : mode 30 (Active sur anomalie PS) inconnu de la centrale : "
+                            "la voie y resterait inactive")},
+        {31, QStringLiteral("Voie n°2 (BUS 1  RTX4 1) : mode 31 (Active sur essai) inconnu de la centrale : "
+                            "la voie y resterait inactive")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.IdMode);
+        ModelFixture f;
+        f.Execute("INSERT INTO modedas (IDModeDas, NomMode, TexteMode, NumeroMode, Type, Voie5) "
+                  "VALUES (31, 'Active sur essai', 'Sortie système de projet', 12, 'systeme', 0);");
+        TCMSI *cmsi = &BuildCleanConfiguration(f);
+        // A system output on reset first, as the channel editor writes it: that one compiles.
+        const TAdresse &channel2 = *cmsi->GetBus(1)->GetModule(1)->GetChannel(2);
+        const QByteArray channel2Id = id(channel2); // the node goes with each reload
+        ConfigureChannel(f, channel2, "IdMode = 14, ModeSortie = 'impulsionnel', TypeAdr = 'collectif', Duree = 1");
+        Reload(f);
+        cmsi = f.Form().GetCmsi(1);
+        ASSERT_TRUE(ConfigCompile(*cmsi).Compile(f.Folder()).Ok);
+        ASSERT_TRUE(QFile::exists(imagePath(f)));
+
+        f.Execute("UPDATE voietrans SET IdMode = " + QByteArray::number(c.IdMode) + ", Duree = 0 WHERE IDVoieTrans = " +
+                  channel2Id + ";");
+        Reload(f);
+        cmsi = f.Form().GetCmsi(1);
+        ASSERT_EQ(cmsi->GetBus(1)->GetModule(1)->GetChannel(2)->GetDirection(), VoieDirection::Systeme);
+        const CompileResult result = ConfigCompile(*cmsi).Compile(f.Folder());
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(result.Error.toStdString(), c.Expected.toStdString());
+        EXPECT_TRUE(result.Lines.isEmpty());
+        EXPECT_TRUE(result.Image.isEmpty());
+        EXPECT_FALSE(QFile::exists(imagePath(f)));
+        EXPECT_EQ(QDir(f.Folder()).entryList({QStringLiteral("Config.hex*")}, QDir::Files), QStringList());
+    }
+}
+
 TEST(CompileFailure, ImageThatCannotBeWrittenIsReported)
 {
     ModelFixture f;
