@@ -282,6 +282,64 @@ TEST(CompileFailure, ChannelInAModeThePanelHasNoCodeFor)
     }
 }
 
+// The blocking group, delay and duration of a function or UGA take one byte each of its record
+// (record 1, the function of rack 1, at 278: bytes 283, 284, 285; record 2, the UGA of rack 2,
+// at 306: bytes 311, 312, 313). The editors stop at 255 for the group and at 120 steps for the
+// others; a damaged or altered project holding more stops the compile, where the byte would have
+// wrapped (300 written as 44, a UGA delay of 286 as a conform 30).
+TEST(CompileFailure, FunctionSettingsBeyondWhatTheEditorsAllow)
+{
+    struct Case {
+        bool Uga;
+        const char *Column;
+        int Value;
+        int Offset;       // of the byte, for an accepted value
+        QString Expected; // the error, empty when the value is accepted
+    };
+    const Case cases[] = {
+        {false, "NumInterdiction", 255, 283, {}},
+        {false, "NumInterdiction", 256, 0, QStringLiteral("Fonction 1-1 : groupe de blocage hors limites (256 ; de 0 à 255)")},
+        {false, "NumInterdiction", -1, 0, QStringLiteral("Fonction 1-1 : groupe de blocage hors limites (-1 ; de 0 à 255)")},
+        {false, "Temporisation", 120, 284, {}},
+        {false, "Temporisation", 121, 0, QStringLiteral("Fonction 1-1 : temporisation hors limites (121 ; de 0 à 120)")},
+        {false, "Temporisation", 300, 0, QStringLiteral("Fonction 1-1 : temporisation hors limites (300 ; de 0 à 120)")},
+        {false, "Temporisation", -1, 0, QStringLiteral("Fonction 1-1 : temporisation hors limites (-1 ; de 0 à 120)")},
+        {false, "Duree", 120, 285, {}},
+        {false, "Duree", 121, 0, QStringLiteral("Fonction 1-1 : durée hors limites (121 ; de 0 à 120)")},
+        {false, "Duree", -3, 0, QStringLiteral("Fonction 1-1 : durée hors limites (-3 ; de 0 à 120)")},
+        {true, "NumInterdiction", 255, 311, {}},
+        {true, "NumInterdiction", 256, 0, QStringLiteral("UGA 2-1 : groupe de blocage hors limites (256 ; de 0 à 255)")},
+        {true, "Temporisation", 120, 312, {}},
+        {true, "Temporisation", 121, 0, QStringLiteral("UGA 2-1 : temporisation hors limites (121 ; de 0 à 120)")},
+        {true, "Temporisation", 286, 0, QStringLiteral("UGA 2-1 : temporisation hors limites (286 ; de 0 à 120)")},
+        {true, "Temporisation", -1, 0, QStringLiteral("UGA 2-1 : temporisation hors limites (-1 ; de 0 à 120)")},
+        {true, "Duree", 120, 313, {}},
+        {true, "Duree", 121, 0, QStringLiteral("UGA 2-1 : durée hors limites (121 ; de 0 à 120)")},
+    };
+    ModelFixture f;
+    TCMSI *cmsi = f.Form().AddCmsi(1);
+    ASSERT_TRUE(cmsi && cmsi->AddRack() && cmsi->GetRack(1)->AddFonction(1) && cmsi->GetRack(2)->AddUGA(1));
+    const QByteArray function = id(*cmsi->GetRack(1)->GetChild(1));
+    const QByteArray uga = id(*cmsi->GetRack(2)->GetChild(1));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Uga ? "UGA " : "function ") + c.Column + " " + std::to_string(c.Value));
+        f.Execute("UPDATE fonction SET NumInterdiction = 0, Temporisation = 0, Duree = 0;");
+        f.Execute(QByteArray("UPDATE fonction SET ") + c.Column + " = " + QByteArray::number(c.Value) +
+                  " WHERE IDFonction = " + (c.Uga ? uga : function) + ";");
+        const CompileResult result = ConfigCompile(*cmsi).Compile(f.Folder());
+        if (c.Expected.isEmpty()) {
+            ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+            EXPECT_EQ(byteAt(result.Image, c.Offset), c.Value);
+            EXPECT_TRUE(QFile::exists(imagePath(f)));
+        } else {
+            EXPECT_FALSE(result.Ok);
+            EXPECT_EQ(result.Error.toStdString(), c.Expected.toStdString());
+            EXPECT_TRUE(result.Lines.isEmpty());
+            EXPECT_FALSE(QFile::exists(imagePath(f)));
+        }
+    }
+}
+
 TEST(CompileFailure, ImageThatCannotBeWrittenIsReported)
 {
     ModelFixture f;
