@@ -151,10 +151,16 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
     if (info.exists() && !info.isFile())
         unreadable = QStringLiteral("« %1 » n'est pas un fichier ordinaire : il n'est pas lu.").arg(fileName);
     const bool opened = unreadable.isEmpty() && file.open(QIODevice::ReadOnly);
+    // Far larger than any project can be: such a file is refused as it stands, before a byte of
+    // it is read and before the load backup, so that it costs neither memory nor time and changes
+    // nothing. The size is that of the file opened, and no more than it is read if it grows.
+    const qint64 size = opened ? file.size() : 0;
+    if (size > kLargestProjectFile)
+        return LoadOutcome::KeptPrevious;
     QByteArray content;
     if (opened) {
         try {
-            content = file.readAll();
+            content = file.read(size);
         } catch (const std::bad_alloc &) {
             unreadable = QStringLiteral("Fichier trop volumineux : %1").arg(fileName);
         }

@@ -498,6 +498,49 @@ TEST_F(ProjectFile, SaveOverAPathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
     EXPECT_EQ(modificationDate(), QByteArrayList{"2001-02-03"});
 }
 
+// A file far larger than any project is refused as it stands, before it is read: it costs neither
+// memory nor time, and the load changes nothing, not even the load backup. The file is a sound
+// project grown past its check line to the limit or just past it, without writing (a sparse
+// file): only its size can refuse it.
+TEST_F(ProjectFile, FileLargerThanAnyProjectIsRefusedUnreadAndChangesNothing)
+{
+    QByteArrayList lines = Lines;
+    lines.append(kMarkerRow);
+    const QByteArray sound = SealProjectLines(lines);
+    const QString project = F.File(QStringLiteral("grown.slv"));
+    const QString backup = F.File(QStringLiteral("oldconfig.bak"));
+    struct Case {
+        const char *what;
+        qint64 size;
+        LoadOutcome outcome;
+    };
+    const Case cases[] = {
+        {"64 MiB, the limit", 64LL << 20, LoadOutcome::Loaded},
+        {"one byte past the limit", (64LL << 20) + 1, LoadOutcome::KeptPrevious},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
+        buildConfiguration();
+        const QByteArrayList before = F.AllRows();
+        QFile::remove(backup);
+        ASSERT_TRUE(writeFile(project, sound));
+        ASSERT_TRUE(QFile::resize(project, c.size));
+        F.Messages.Shown.clear();
+        Window.Caption = QStringLiteral("Solvane-PC : before");
+
+        EXPECT_EQ(F.Db().LoadProject(project, true, "1.01"), c.outcome);
+        if (c.outcome == LoadOutcome::Loaded) {
+            EXPECT_TRUE(markerRowLoaded());
+            continue;
+        }
+        EXPECT_EQ(F.AllRows(), before);
+        EXPECT_FALSE(QFileInfo::exists(backup));
+        EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+        EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC : before"));
+    }
+}
+
 TEST_F(ProjectFile, MissingDefaultConfigurationIsTriedOnce)
 {
     ASSERT_TRUE(QFile::remove(F.DefaultScript()));
