@@ -88,10 +88,12 @@ bool FireBEmbed::SaveProject(const QString &fileName)
 
     // The first save over an existing file keeps that file as ".sav"; an existing ".sav" stays.
     // Once begun, the copy must succeed: the save is about to replace the only other version.
+    // A symbolic link there is no backup of ours: the copy replaces the link, wherever it points.
     const QString backup = fileName + QStringLiteral(".sav");
+    const QFileInfo previousBackup(backup);
     bool madeBackup = false;
     QString why;
-    if (!QFileInfo::exists(backup)) {
+    if (previousBackup.isSymLink() || !previousBackup.exists()) {
         QFile previous(fileName);
         if (previous.open(QIODevice::ReadOnly)) {
             previous.close();
