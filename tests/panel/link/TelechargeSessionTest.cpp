@@ -289,6 +289,31 @@ TEST_F(SessionTest, FaultAtBlockStopsTheDownloadAndANewDownloadSucceeds)
     EXPECT_EQ(MemoryOf(panel, 0, image.size()), image);
 }
 
+// A panel that goes away in the middle of a download hangs the line up: that is no reply, not a
+// damaged one. The block is sent once more after the pause, as after silence, and the download
+// ends with "no reply".
+TEST_F(SessionTest, PanelThatGoesAwayMidDownloadGaveNoReplyAndTheBlockWasTriedAgain)
+{
+    SimOptions options;
+    options.Fault = {SimFault::HangUp, 0, 5, 0, 1};
+    const PanelSimulator &panel = Start(options);
+    ASSERT_TRUE(Session().Connect());
+    Session().SetVerbose(true);
+    View.History.clear();
+
+    EXPECT_EQ(Session().Download(ImageFile(MakeImage(1000))), ToInt(TransferResult::NoReply));
+    EXPECT_EQ(Pause.Waits, std::vector<int>{1000});
+    // WriteBlock (0x65) of block 5, at address 160 (0xA0): sent, then sent again.
+    const QString block5 = QStringLiteral("Tx->0xFF 0x65 0x00 0x00 0x00 0xA0 ");
+    EXPECT_EQ(std::count_if(View.History.cbegin(), View.History.cend(),
+                            [&](const QString &line) { return line.startsWith(block5); }),
+              2);
+    EXPECT_EQ(View.Lines.mid(View.Lines.size() - 3),
+              (QStringList{TexteMulti(202) + QStringLiteral("5"), TexteMulti(211) + TexteMulti(214), TexteMulti(204)}));
+    EXPECT_EQ(CountOf(panel.Requests(), 101), 6);
+    EXPECT_TRUE(Messages.Shown.isEmpty());
+}
+
 TEST_F(SessionTest, UploadReadsTheImageBack)
 {
     Start();
