@@ -4,13 +4,11 @@
 #include "EditorApplication.h"
 #include "FunctionAndCmsiEditors.h"
 #include "MainForm.h"
+#include "QtTranslation.h"
 #include "ScreenPlace.h"
 #include "SessionEnd.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStringList>
-#include <QTranslator>
 
 int main(int argc, char **argv)
 {
@@ -20,10 +18,7 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Solvane-PC"));
     app.setApplicationVersion(QStringLiteral(SOLVANE_VERSION));
     // The editor speaks French, Qt's own dialogs and buttons too.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    InstallFrenchQtTexts(app);
     DialogPrompts prompts;
     app.SetReporter(&prompts);
 

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 #include "NewConfiguration.h"
 #include "ProjectText.h"
+#include "RealBoxes.h"
 #include "RecentProject.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
@@ -137,7 +138,9 @@ TEST_F(FileCommands, OpenAndNewAskToSaveFirstAndCancelChangesNothing)
     Window().Ouvrir1Click();
     Ask.YesNoCancel.push_back(Prompts::Answer::Cancel);
     Window().Nouveau1Click();
-    EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")), QStringList({TexteMulti(22), TexteMulti(22)}));
+    // The user is replacing the configuration, not quitting: the question says so.
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")), QStringList({TexteMulti(64), TexteMulti(64)}));
+    EXPECT_FALSE(TexteMulti(64).contains(QStringLiteral("quitter")));
     EXPECT_EQ(TreeItems(), changed);
     EXPECT_FALSE(State().Saved);
     EXPECT_EQ(Window().ProjectPath(), Project);
@@ -195,6 +198,25 @@ TEST_F(FileCommands, FailedSaveKeepsEverythingAsItWas)
     EXPECT_EQ(Window().ProjectPath(), Project);
     EXPECT_FALSE(Ask.Texts(QStringLiteral("inform")).isEmpty()) << "the failure is shown";
     EXPECT_TRUE(Window().isEnabled());
+}
+
+// With the real boxes: a save that fails and the engine's error are shown with the warning icon,
+// the information box with the information icon.
+TEST_F(FileCommands, ErrorsTakeTheWarningIconAndInformationItsOwn)
+{
+    BuildConfiguration();
+    Form.reset();
+    RealBoxes real;
+    MainForm window(real, Data.Folder());
+    window.State().LoadConfiguration();
+    window.show();
+    real.SaveName = Data.File(QStringLiteral("gone/site.slv")); // a folder that is not there
+    EXPECT_FALSE(window.Enregistrersous1Click());
+    ASSERT_EQ(real.Seen.size(), 1);
+    EXPECT_TRUE(real.Seen[0].Text.contains(QStringLiteral("gone/site.slv"))) << real.Seen[0].Text.toStdString();
+    EXPECT_FALSE(window.State().Db().ExecuteSql("UPDATE no_such_table SET x = 1"));
+    window.Information1Click();
+    EXPECT_EQ(real.Icons(), (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Warning, QMessageBox::Information}));
 }
 
 TEST_F(FileCommands, SaveAsAddsTheExtensionWhenTheNameLacksIt)
@@ -273,7 +295,7 @@ TEST_F(FileCommands, CloseSequenceTable)
         Window().show();
         const bool closed = Window().close();
         EXPECT_EQ(closed, c.closed);
-        EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")).size(), c.unsaved ? 1 : 0);
+        EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")), c.unsaved ? QStringList{TexteMulti(22)} : QStringList());
         EXPECT_EQ(Ask.Texts(QStringLiteral("save")).size(), c.ran == Save::SaveAs ? 1 : 0);
         const bool written = QFileInfo(target).isFile();
         EXPECT_EQ(written, (c.ran == Save::Save && !c.saveFails) || (c.ran == Save::SaveAs && !c.saveAsName.isEmpty()));

@@ -2,10 +2,12 @@
 #include "MenuPrincipale.h"
 #include "NewConfiguration.h"
 #include "ProjectText.h"
+#include "RealBoxes.h"
 #include "RecentProject.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -174,6 +176,48 @@ TEST_F(StartTest, StartScreenChoicesTable)
             EXPECT_EQ(header.NomConfig, QStringLiteral("Musée"));
             EXPECT_EQ(header.NomInstallateur, QStringLiteral("Éric"));
         }
+    }
+}
+
+// The start screen's real windows, answered as a user does: the hourglass shows while the chosen
+// project loads, never over the file dialog nor over a box, and is gone at the end.
+TEST_F(StartTest, TheHourglassNeverCoversTheFileDialogOrABox)
+{
+    MakeProjects();
+    Form.reset();
+    struct Case {
+        const char *what;
+        QString chosen;
+        bool loads;
+    };
+    const Case cases[] = {{"a good project", Good, true}, {"a refused file", Refused, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RealBoxes real;
+        MainForm window(real, Data.Folder());
+        real.OnDialog = [&c](QDialog &dialog) {
+            if (auto *screen = qobject_cast<TMenuConfig *>(&dialog)) {
+                QTimer::singleShot(0, screen->BtnOpen, &QPushButton::click);
+            } else if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                files->selectFile(c.chosen);
+                QTimer::singleShot(0, files, [files] { static_cast<QDialog *>(files)->accept(); });
+            } else {
+                dialog.reject();
+            }
+        };
+        ASSERT_TRUE(window.Start({}));
+        EXPECT_EQ(window.ProjectPath(), c.loads ? c.chosen : QString());
+        QStringList met;
+        for (const RealBoxes::Met &m : real.Seen) {
+            met.append(m.Kind);
+            EXPECT_FALSE(m.Hourglass) << m.Kind.toStdString() << " " << m.Text.toStdString();
+        }
+        ASSERT_GE(met.size(), 2);
+        EXPECT_EQ(met.mid(0, 2), (QStringList{QStringLiteral("TMenuConfig"), QStringLiteral("QFileDialog")}));
+        EXPECT_EQ(met.contains(QStringLiteral("QMessageBox")), !c.loads);
+        if (!c.loads)
+            EXPECT_EQ(real.Seen.last().Text, TexteMulti(65));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 }
 

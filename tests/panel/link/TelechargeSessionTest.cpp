@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -209,6 +210,51 @@ TEST_F(SessionTest, UsbDeviceThatDoesNotIdentifyEndsTheSearch)
     EXPECT_FALSE(View.History.contains(QStringLiteral("Test Port série")));
     EXPECT_TRUE(Panels.front()->Requests().empty());
     EXPECT_EQ(Usb->Opens, Usb->Closes);
+}
+
+// A USB panel that answers every request at once, whose link takes paceUs for each exchange on a
+// clock of its own: the window's events must get through at least every 50 ms of the download,
+// whatever that pace, although nothing in the link ever waits.
+TEST_F(SessionTest, AFastLinkLetsTheWindowsEventsThroughAtLeastEvery50Ms)
+{
+    class ClockedPump : public MessagePump {
+    public:
+        explicit ClockedPump(const std::function<std::int64_t()> &now) : Now(now) {}
+        void PumpMessages() override { At.push_back(Now()); }
+        const std::function<std::int64_t()> &Now;
+        std::vector<std::int64_t> At;
+    };
+    constexpr int kBlocks = 1024;
+    const QString path = ImageFile(MakeImage(kBlocks * 32));
+    for (const int paceUs : {100, 1000, 7000, 25000, 29000}) {
+        SCOPED_TRACE(paceUs);
+        auto usb = std::make_shared<FakeUsbState>();
+        usb->DevicePresent = true;
+        usb->Answers.push_back(IdentifyReply("SOLVANE"));
+        for (int block = 0; block < kBlocks; ++block)
+            usb->Answers.push_back(PanelReply(101, {}));
+        usb->Answers.push_back(PanelReply(102, {}));
+        const std::function<std::int64_t()> now = [usb, paceUs] { return std::int64_t(usb->Reads) * paceUs / 1000; };
+        ClockedPump pump(now);
+        LinkSetup setup;
+        setup.Usb = MakeFakeUsbBus(usb);
+        TelechargeSession session(std::move(setup), View, Messages, Pause, &pump, now);
+        ASSERT_TRUE(session.Connect());
+        pump.At.clear();
+        const std::int64_t start = now();
+        ASSERT_EQ(session.Download(path), 0);
+        EXPECT_EQ(usb->Reads, kBlocks + 2);
+        std::vector<std::int64_t> times{start};
+        times.insert(times.end(), pump.At.begin(), pump.At.end());
+        times.push_back(now());
+        ASSERT_GT(times.back() - start, 50) << "the download lasts long enough to need a pump";
+        std::int64_t longest = 0;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            longest = std::max(longest, times[i] - times[i - 1]);
+        EXPECT_LE(longest, 50);
+        // Not after every frame: a fast link is not slowed by a pump per block.
+        EXPECT_LT(pump.At.size(), std::size_t(times.back() - start) / 10 + 1);
+    }
 }
 
 TEST_F(SessionTest, BlockCountIsWholeBlocksByEights)
