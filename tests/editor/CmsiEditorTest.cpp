@@ -4,7 +4,6 @@
 #include "ElementEditorFixture.h"
 #include "ElementEdit.h"
 #include "LogoCodec.h"
-#include "RealBoxes.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 #include "logic/LogoFile.h"
@@ -228,34 +227,21 @@ TEST_F(CmsiEditor, AccessCodesTakeOnlyTheLettersAToD)
     });
 }
 
-// With the real boxes: a refused access code is shown with the warning icon.
+// A refused access code is shown with the warning icon.
 TEST_F(CmsiEditor, RefusedCodeIsShownAsAWarning)
 {
-    Form.reset();
-    RealBoxes real;
-    MainForm window(real, Data.Folder());
-    RegisterFunctionAndCmsiEditors(window);
-    window.State().LoadConfiguration();
-    window.show();
-    real.OnDialog = [](QDialog &dialog) {
-        auto *editor = qobject_cast<TEditCMSI *>(&dialog);
-        if (!editor) {
-            dialog.reject();
-            return;
+    Ask.Clear();
+    Edit(QStringLiteral("code-refused"), [](TEditCMSI &d) {
+        d.EditNiv2->clear();
+        QTest::keyClicks(d.EditNiv2, QStringLiteral("abe"));
+        d.BtnAnnul->click();
+    });
+    ASSERT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList{TexteMulti(249)});
+    for (const ScriptedPrompts::Entry &entry : Ask.Log) {
+        if (entry.Kind == QLatin1String("inform")) {
+            EXPECT_EQ(entry.BoxIcon, Prompts::Icon::Warning);
         }
-        QTimer::singleShot(0, editor, [editor] {
-            editor->EditNiv2->clear();
-            QTest::keyClicks(editor->EditNiv2, QStringLiteral("abe"));
-            QTimer::singleShot(0, editor->BtnAnnul, &QPushButton::click);
-        });
-    };
-    TCMSI *cmsi = window.State().GetCmsi(1);
-    ASSERT_TRUE(cmsi);
-    window.OpenEditor(*cmsi);
-    ASSERT_EQ(real.Seen.size(), 2);
-    EXPECT_EQ(real.Seen[0].Kind, QStringLiteral("TEditCMSI"));
-    EXPECT_EQ(real.Seen[1].Text, TexteMulti(249));
-    EXPECT_EQ(real.Icons(), QList<QMessageBox::Icon>{QMessageBox::Warning});
+    }
 }
 
 TEST_F(CmsiEditor, ValidationWritesTheRowTheNodeAndTheTree)

@@ -4,7 +4,6 @@
 #include "EditorFixture.h"
 #include "NewConfiguration.h"
 #include "ProjectText.h"
-#include "RealBoxes.h"
 #include "RecentProject.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
@@ -200,23 +199,27 @@ TEST_F(FileCommands, FailedSaveKeepsEverythingAsItWas)
     EXPECT_TRUE(Window().isEnabled());
 }
 
-// With the real boxes: a save that fails and the engine's error are shown with the warning icon,
-// the information box with the information icon.
+// A save that fails and the engine's error are shown with the warning icon, the information box
+// with the information icon.
 TEST_F(FileCommands, ErrorsTakeTheWarningIconAndInformationItsOwn)
 {
     BuildConfiguration();
-    Form.reset();
-    RealBoxes real;
-    MainForm window(real, Data.Folder());
-    window.State().LoadConfiguration();
-    window.show();
-    real.SaveName = Data.File(QStringLiteral("gone/site.slv")); // a folder that is not there
-    EXPECT_FALSE(window.Enregistrersous1Click());
-    ASSERT_EQ(real.Seen.size(), 1);
-    EXPECT_TRUE(real.Seen[0].Text.contains(QStringLiteral("gone/site.slv"))) << real.Seen[0].Text.toStdString();
-    EXPECT_FALSE(window.State().Db().ExecuteSql("UPDATE no_such_table SET x = 1"));
-    window.Information1Click();
-    EXPECT_EQ(real.Icons(), (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Warning, QMessageBox::Information}));
+    State().LoadConfiguration();
+    Window().show();
+    Ask.Clear();
+    Ask.SaveNames.push_back(Data.File(QStringLiteral("gone/site.slv"))); // a folder that is not there
+    EXPECT_FALSE(Window().Enregistrersous1Click());
+    const QStringList shown = Ask.Texts(QStringLiteral("inform"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("gone/site.slv"))) << shown[0].toStdString();
+    EXPECT_FALSE(State().Db().ExecuteSql("UPDATE no_such_table SET x = 1"));
+    Window().Information1Click();
+    QList<Prompts::Icon> icons;
+    for (const ScriptedPrompts::Entry &entry : Ask.Log) {
+        if (entry.Kind == QLatin1String("inform"))
+            icons.append(entry.BoxIcon);
+    }
+    EXPECT_EQ(icons, (QList<Prompts::Icon>{Prompts::Icon::Warning, Prompts::Icon::Warning, Prompts::Icon::Information}));
 }
 
 TEST_F(FileCommands, SaveAsAddsTheExtensionWhenTheNameLacksIt)

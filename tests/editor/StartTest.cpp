@@ -2,12 +2,11 @@
 #include "MenuPrincipale.h"
 #include "NewConfiguration.h"
 #include "ProjectText.h"
-#include "RealBoxes.h"
 #include "RecentProject.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 
-#include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -184,7 +183,6 @@ TEST_F(StartTest, StartScreenChoicesTable)
 TEST_F(StartTest, TheHourglassNeverCoversTheFileDialogOrABox)
 {
     MakeProjects();
-    Form.reset();
     struct Case {
         const char *what;
         QString chosen;
@@ -193,30 +191,23 @@ TEST_F(StartTest, TheHourglassNeverCoversTheFileDialogOrABox)
     const Case cases[] = {{"a good project", Good, true}, {"a refused file", Refused, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        RealBoxes real;
-        MainForm window(real, Data.Folder());
-        real.OnDialog = [&c](QDialog &dialog) {
-            if (auto *screen = qobject_cast<TMenuConfig *>(&dialog)) {
-                QTimer::singleShot(0, screen->BtnOpen, &QPushButton::click);
-            } else if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
-                files->selectFile(c.chosen);
-                QTimer::singleShot(0, files, [files] { static_cast<QDialog *>(files)->accept(); });
-            } else {
-                dialog.reject();
-            }
-        };
-        ASSERT_TRUE(window.Start({}));
-        EXPECT_EQ(window.ProjectPath(), c.loads ? c.chosen : QString());
+        NewWindow();
+        Ask.Clear();
+        Ask.Dialogs.push_back(ScriptedPrompts::Click(QStringLiteral("BtnOpen")));
+        Ask.OpenNames.push_back(c.chosen);
+        ASSERT_TRUE(Window().Start({}));
+        EXPECT_EQ(Window().ProjectPath(), c.loads ? c.chosen : QString());
         QStringList met;
-        for (const RealBoxes::Met &m : real.Seen) {
-            met.append(m.Kind);
-            EXPECT_FALSE(m.Hourglass) << m.Kind.toStdString() << " " << m.Text.toStdString();
+        for (const ScriptedPrompts::Entry &entry : Ask.Log) {
+            met.append(entry.Kind);
+            EXPECT_FALSE(entry.Hourglass) << entry.Kind.toStdString() << " " << entry.Text.toStdString();
         }
-        ASSERT_GE(met.size(), 2);
-        EXPECT_EQ(met.mid(0, 2), (QStringList{QStringLiteral("TMenuConfig"), QStringLiteral("QFileDialog")}));
-        EXPECT_EQ(met.contains(QStringLiteral("QMessageBox")), !c.loads);
-        if (!c.loads)
-            EXPECT_EQ(real.Seen.last().Text, TexteMulti(65));
+        const QStringList expected = c.loads ? QStringList{QStringLiteral("modal"), QStringLiteral("open")}
+                                             : QStringList{QStringLiteral("modal"), QStringLiteral("open"), QStringLiteral("inform")};
+        EXPECT_EQ(met, expected);
+        if (!c.loads) {
+            EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList{TexteMulti(65)});
+        }
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 }

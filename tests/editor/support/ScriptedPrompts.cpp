@@ -5,9 +5,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -98,6 +100,16 @@ void chooseByKeys(QMenu &menu, QAction *wanted)
 
 } // namespace
 
+void ScriptedPrompts::NoteOpened(int entry, const QMessageBox *box)
+{
+    if (entry < 0 || entry >= Log.size())
+        return;
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    Log[entry].Hourglass = cursor && cursor->shape() == Qt::WaitCursor;
+    if (box)
+        Log[entry].BoxIcon = iconOf(*box);
+}
+
 void ScriptedPrompts::ClickBoxButton(const QString &text, int button)
 {
     const int at = Log.size() - 1;
@@ -106,8 +118,7 @@ void ScriptedPrompts::ClickBoxButton(const QString &text, int button)
             QMessageBox *box = openBox(text);
             if (!box)
                 return false;
-            if (at >= 0 && at < Log.size())
-                Log[at].BoxIcon = iconOf(*box);
+            NoteOpened(at, box);
             QAbstractButton *chosen = box->button(static_cast<QMessageBox::StandardButton>(button));
             if (!chosen) {
                 Unexpected.append(QStringLiteral("no such button in: ") + text);
@@ -125,11 +136,13 @@ void ScriptedPrompts::ClickBoxButton(const QString &text, int button)
 
 void ScriptedPrompts::AnswerFileDialog(const QString &name)
 {
+    const int at = Log.size() - 1;
     answerWhenOpen(
-        [this, name] {
+        [this, name, at] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return false;
+            NoteOpened(at);
             if (name.isEmpty()) {
                 QTest::keyClick(dialog, Qt::Key_Escape);
                 return true;
@@ -242,10 +255,12 @@ int ScriptedPrompts::RunModal(QDialog &dialog)
     if (!next(Dialogs, script))
         Unexpected.append(QStringLiteral("modal: ") + dialog.objectName());
     QPointer<QDialog> open(&dialog);
+    const int at = Log.size() - 1;
     answerWhenOpen(
-        [open, script] {
+        [this, open, script, at] {
             if (!open || QApplication::activeModalWidget() != open)
                 return false;
+            NoteOpened(at);
             const int result = script ? script(*open) : int(QDialog::Rejected);
             // A script that leaves its dialog open ends it with its result.
             if (open && open->isVisible())
@@ -266,10 +281,12 @@ QAction *ScriptedPrompts::RunMenu(QMenu &menu, const QPoint &globalPos)
     if (!next(Menus, script))
         Unexpected.append(QStringLiteral("menu: ") + menu.objectName());
     QPointer<QMenu> open(&menu);
+    const int at = Log.size() - 1;
     answerWhenOpen(
-        [open, script] {
+        [this, open, script, at] {
             if (!open || QApplication::activePopupWidget() != open)
                 return false;
+            NoteOpened(at);
             chooseByKeys(*open, script ? script(*open) : nullptr);
             return true;
         },

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 class TFormListe;
 
@@ -34,6 +35,7 @@ public:
         QString Kind; // inform, yesno, yesnocancel, open, save, print, modal, menu, document
         QString Text; // the message, the caption or the dialog's object name
         Icon BoxIcon = Icon::Information; // the icon of the box that was shown
+        bool Hourglass = false;            // the busy cursor was over the prompt when it opened
     };
 
     void Inform(QWidget *owner, const QString &title, const QString &text, Icon icon) override;
@@ -74,6 +76,8 @@ public:
     QStringList Unexpected;
 
 private:
+    // Notes, on the last entry of the log, what the user sees as the prompt opens.
+    void NoteOpened(int entry, const QMessageBox *box = nullptr);
     // Answers the message box with the text, once it is open, by clicking the button.
     void ClickBoxButton(const QString &text, int button);
     // Types the name into the file dialog that opens next and presses Enter, accepting the question
