@@ -7,13 +7,18 @@
 #include "QtTranslation.h"
 #include "ScreenPlace.h"
 #include "SessionEnd.h"
+#include "WorkingDatabase.h"
 
+#include <QFile>
 #include <QStringList>
 
 int main(int argc, char **argv)
 {
-    // A session that ends before the database is open is ended once it is (below).
-    SessionEnd::HoldSignals();
+    // The editor run by itself as the probe of its working database does nothing else.
+    if (IsProbeCall(argc, argv))
+        return RunDatabaseProbe(QFile::decodeName(argv[2]));
+    // A session that ends before the database is open ends the editor at once.
+    SessionEnd::EndAtOnceUntilMade();
     EditorApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Solvane-PC"));
     app.setApplicationVersion(QStringLiteral(SOLVANE_VERSION));
@@ -29,6 +34,12 @@ int main(int argc, char **argv)
                        Prompts::Icon::Critical);
         return 1;
     }
+
+    // Tried once where a hang or a crash of the engine cannot take the editor with it; a damaged
+    // database is replaced when the installer agrees.
+    const QString database = folder + QLatin1String(kDatabaseFileName);
+    if (!CheckWorkingDatabase(prompts, {folder, ProgramDatabase(app.applicationDirPath(), folder), SelfProbe(database)}))
+        return 1;
 
     MainForm window(prompts, folder);
     RegisterFunctionAndCmsiEditors(window);

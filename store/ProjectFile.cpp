@@ -194,7 +194,9 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         });
     };
     if (!ListUserTables(tables) || !readSchema()) {
-        Report(QStringLiteral("Version de Fichier incompatible"));
+        // A damaged database has said so: the file is not to blame.
+        if (LastTrouble == fb::Trouble::Other)
+            Report(QStringLiteral("Version de Fichier incompatible"));
         return refuse();
     }
 
