@@ -3,7 +3,6 @@
 # Usage: ./run.sh [SolvanePc|imagecheck|abaque] [arguments...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-"$top/scripts/setup.sh" "$top/build" -DSOLVANE_TESTS=OFF
 
 program=${1:-SolvanePc}
 [[ $# -gt 0 ]] && shift
@@ -11,6 +10,9 @@ case "$program" in
     SolvanePc|imagecheck|abaque) ;;
     *) echo "usage: ./run.sh [SolvanePc|imagecheck|abaque] [arguments...]" >&2; exit 2 ;;
 esac
+
+# The programs need only what builds and runs them; the test tools are ./test.sh's.
+"$top/scripts/setup.sh" "$top/build" -DSOLVANE_TESTS=OFF
 exe="$top/build/bin/$program"
 if [[ ! -x "$exe" ]]; then
     echo "$program is not built yet. Built programs in build/bin:" >&2

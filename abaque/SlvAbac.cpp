@@ -37,6 +37,18 @@ void SetLabelText(QLabel *label, const QString &text)
     label->adjustSize();
 }
 
+// A module's power stands in the margin left of its channels' boxes: its text goes on as many
+// lines as the margin needs, never into the boxes.
+constexpr int kPowerLeft = 4;
+constexpr int kChannelBoxLeft = 80;
+constexpr int kPowerWidth = kChannelBoxLeft - 2 * kPowerLeft;
+
+void SetWrappedText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->resize(kPowerWidth, label->heightForWidth(kPowerWidth));
+}
+
 // An edit with its caption just above it.
 QLineEdit *NewLabelledEdit(const QString &caption, QWidget *parent, int left, int top, bool readOnly)
 {
@@ -149,7 +161,7 @@ void TForm1::BuildModulePage(int module)
 
     for (int channel = 0; channel < ChannelCount; ++channel) {
         auto *box = new QGroupBox(QStringLiteral("Configuration Voie %1").arg(channel + 1), page);
-        box->setGeometry(80, 20 + 112 * channel, 457, 105);
+        box->setGeometry(kChannelBoxLeft, 20 + 112 * channel, 457, 105);
         ChannelControls &controls = Channels[module][channel];
 
         for (int mode = 0; mode < ModeCount; ++mode) {
@@ -177,7 +189,9 @@ void TForm1::BuildModulePage(int module)
         controls.Length25 = NewLabelledEdit(QStringLiteral("Longueur MAX 2,5mm²"), box, 300, 24, true);
         controls.Length15 = NewLabelledEdit(QStringLiteral("Longueur MAX 1,5mm²"), box, 300, 68, true);
     }
-    PowerLabels[module] = NewLabel(QStringLiteral("P = "), page, 4, 30);
+    PowerLabels[module] = NewLabel(QString(), page, kPowerLeft, 30);
+    PowerLabels[module]->setWordWrap(true);
+    SetWrappedText(PowerLabels[module], QStringLiteral("P = "));
 }
 
 void TForm1::BuildTopology()
@@ -278,7 +292,7 @@ void TForm1::ShowResults()
     const QLocale locale;
 
     for (int module = 0; module < ModuleCount; ++module)
-        SetLabelText(PowerLabels[module], QStringLiteral("Puissance = ") + ShortestText(state.ModulePower[module], locale));
+        SetWrappedText(PowerLabels[module], QStringLiteral("Puissance = ") + ShortestText(state.ModulePower[module], locale));
 
     WarnOnceOverSupplyLimit();
 

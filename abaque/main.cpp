@@ -1,4 +1,5 @@
 #include "MessageBoxWarning.h"
+#include "QtTranslation.h"
 #include "SlvAbac.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // Qt's buttons in French, as the window.
+    InstallFrenchQtTexts(application);
     try {
         abaque::MessageBoxWarning warnings;
         abaque::TForm1 Form1(warnings);

@@ -5,14 +5,17 @@
 //     Writes a full-size configuration, loads it, saves it, then runs the same statements through
 //     isql-fb in one transaction, and prints the three times and the ratio load / isql-fb.
 // project_load --memory
-//     Loads, each in a process of its own, three hostile files of 200 MB and the full-size
-//     configuration, and prints for each the peak memory the load added over the file's size.
+//     Loads, each in a process of its own, three hostile files just under the largest size a load
+//     reads, a file of 4 GiB (sparse: it takes no room on the disk) and the full-size
+//     configuration, and prints for each the time and the peak memory the load added over the
+//     file's size.
 #include "BenchData.h"
 #include "Classebd.h"
 #include "DataFolder.h"
 #include "DatabaseSettings.h"
 #include "FullSizeProject.h"
 #include "MessageSink.h"
+#include "ProjectReader.h"
 #include "ProjectText.h"
 
 #include <QCoreApplication>
@@ -158,27 +161,32 @@ int memory()
     const QString folder = work.path() + QLatin1Char('/');
     if (!PrepareDataFolder(folder) || !QDir().mkpath(folder + QStringLiteral("lock")))
         return 2;
-    constexpr qint64 kHostileSize = 200LL << 20;
+    // Just under the limit, so that the whole file is read and checked; past it a file is refused
+    // unread, as the 4 GiB one shows.
+    constexpr qint64 kHostileSize = kLargestProjectFile - (1LL << 20);
+    constexpr qint64 kOversize = 4LL << 30;
     const QByteArray sound = "INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (1, 2);\r\n";
     struct Case {
         const char *what;
         QString file;
     };
     const Case cases[] = {
-        {"200 MB of \";\" lines", folder + QStringLiteral("semicolons.slv")},
-        {"200 MB of sound rows, wrong check line", folder + QStringLiteral("rows.slv")},
-        {"200 MB without a \";\"", folder + QStringLiteral("endless.slv")},
+        {"63 MB of \";\" lines", folder + QStringLiteral("semicolons.slv")},
+        {"63 MB of sound rows, wrong check line", folder + QStringLiteral("rows.slv")},
+        {"63 MB without a \";\"", folder + QStringLiteral("endless.slv")},
+        {"4 GiB, sparse", folder + QStringLiteral("oversized.slv")},
         {"full-size configuration", folder + QStringLiteral("full.slv")},
     };
     if (!writeRepeated(cases[0].file, ";\r\n", kHostileSize, "|crc=0-0|\r\n") ||
         !writeRepeated(cases[1].file, sound, kHostileSize, "|crc=0-0|\r\n") ||
-        !writeRepeated(cases[2].file, "x", kHostileSize, QByteArray())) {
+        !writeRepeated(cases[2].file, "x", kHostileSize, QByteArray()) ||
+        !writeRepeated(cases[3].file, sound, 1 << 20, QByteArray()) || !QFile::resize(cases[3].file, kOversize)) {
         std::fprintf(stderr, "cannot write the hostile files\n");
         return 2;
     }
     const QByteArrayList lines =
         FullSizeProjectLines(ProjectStatementLines(ReadWholeFile(folder + QLatin1String(kDefaultScriptName))));
-    if (!WriteWholeFile(cases[3].file, SealProjectLines(lines))) {
+    if (!WriteWholeFile(cases[4].file, SealProjectLines(lines))) {
         std::fprintf(stderr, "cannot write the full-size configuration\n");
         return 2;
     }

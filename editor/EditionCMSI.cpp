@@ -88,7 +88,7 @@ TEditCMSI::TEditCMSI(TCMSI &cmsi, MainForm &window, const QString &label, const 
     CentreOnScreen(*this);
     // The stored codes pass the same letter check as typed ones.
     for (const int text : refusals)
-        Inform(TexteMulti(text));
+        Refuse(TexteMulti(text));
 }
 
 void TEditCMSI::BuildControls()
@@ -229,10 +229,10 @@ void TEditCMSI::ShowLogo()
     }
 }
 
-void TEditCMSI::Inform(const QString &text)
+void TEditCMSI::Refuse(const QString &text)
 {
     QWidget *owner = isVisible() ? static_cast<QWidget *>(this) : Window.isVisible() ? &Window : nullptr;
-    Window.Ask().Inform(owner, TexteMulti(0), text, Prompts::Icon::Information);
+    Window.Ask().Inform(owner, TexteMulti(0), text, Prompts::Icon::Warning);
 }
 
 void TEditCMSI::CodeChanged(int level, QLineEdit &edit, const QString &typed)
@@ -244,13 +244,13 @@ void TEditCMSI::CodeChanged(int level, QLineEdit &edit, const QString &typed)
         edit.setText(kept);
     }
     for (int i = 0; i < refusals; ++i)
-        Inform(TexteMulti(CmsiEditorLogic::RefusalText(level)));
+        Refuse(TexteMulti(CmsiEditorLogic::RefusalText(level)));
 }
 
 void TEditCMSI::BtnValidClick()
 {
     if (!Editor.CodesComplete()) {
-        Inform(TexteMulti(CmsiEditorLogic::kLengthText));
+        Refuse(TexteMulti(CmsiEditorLogic::kLengthText));
         return;
     }
     const CmsiChange change = Editor.Change();
@@ -283,12 +283,12 @@ void TEditCMSI::BtnImportlogoClick()
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Inform(QStringLiteral("Le fichier \"%1\" n'a pas pu être lu : %2").arg(path, file.errorString()));
+        Refuse(QStringLiteral("Le fichier \"%1\" n'a pas pu être lu : %2").arg(path, file.errorString()));
         return;
     }
     // A logo file is 126 bytes; whatever follows is not the logo's and is not read.
     if (!Editor.Import(file.read(LogoCodec::kFileBytes))) {
-        Inform(TexteMulti(CmsiEditorLogic::kBadLogoText));
+        Refuse(TexteMulti(CmsiEditorLogic::kBadLogoText));
         return;
     }
     ShowLogo();

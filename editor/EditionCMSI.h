@@ -67,7 +67,8 @@ private:
     // The logo buttons and the picture from what the logic holds.
     void ShowLogo();
     void CodeChanged(int level, QLineEdit &edit, const QString &typed);
-    void Inform(const QString &text);
+    // A refused entry (a code, a logo file), in a warning box.
+    void Refuse(const QString &text);
     void BtnValidClick();
     void BtnImprimClick();
     void BtnImportlogoClick();

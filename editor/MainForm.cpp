@@ -103,6 +103,38 @@ QLabel *pageLabel(QWidget *parent, const char *name, const QPoint &at)
     return label;
 }
 
+// The hourglass while a piece of work runs, and only then.
+class BusyWhile {
+public:
+    explicit BusyWhile(MainWindowOps &window) : Window(window) { Window.SetBusyCursor(true); }
+    ~BusyWhile() { Window.SetBusyCursor(false); }
+    BusyWhile(const BusyWhile &) = delete;
+    BusyWhile &operator=(const BusyWhile &) = delete;
+
+private:
+    MainWindowOps &Window;
+};
+
+// A box shows the normal pointer, even when it comes in the middle of work under the hourglass.
+class NormalPointer {
+public:
+    NormalPointer() : Lifted(QGuiApplication::overrideCursor() != nullptr)
+    {
+        if (Lifted)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalPointer()
+    {
+        if (Lifted)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    NormalPointer(const NormalPointer &) = delete;
+    NormalPointer &operator=(const NormalPointer &) = delete;
+
+private:
+    bool Lifted;
+};
+
 } // namespace
 
 // The equipment tree as a drop site of the drag controller.
@@ -414,18 +446,21 @@ int MainForm::StartChosenProject()
 
 bool MainForm::OpenAtStart(const QString &path, bool remember)
 {
-    if (IsLoaded(LoadProjectFile(path, false))) {
-        ShowSplash(TexteMulti(71));
-        if (remember)
-            SaveRecent(path);
+    bool loaded = false;
+    {
+        const BusyWhile busy(*this);
+        loaded = IsLoaded(LoadProjectFile(path, false));
+        if (loaded) {
+            ShowSplash(TexteMulti(71));
+            if (remember)
+                SaveRecent(path);
+        }
         Rebuild();
-        SetProject(path);
-        return true;
+        SetProject(loaded ? path : QString());
     }
-    ShowMessage(TexteMulti(65));
-    Rebuild();
-    SetProject(QString());
-    return false;
+    if (!loaded)
+        ShowMessage(TexteMulti(65));
+    return loaded;
 }
 
 LoadOutcome MainForm::LoadProjectFile(const QString &path, bool backupFirst)
@@ -476,12 +511,12 @@ void MainForm::ShowSplash(const QString &text)
 
 // File commands ---------------------------------------------------------------------------------
 
-bool MainForm::ConfirmDiscard()
+bool MainForm::ConfirmDiscard(int questionText)
 {
     if (!Form->Loaded || Form->Saved)
         return true;
     ++ModalCount;
-    switch (Questions.AskYesNoCancel(this, TexteMulti(0), TexteMulti(22))) {
+    switch (Questions.AskYesNoCancel(this, TexteMulti(0), TexteMulti(questionText))) {
     case Prompts::Answer::Yes:
         return Project.isEmpty() ? Enregistrersous1Click() : Enregistrer1Click();
     case Prompts::Answer::No:
@@ -494,7 +529,7 @@ bool MainForm::ConfirmDiscard()
 
 void MainForm::Nouveau1Click()
 {
-    if (!ConfirmDiscard())
+    if (!ConfirmDiscard(kReplaceQuestion))
         return;
     TNewConf dialog(this, false);
     if (Questions.RunModal(dialog) != TNewConf::Validated)
@@ -515,7 +550,7 @@ void MainForm::Ouvrir1Click()
     const QString path = Questions.OpenFileName(this, TexteMulti(3), kProjectFilter);
     if (path.isEmpty() || !path.endsWith(kProjectExtension))
         return;
-    if (!ConfirmDiscard())
+    if (!ConfirmDiscard(kReplaceQuestion))
         return;
     // The backup that the load writes first marks the configuration saved; a refusal that keeps it
     // must give it back its own state.
@@ -625,7 +660,7 @@ void MainForm::closeEvent(QCloseEvent *event)
     }
     // Closing never loses work: a refused or failed save keeps the window open. At the session's
     // end nobody is there to answer.
-    if (!Ending && !ConfirmDiscard()) {
+    if (!Ending && !ConfirmDiscard(kQuitQuestion)) {
         event->ignore();
         return;
     }
@@ -651,12 +686,15 @@ void MainForm::FormClose()
 void MainForm::ShowMessage(const QString &text)
 {
     ++ModalCount;
-    Questions.Inform(isVisible() ? this : nullptr, TexteMulti(0), text, Prompts::Icon::Information);
+    const NormalPointer pointer;
+    // What comes this way is a failure or a refusal: of the database, the model, a load or a save.
+    Questions.Inform(isVisible() ? this : nullptr, TexteMulti(0), text, Prompts::Icon::Warning);
 }
 
 bool MainForm::AskYesNo(const QString &question)
 {
     ++ModalCount;
+    const NormalPointer pointer;
     return Questions.AskYesNo(isVisible() ? this : nullptr, TexteMulti(0), question);
 }
 
@@ -664,6 +702,7 @@ void MainForm::UpdateSelection(NodeView *item)
 {
     AttachRootOffTree();
     TForm1 &s = *Form;
+    const bool wasSeveral = s.SelectedTreeNodes.size() > 1;
     for (int i = 0; i < s.SelectedTreeNodes.size();) {
         NodeView *entry = s.SelectedTreeNodes.at(i);
         if (ItemOf(entry)->isSelected()) {
@@ -681,8 +720,16 @@ void MainForm::UpdateSelection(NodeView *item)
     if (!item)
         return;
     multi = !s.SelectedTreeNodes.isEmpty();
-    if (s.SelectedTreeNodes.contains(item))
+    if (s.SelectedTreeNodes.contains(item)) {
+        // Back to this node alone after several: its page was shown as one of many (a module without
+        // its channels, a function without its link lists) and now shows whole.
+        if (wasSeveral && s.SelectedTreeNodes.size() == 1 && s.SelectionCopy.isEmpty()) {
+            TAdresse &node = static_cast<TreeItemView *>(item)->Node();
+            TAdresse::HidePanel(node);
+            TAdresse::ShowPanel(node, false);
+        }
         return;
+    }
     s.SelectedTreeNodes.append(item);
     TAdresse::ShowPanel(static_cast<TreeItemView *>(item)->Node(), multi);
 }
@@ -1214,7 +1261,11 @@ void MainForm::TreeMouseDown(Qt::MouseButton button, const QPoint &pos, bool dou
     PressPos = pos;
     TreeItemView *view = ViewAt(pos);
     s.MouseDownItem = view;
-    if (view && button == Qt::LeftButton && !s.DoubleClicked && !doubleClick) {
+    // Qt delivers the second press of a double click as the double click itself, and no press
+    // after it: that press alone is left unarmed, the next one starts a drag as any other.
+    if (doubleClick)
+        s.DoubleClicked = true;
+    if (view && button == Qt::LeftButton && !s.DoubleClicked) {
         s.DragOverItem = view;
         s.TreeMouseDown = true;
     }
@@ -1267,7 +1318,6 @@ void MainForm::TreeDoubleClick()
     TreeButtonsDown = false;
     if (TreeItemView *selected = SelectedView())
         TAdresse::Edit(selected->Node());
-    s.DoubleClicked = true;
 }
 
 void MainForm::TreeKeyDown(int key)

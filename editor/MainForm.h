@@ -206,8 +206,11 @@ private:
     void Rebuild();
     void SetProject(const QString &path);
     void SaveRecent(const QString &path);
-    // With unsaved changes: asks text 22; false when the command must not go on.
-    bool ConfirmDiscard();
+    // With unsaved changes: asks whether to save first (the question for quitting, or the one for
+    // replacing the configuration by another); false when the command must not go on.
+    static constexpr int kQuitQuestion = 22;
+    static constexpr int kReplaceQuestion = 64;
+    bool ConfirmDiscard(int questionText);
     bool SaveTo(const QString &path);
     void ShowSplash(const QString &text);
     void WriteNewConfigInfo(const QString &author, const QString &title);

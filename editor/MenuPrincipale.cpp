@@ -5,7 +5,6 @@
 #include "TexteMulti.h"
 #include "ScreenPlace.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,15 +29,6 @@ QPushButton *choice(QWidget *parent, const char *name, const QRect &place, const
     }
     return button;
 }
-
-// The hourglass for the length of a choice's work.
-class Hourglass {
-public:
-    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
 
 } // namespace
 
@@ -79,24 +69,14 @@ void TMenuConfig::BtnDernConfClick()
 {
     if (Recent.IsEmpty())
         return;
-    int result = 0;
-    {
-        const Hourglass busy;
-        repaint();
-        result = Window.StartRecentProject(Recent.File);
-    }
-    Close(result);
+    // The main window shows the hourglass while the project loads, and only then: not over the
+    // file dialog nor over a box.
+    Close(Window.StartRecentProject(Recent.File));
 }
 
 void TMenuConfig::BtnOpenClick()
 {
-    int result = 0;
-    {
-        const Hourglass busy;
-        repaint();
-        result = Window.StartChosenProject();
-    }
-    Close(result);
+    Close(Window.StartChosenProject());
 }
 
 void TMenuConfig::reject()

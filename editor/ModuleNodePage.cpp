@@ -71,8 +71,14 @@ void ModuleNodePage::ShowPanel(bool multi)
     Selected = true;
     if (Picture)
         Picture->SetSelected(true);
-    if (!multi)
+    if (!multi) {
         ShowChannels(true);
+        return;
+    }
+    // Among several selected nodes no module's channels are on the panels, not even those of the
+    // module selected first: a drop or a Delete there would act on a module that is not current.
+    for (int n = 1; n <= TRTX4::kChannelCount; ++n)
+        Page.Panel(n).Hide();
 }
 
 void ModuleNodePage::HidePanel()

@@ -148,11 +148,8 @@ void RackMemberPage::RefreshLabel()
 
 void RackMemberPage::PictureMouseDown(Qt::MouseButton button)
 {
-    if (!Movable())
-        return;
-    // The press that follows a double click does not arm a drag.
-    if (button == Qt::LeftButton)
-        DragArmed = !DoubleClicked;
+    // The press of a double click does not arm a drag.
+    DragArmed = button == Qt::LeftButton && !DoubleClicked && Movable();
     DoubleClicked = false;
 }
 
@@ -192,8 +189,10 @@ void RackMemberPage::PictureRightUp(const QPoint &globalPos)
 
 void RackMemberPage::PictureDoubleClick()
 {
+    // Qt delivers the second press of a double click as the double click itself and sends no press
+    // after it: that press alone is left unarmed, the next one starts a drag as any other.
     DoubleClicked = true;
-    DragArmed = false;
+    PictureMouseDown(Qt::LeftButton);
     TAdresse::Edit(Node);
 }
 

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -36,22 +35,29 @@ extern "C" void onSessionSignal(int)
     errno = saved;
 }
 
-void maskSignals(int how)
+void setAction(int signal, void (*handler)(int))
 {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kSignals)
-        sigaddset(&set, signal);
-    pthread_sigmask(how, &set, nullptr);
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+extern "C" void onSignalWhileStarting(int signal)
+{
+    // The standard action, for the signal is held while this runs: it ends the process as soon as
+    // this handler (or the engine's, which called it) returns.
+    setAction(signal, SIG_DFL);
+    ::raise(signal);
 }
 
 } // namespace
 
-void SessionEnd::HoldSignals()
+void SessionEnd::EndAtOnceUntilMade()
 {
-    // Threads started from now on (the engine's, the window system's) hold them back too, so the
-    // signal waits for this thread.
-    maskSignals(SIG_BLOCK);
+    for (int signal : kSignals)
+        setAction(signal, onSignalWhileStarting);
 }
 
 SessionEnd::SessionEnd(std::function<void()> onEnd, std::function<void()> onExit, QObject *parent)
@@ -64,7 +70,6 @@ SessionEnd::SessionEnd(std::function<void()> onEnd, std::function<void()> onExit
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         qWarning("SessionEnd: no pipe for the end of the session (errno %d)", errno);
-        maskSignals(SIG_UNBLOCK);
         return;
     }
     ReadEnd = ends[0];
@@ -72,14 +77,8 @@ SessionEnd::SessionEnd(std::function<void()> onEnd, std::function<void()> onExit
     Notifier = new QSocketNotifier(ReadEnd, QSocketNotifier::Read, this);
     connect(Notifier, &QSocketNotifier::activated, this, [this] { Read(); });
 
-    struct sigaction action {};
-    action.sa_handler = onSessionSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
     for (int signal : kSignals)
-        sigaction(signal, &action, nullptr);
-    // A signal that came while the editor started is delivered now.
-    maskSignals(SIG_UNBLOCK);
+        setAction(signal, onSessionSignal);
 }
 
 SessionEnd::~SessionEnd()
@@ -88,11 +87,8 @@ SessionEnd::~SessionEnd()
         living = nullptr;
     // The editor is ending: a later signal ends the process as it would any program, and no
     // handler writes to a closed pipe.
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
     for (int signal : kSignals)
-        sigaction(signal, &standard, nullptr);
+        setAction(signal, SIG_DFL);
     if (ReadEnd < 0)
         return;
     const int fd = writeEnd;

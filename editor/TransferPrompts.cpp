@@ -18,5 +18,5 @@ bool TransferPrompts::AcceptNonConformity()
 
 void TransferPrompts::ShowMessage(const QString &text)
 {
-    Questions.Inform(QApplication::activeWindow(), QApplication::applicationName(), text, Prompts::Icon::Information);
+    Questions.Inform(QApplication::activeWindow(), QApplication::applicationName(), text, Prompts::Icon::Warning);
 }

@@ -4,26 +4,26 @@
 #include "EditorApplication.h"
 #include "FunctionAndCmsiEditors.h"
 #include "MainForm.h"
+#include "QtTranslation.h"
 #include "ScreenPlace.h"
 #include "SessionEnd.h"
+#include "WorkingDatabase.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
+#include <QFile>
 #include <QStringList>
-#include <QTranslator>
 
 int main(int argc, char **argv)
 {
-    // A session that ends before the database is open is ended once it is (below).
-    SessionEnd::HoldSignals();
+    // The editor run by itself as the probe of its working database does nothing else.
+    if (IsProbeCall(argc, argv))
+        return RunDatabaseProbe(QFile::decodeName(argv[2]));
+    // A session that ends before the database is open ends the editor at once.
+    SessionEnd::EndAtOnceUntilMade();
     EditorApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Solvane-PC"));
     app.setApplicationVersion(QStringLiteral(SOLVANE_VERSION));
     // The editor speaks French, Qt's own dialogs and buttons too.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    InstallFrenchQtTexts(app);
     DialogPrompts prompts;
     app.SetReporter(&prompts);
 
@@ -34,6 +34,12 @@ int main(int argc, char **argv)
                        Prompts::Icon::Critical);
         return 1;
     }
+
+    // Tried once where a hang or a crash of the engine cannot take the editor with it; a damaged
+    // database is replaced when the installer agrees.
+    const QString database = folder + QLatin1String(kDatabaseFileName);
+    if (!CheckWorkingDatabase(prompts, {folder, ProgramDatabase(app.applicationDirPath(), folder), SelfProbe(database)}))
+        return 1;
 
     MainForm window(prompts, folder);
     RegisterFunctionAndCmsiEditors(window);

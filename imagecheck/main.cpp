@@ -1,3 +1,4 @@
+#include "QtTranslation.h"
 #include "mainForm.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The file dialog in French, as the window.
+    InstallFrenchQtTexts(app);
     imagecheck::TForm1 form;
     form.show();
     try {

@@ -8,8 +8,8 @@
 class NodeView;
 
 // What the model, the loader and the project files ask of the main window. The editor's window
-// implements it; tests record the calls. ShowMessage (from MessageSink) is a box with one OK
-// button; AskYesNo a warning box with Yes and No.
+// implements it; tests record the calls. ShowMessage (from MessageSink) is a warning box with
+// one OK button; AskYesNo a warning box with Yes and No.
 class MainWindowOps : public MessageSink {
 public:
     // Brings the selected items in step with the tree and shows or hides their pages.

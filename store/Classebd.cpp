@@ -17,7 +17,12 @@ FireBEmbed::FireBEmbed(MessageSink &messages, const QString &folder)
         db->Connect((ProgramFolder + QLatin1String(kDatabaseFileName)).toUtf8(), "SYSDBA",
                     DatabasePassword());
     } catch (const fb::Error &e) {
-        Report(e.Message());
+        LastTrouble = e.Kind();
+        // Whatever the engine's reason, the installer learns first that the editor has no database.
+        Report(e.Kind() == fb::Trouble::Other
+                   ? QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être ouverte.\n\n") +
+                         e.Message()
+                   : e.Message());
         return;
     }
     Db = std::move(db);
@@ -37,6 +42,12 @@ void FireBEmbed::Report(const QString &message)
     Messages.ShowMessage(message);
 }
 
+void FireBEmbed::Report(const fb::Error &error)
+{
+    LastTrouble = error.Kind();
+    Report(error.Message());
+}
+
 FireBEmbed::Batch::Batch(FireBEmbed &db)
     : Db(db)
 {
@@ -51,7 +62,7 @@ FireBEmbed::Batch::Batch(FireBEmbed &db)
         Db.Tr->Start();
     } catch (const fb::Error &e) {
         Db.BatchFailed = true;
-        Db.Report(e.Message());
+        Db.Report(e);
     }
 }
 
@@ -89,7 +100,7 @@ bool FireBEmbed::CommitOrRollback(bool commit)
         }
         Tr->Rollback();
     } catch (const fb::Error &e) {
-        Report(e.Message());
+        Report(e);
         try {
             Tr->Rollback();
         } catch (const fb::Error &) {

@@ -22,7 +22,9 @@ class ProjectWindow;
 
 namespace fb {
 class Database;
+class Error;
 class Transaction;
+enum class Trouble;
 }
 
 // The tables that hold one row per element, keyed by the element's IDAdresse.
@@ -190,6 +192,8 @@ private:
     template <typename Work> bool Run(Work &&work, bool startAndCommit = true);
     template <typename Work> void Read(Work &&work);
     void Report(const QString &message);
+    // Shows a database error as the installer reads it and keeps what it meant.
+    void Report(const fb::Error &error);
     bool CommitOrRollback(bool commit);
     void CommitOrUndo();
 
@@ -199,6 +203,7 @@ private:
     std::unique_ptr<fb::Database> Db;
     std::unique_ptr<fb::Transaction> Tr;
     bool IsConnected = false;
+    fb::Trouble LastTrouble{}; // what the latest error shown meant
     int BatchDepth = 0;
     bool BatchFailed = false;
 };

@@ -26,7 +26,7 @@ template <typename Work> bool FireBEmbed::Run(Work &&work, bool startAndCommit)
     } catch (const fb::Error &e) {
         if (BatchDepth > 0)
             BatchFailed = true;
-        Report(e.Message());
+        Report(e);
         return false;
     }
 }

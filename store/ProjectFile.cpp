@@ -88,10 +88,12 @@ bool FireBEmbed::SaveProject(const QString &fileName)
 
     // The first save over an existing file keeps that file as ".sav"; an existing ".sav" stays.
     // Once begun, the copy must succeed: the save is about to replace the only other version.
+    // A symbolic link there is no backup of ours: the copy replaces the link, wherever it points.
     const QString backup = fileName + QStringLiteral(".sav");
+    const QFileInfo previousBackup(backup);
     bool madeBackup = false;
     QString why;
-    if (!QFileInfo::exists(backup)) {
+    if (previousBackup.isSymLink() || !previousBackup.exists()) {
         QFile previous(fileName);
         if (previous.open(QIODevice::ReadOnly)) {
             previous.close();
@@ -151,10 +153,16 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
     if (info.exists() && !info.isFile())
         unreadable = QStringLiteral("« %1 » n'est pas un fichier ordinaire : il n'est pas lu.").arg(fileName);
     const bool opened = unreadable.isEmpty() && file.open(QIODevice::ReadOnly);
+    // Far larger than any project can be: such a file is refused as it stands, before a byte of
+    // it is read and before the load backup, so that it costs neither memory nor time and changes
+    // nothing. The size is that of the file opened, and no more than it is read if it grows.
+    const qint64 size = opened ? file.size() : 0;
+    if (size > kLargestProjectFile)
+        return LoadOutcome::KeptPrevious;
     QByteArray content;
     if (opened) {
         try {
-            content = file.readAll();
+            content = file.read(size);
         } catch (const std::bad_alloc &) {
             unreadable = QStringLiteral("Fichier trop volumineux : %1").arg(fileName);
         }
@@ -186,7 +194,9 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         });
     };
     if (!ListUserTables(tables) || !readSchema()) {
-        Report(QStringLiteral("Version de Fichier incompatible"));
+        // A damaged database has said so: the file is not to blame.
+        if (LastTrouble == fb::Trouble::Other)
+            Report(QStringLiteral("Version de Fichier incompatible"));
         return refuse();
     }
 

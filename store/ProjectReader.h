@@ -4,6 +4,10 @@
 
 #include <limits>
 
+// The largest project file a load reads: the largest real configuration saves to some 5 MB, so a
+// file past this is no project, and it is refused before it is read.
+inline constexpr qint64 kLargestProjectFile = 64LL << 20;
+
 // Reads the statement part and the check line of a project file held in memory, by the rules the
 // files have always been read with: CR LF counts as one line end; a statement runs up to and
 // including the next ';', and the character after that ';' is passed over unread; the first '|'

@@ -1,7 +1,15 @@
 #include "SafeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -11,24 +19,72 @@ void tell(QString *why, const QString &text)
         *why = text;
 }
 
-// Writes every byte and flushes; false at the first short write or a refused flush, which is
-// where a full disk or a size limit shows.
-bool writeAll(QFileDevice &file, const QByteArray &content, QString *why)
+// Writes every byte through the descriptor itself: Qt reports a short write, which is how a full
+// disk shows, without any reason, and only the system call's own error says which it was.
+bool writeAll(int fd, const QByteArray &content, QString *why)
 {
     qsizetype done = 0;
     while (done < content.size()) {
-        const qint64 written = file.write(content.constData() + done, content.size() - done);
-        if (written <= 0)
-            break;
-        done += written;
+        const ssize_t written = ::write(fd, content.constData() + done, static_cast<size_t>(content.size() - done));
+        if (written > 0) {
+            done += written;
+            continue;
+        }
+        const int error = written < 0 ? errno : 0;
+        if (error == EINTR)
+            continue;
+        tell(why, WriteFailureReason(error));
+        return false;
     }
-    if (done == content.size() && file.flush())
-        return true;
-    tell(why, file.errorString().isEmpty() ? QStringLiteral("écriture incomplète") : file.errorString());
-    return false;
+    return true;
+}
+
+// Writes a new file at `path` through a temporary file beside it, created readable by its owner
+// only and given `mode` before any byte goes in, then renamed over the path. A symbolic link at the
+// path is replaced itself, never followed.
+bool writeReplacingPath(const QString &path, const QByteArray &content, mode_t mode, QString *why)
+{
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
+        tell(why, file.errorString());
+        return false;
+    }
+    if (::fchmod(file.handle(), mode) != 0) {
+        tell(why, WriteFailureReason(errno));
+        return false;
+    }
+    if (!writeAll(file.handle(), content, why))
+        return false;
+    // Where the blocks are given out only at the sync, that is where the disk turns out full. A
+    // file system that cannot sync at all says EINVAL: the copy is written all the same.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
+        tell(why, WriteFailureReason(errno));
+        return false;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        tell(why, WriteFailureReason(errno));
+        return false;
+    }
+    file.setAutoRemove(false); // its name is the target's now
+    return true;
 }
 
 } // namespace
+
+QString WriteFailureReason(int error)
+{
+    // The messages these reasons end are French; the system's own text is only for the rare rest.
+    switch (error) {
+    case 0: return QStringLiteral("écriture incomplète");
+    case ENOSPC: return QStringLiteral("plus de place sur le disque");
+    case EDQUOT: return QStringLiteral("quota de disque dépassé");
+    case EFBIG: return QStringLiteral("fichier trop volumineux");
+    case EIO: return QStringLiteral("erreur d'entrée-sortie");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
 
 bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why)
 {
@@ -37,7 +93,7 @@ bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why
         tell(why, file.errorString());
         return false;
     }
-    if (!writeAll(file, content, why)) {
+    if (!writeAll(file.handle(), content, why)) {
         file.cancelWriting();
         return false;
     }
@@ -55,12 +111,17 @@ bool CopyWholeFile(const QString &from, const QString &to, QString *why)
         tell(why, source.errorString());
         return false;
     }
+    struct stat info {};
+    if (::fstat(source.handle(), &info) != 0) {
+        tell(why, WriteFailureReason(errno));
+        return false;
+    }
     const QByteArray content = source.readAll();
     if (source.error() != QFileDevice::NoError) {
         tell(why, source.errorString());
         return false;
     }
-    return WriteWholeFile(to, content, why);
+    return writeReplacingPath(to, content, info.st_mode & 0777, why);
 }
 
 bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why)
@@ -73,7 +134,7 @@ bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why)
         return false;
     }
     const qint64 before = file.size();
-    if (writeAll(file, bytes, why))
+    if (writeAll(file.handle(), bytes, why))
         return true;
     file.resize(before);
     return false;

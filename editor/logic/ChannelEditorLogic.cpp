@@ -513,15 +513,9 @@ QByteArray ChannelEditorLogic::Assignments() const
 
 int ChannelEditorLogic::DeviceRowCount() const
 {
-    const Written devices = Devices();
-    int factor = 1;
-    if (devices.TypeAdr == "gorn112")
-        factor = 8;
-    else if (devices.TypeAdr == "gorn212")
-        factor = 2;
-    else if (devices.TypeAdr == "gorn412")
-        factor = 4;
-    return std::clamp(devices.NbKveb * factor, 0, DeviceLabelList::kMaxDevices);
+    // The devices shown, whether or not their group is: a mode without devices keeps the rows and
+    // their labels, so that coming back to a mode with devices finds them again.
+    return std::clamp(ShownDevices(), 0, DeviceLabelList::kMaxDevices);
 }
 
 ChannelChange ChannelEditorLogic::Change() const

@@ -113,8 +113,8 @@ public:
     DeviceLabelList &DeviceLabels() { return Labels; }
     const DeviceLabelList &DeviceLabels() const { return Labels; }
 
-    // What validation writes: the voietrans columns, and the line devices that the stored count
-    // and device type stand for.
+    // What validation writes: the voietrans columns, and as many line devices as the count shows
+    // (whether or not its group is shown), at most 32.
     QByteArray Assignments() const;
     int DeviceRowCount() const;
     ChannelChange Change() const;

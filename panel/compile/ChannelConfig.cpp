@@ -7,6 +7,8 @@ namespace {
 constexpr int kFlagBit = 0x80;
 constexpr int kCommandReference = 0xC000;
 constexpr int kContactAuxReference = 0x2000; // 32 added to the high byte
+constexpr int kFirstCodedMode = 1;
+constexpr int kLastCodedMode = 28;
 
 int byMode(int voieMode, int rupture, int emission, int impulsionnel)
 {
@@ -88,6 +90,11 @@ bool fitsBelowFlag(long long value)
 
 } // namespace
 
+bool HasFunctionCode(int idMode)
+{
+    return idMode >= kFirstCodedMode && idMode <= kLastCodedMode;
+}
+
 int DeviceTypeCode(const QString &typeAdr)
 {
     const QString type = typeAdr.trimmed();
@@ -139,6 +146,16 @@ ChannelBlockResult MakeChannelBlock(const ChannelFacts &facts, bool timingBytes)
         return result;
     ChannelBlock &block = result.Block;
     const TInfoVoie &row = facts.Row;
+
+    // Function code 0 and reference 0 would leave a configured fire-safety channel inert in the
+    // panel, with nothing to tell the installer.
+    if (!HasFunctionCode(row.IdMode)) {
+        const QString name = facts.ModeName.trimmed();
+        result.Problem = QStringLiteral("mode %1").arg(row.IdMode) +
+                         (name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name)) +
+                         QStringLiteral(" inconnu de la centrale : la voie y resterait inactive");
+        return result;
+    }
 
     // Bit 7 of the device byte is the loop-back option: a count that reaches it would read as
     // another setting, one beyond a byte would wrap.

@@ -19,6 +19,8 @@ struct ChannelFacts {
     bool LoopBack = false;
     // From the voietrans row: IdMode, TypeAdr, EntreeNO, Temporisation, Duree, Filtrage, NbKveb.
     TInfoVoie Row;
+    // The mode's name from modedas, only for the message when the panel has no code for the mode.
+    QString ModeName;
     // From the links: the largest Duree of the linked UGA and UGA IGH functions (-1: none), the
     // fil de l'eau mark, the channel's own record number when it is shared (0: not shared) and
     // the record numbers of its first two links (0: none, or not a function of the image).
@@ -41,10 +43,15 @@ int DeviceTypeCode(const QString &typeAdr);
 // The line devices the module counts: multi-point devices count 8, 2 or 4 each.
 long long ScaledDeviceCount(const QString &typeAdr, int nbKveb);
 
+// The panel has a function code for modes 1 to 28 only; a channel in any other mode would do
+// nothing there.
+bool HasFunctionCode(int idMode);
+
 // Configuration code: the function code of the mode, + 32 for an input or command channel, + 64,
 // 128 or 192 for filter 1, 2 or 3.
 int GetConfigByte(int idMode, int voieMode, int direction, bool entreeNO, int deviceType, bool hasDevices, int filter);
 
 // The whole block. Channel 5 has no temporisation and duration bytes (timingBytes false). A
-// channel whose direction is not configured gives the all-zero block.
+// channel whose direction is not configured gives the all-zero block. A mode without a function
+// code, or a value beyond its byte, gives a Problem instead.
 ChannelBlockResult MakeChannelBlock(const ChannelFacts &facts, bool timingBytes);

@@ -6,6 +6,10 @@
 #include "Classvoietrans.h"
 #include "Classzone.h"
 #include "CompileError.h"
+#include "Cp1252.h"
+#include "VoieKindRule.h"
+
+#include <array>
 
 namespace {
 
@@ -99,6 +103,20 @@ const CompileRows::Channel &CompileRows::Voie(const TVoieTrans &channel)
         missing(channel);
     read.DeviceLabels = Db.ReadChildLabels(channel.GetId());
     return Channels.emplace(channel.GetId(), std::move(read)).first->second;
+}
+
+QString CompileRows::ModeName(const TVoieTrans &channel, int idMode)
+{
+    // The channel's direction is the Type of its mode, so the mode is among those of that Type.
+    std::array<TmodeDas, kModesDasSize> modes;
+    Db.SelectModesDas(VoieKindRule::WordOf(channel.GetDirection()), modes, false);
+    for (const TmodeDas &mode : modes) {
+        if (mode.IDModeDas == 0)
+            break;
+        if (mode.IDModeDas == idMode)
+            return fromCp1252(mode.ModeName);
+    }
+    return {};
 }
 
 const TInfoZone &CompileRows::Zone(const TZone &zone)

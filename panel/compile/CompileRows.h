@@ -38,6 +38,8 @@ public:
         QByteArrayList DeviceLabels; // in device-address order
     };
     const Channel &Voie(const TVoieTrans &channel);
+    // The name of the channel's stored mode (modedas.NomMode), empty when modedas has no such row.
+    QString ModeName(const TVoieTrans &channel, int idMode);
 
     // The zones' rows are read for a whole ECS at once: 512 zones would otherwise take 512 reads.
     const TInfoZone &Zone(const TZone &zone);

@@ -51,6 +51,35 @@ std::size_t reportedChannels(const TFonction &function)
     }));
 }
 
+// The blocking group, the delay and the duration of a function or UGA take one byte each of its
+// record. The editors keep the group to 0..255 and delays and durations to 0..120 steps of 10 s;
+// only a damaged or altered project holds more, which the byte would wrap (a UGA delay of 286
+// would reach the panel as a conform 30). Up to 120 steps, a UGA's duration plus 6 also stays
+// below the flag bit of the siren's duration byte.
+constexpr int kMaxGroup = 255;
+constexpr int kMaxSteps = 120;
+
+void checkSettings(const TAdresse &node, const TInfoFonct &row)
+{
+    struct Setting {
+        QString Name;
+        int Value;
+        int Maximum;
+    };
+    const Setting settings[] = {
+        {QStringLiteral("groupe de blocage"), row.NumInterdiction, kMaxGroup},
+        {QStringLiteral("temporisation"), row.Temporisation, kMaxSteps},
+        {QStringLiteral("durée"), row.Duree, kMaxSteps},
+    };
+    for (const Setting &setting : settings) {
+        if (setting.Value < 0 || setting.Value > setting.Maximum)
+            throw CompileError(ElementName(node) + QStringLiteral(" : %1 hors limites (%2 ; de 0 à %3)")
+                                                      .arg(setting.Name)
+                                                      .arg(setting.Value)
+                                                      .arg(setting.Maximum));
+    }
+}
+
 } // namespace
 
 ImageBuild::ImageBuild(TCMSI &cmsi, CompileView *view)
@@ -160,6 +189,7 @@ ImageBuild::PartOffset ImageBuild::WriteDasList(const TAdresse &node)
 void ImageBuild::AddFonction(TAdresse &node, QStringList &lines)
 {
     const TInfoFonct &row = Rows.Fonction(node);
+    checkSettings(node, row);
     const bool uga = node.GetType() == NodeType::UGA;
     PendingFonction pending;
     FonctionRecord &record = pending.Record;
@@ -237,6 +267,8 @@ ChannelFacts ImageBuild::FactsOf(const TVoieTrans &channel, const TInfoVoie &row
         const auto *function = nodeAs<TFonction>(links.front());
         facts.FilDeLEau = function && function->GetKind() == TFonction::kMaskKind && Rows.Fonction(*function).FDO != 0;
     }
+    if (!HasFunctionCode(row.IdMode))
+        facts.ModeName = Rows.ModeName(channel, row.IdMode);
     facts.SharedRecord = Lists.SharedRecordOf(&channel);
     for (std::size_t i = 0; i < facts.LinkRecords.size() && i < links.size(); ++i)
         facts.LinkRecords[i] = Lists.FonctionRecordOf(links[i]);

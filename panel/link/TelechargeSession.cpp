@@ -55,12 +55,13 @@ LinkSetup LinkSetup::FromSettings()
 }
 
 TelechargeSession::TelechargeSession(LinkSetup setup, TransferView &view, MessageSink &messages,
-                                     TransferPause &pause, MessagePump *pump)
+                                     TransferPause &pause, MessagePump *pump, PacedPump::Clock clock)
     : Setup(std::move(setup))
     , View(view)
     , Serial(QString(), QStringLiteral("19200"), QStringLiteral("8"), QStringLiteral("n"), QStringLiteral("1"))
     , Usb(std::move(Setup.Usb), Setup.UsbVendorId, Setup.UsbProductId)
     , Exchange(view, messages, pause)
+    , Pacer(pump, std::move(clock))
 {
     Serial.SetMessagePump(pump);
     UseLink(false);
@@ -217,6 +218,7 @@ int TelechargeSession::Download(const QString &imagePath)
     std::uint16_t crc = 0xFFFF;
     ReplyBuffer reply{};
     for (int i = 0; i < blocks; ++i) {
+        Pacer.Turn();
         View.SetTransferProgress(i, blocks + 1);
         const qsizetype offset = static_cast<qsizetype>(i) * kBlockSize;
         std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(TrameFunction::WriteBlock)};
@@ -232,6 +234,7 @@ int TelechargeSession::Download(const QString &imagePath)
             return ToInt(result);
         }
     }
+    Pacer.Turn();
     const std::uint8_t end[] = {static_cast<std::uint8_t>(TrameFunction::EndWrite), static_cast<std::uint8_t>(crc >> 8),
                                 static_cast<std::uint8_t>(crc & 0xFFu)};
     const TransferResult result = Exchange.Transaction(end, reply);
@@ -273,6 +276,7 @@ int TelechargeSession::Upload(const QString &targetPath)
     const int blocks = BlockCount(size);
     View.SetTransferProgress(0, blocks);
     for (int i = 0; i < blocks; ++i) {
+        Pacer.Turn();
         View.SetTransferProgress(i, blocks);
         const qint64 offset = qint64(i) * kBlockSize;
         std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(TrameFunction::ReadMemory)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinkWaits.h"
 #include "PanelExchange.h"
 #include "TUSB.h"
 #include "com232.h"
@@ -9,8 +10,6 @@
 
 #include <functional>
 #include <memory>
-
-class MessagePump;
 
 // Where the panel is looked for: the USB buses, then the serial ports in order.
 struct LinkSetup {
@@ -42,8 +41,10 @@ public:
     static constexpr int kNotWritten = -3; // the read-back could not be written to its file
     static constexpr std::uint8_t kPadding = 0xFF; // past the image's end, as erased flash
 
+    // The pump keeps the window running: the serial link pumps while it waits for a reply, and the
+    // transfers between their blocks at the pace of PacedPump, on the given clock.
     TelechargeSession(LinkSetup setup, TransferView &view, MessageSink &messages, TransferPause &pause,
-                      MessagePump *pump);
+                      MessagePump *pump, PacedPump::Clock clock = {});
 
     bool Connect();
     bool ConnectAndIdentify();
@@ -71,6 +72,7 @@ private:
     com232 Serial;
     TUSB Usb;
     PanelExchange Exchange;
+    PacedPump Pacer;
     bool UseUsb = false;
     PanelIdentity Panel;
 };

@@ -182,14 +182,17 @@ void com232::Close()
     Fd.Reset();
 }
 
-void com232::DiscardInput()
+int com232::DiscardInput()
 {
     // Read rather than flushed, so that the time of the last byte is known. A bounded read, so a
     // peer that never stops cannot hold us here.
     std::array<std::uint8_t, 256> sink{};
-    for (int round = 0; round < 16; ++round)
-        if (ReadAvailable(sink.data(), static_cast<int>(sink.size())) <= 0)
-            break;
+    for (int round = 0; round < 16; ++round) {
+        const int n = ReadAvailable(sink.data(), static_cast<int>(sink.size()));
+        if (n <= 0)
+            return n;
+    }
+    return 0;
 }
 
 void com232::AwaitLineSilence()
@@ -198,7 +201,9 @@ void com232::AwaitLineSilence()
     // into it. A line that never falls quiet holds the request back kSilenceMs at most.
     const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kSilenceMs);
     for (;;) {
-        DiscardInput();
+        // A line that hung up never falls quiet: it reports itself readable at once.
+        if (DiscardInput() == kHungUp)
+            return;
         const Clock::time_point quietAt = std::min(LastByteAt + FrameSilence, giveUp);
         const Clock::time_point now = Clock::now();
         if (now >= quietAt)
@@ -249,11 +254,27 @@ bool com232::WaitReadable(std::chrono::microseconds wait) const
 
 int com232::ReadAvailable(std::uint8_t *buffer, int size)
 {
-    const ssize_t n = ::read(Fd.Get(), buffer, static_cast<size_t>(size));
-    if (n <= 0)
-        return 0;
-    LastByteAt = Clock::now();
-    return static_cast<int>(n);
+    for (;;) {
+        const ssize_t n = ::read(Fd.Get(), buffer, static_cast<size_t>(size));
+        if (n > 0) {
+            LastByteAt = Clock::now();
+            return static_cast<int>(n);
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // Nothing waiting reads as 0 bytes (the port has neither a minimum nor a time) or as
+        // EAGAIN; a line that hung up reads as 0 bytes too, and only poll tells them apart. Any
+        // other error (EIO once the other end has gone) is a line that hung up as well.
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return kHungUp;
+        return HungUp() ? kHungUp : 0;
+    }
+}
+
+bool com232::HungUp() const
+{
+    pollfd probe {Fd.Get(), POLLIN, 0};
+    return ::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 TransferResult com232::Receive()
@@ -271,8 +292,7 @@ TransferResult com232::Receive()
         if (WaitReadable(Pump ? std::min<std::chrono::microseconds>(left, std::chrono::milliseconds(10)) : left))
             break;
         // A device that went away reports hang-up at once: that is silence too.
-        pollfd probe {Fd.Get(), POLLIN, 0};
-        if (::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        if (HungUp())
             return TransferResult::NoReply;
         if (Pump)
             Pump->PumpMessages();
@@ -283,6 +303,10 @@ TransferResult com232::Receive()
     int count = 0;
     for (bool more = true; more;) {
         const int n = ReadAvailable(bytes.data() + count, static_cast<int>(bytes.size()) - count);
+        // The panel went away: whatever it had begun to send is no reply, and the exchange tries
+        // again after the usual pause as after silence.
+        if (n == kHungUp)
+            return TransferResult::NoReply;
         count += n;
         if (count > Trame::kMaxBytes)
             return TransferResult::Overflow;

@@ -66,11 +66,18 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // What ReadAvailable and DiscardInput give for a line that hung up (the panel went away).
+    static constexpr int kHungUp = -1;
+
     bool Configure();
-    void DiscardInput();
+    // Reads and drops what is waiting; 0, or kHungUp.
+    int DiscardInput();
     void AwaitLineSilence();
     bool WaitReadable(std::chrono::microseconds wait) const;
-    // Reads what is waiting, without blocking; notes when the last byte came.
+    // Whether the line hung up: the device went away, or the far end of a pseudo-terminal closed.
+    bool HungUp() const;
+    // Reads what is waiting, without blocking; notes when the last byte came. 0 when nothing
+    // waits, kHungUp when the line hung up.
     int ReadAvailable(std::uint8_t *buffer, int size);
 
     QString PortName;

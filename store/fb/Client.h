@@ -10,6 +10,7 @@ namespace fb::detail {
 
 Firebird::IMaster *Master();
 QString FormatStatus(const Firebird::IStatus *status);
+std::vector<long> StatusCodes(const Firebird::IStatus *status);
 
 // One status object for the calls of one operation; the engine throws through it.
 class Status {
@@ -30,7 +31,7 @@ template <typename Call> auto Guard(Call &&call)
     try {
         return call();
     } catch (const Firebird::FbException &e) {
-        throw Error(FormatStatus(e.getStatus()));
+        throw Error(FormatStatus(e.getStatus()), StatusCodes(e.getStatus()));
     }
 }
 

@@ -3,17 +3,34 @@
 #include <QString>
 
 #include <stdexcept>
+#include <vector>
 
 namespace fb {
 
-// A database error with the engine's full message (every line of its status vector).
+// What an error of the engine means for the installer, beyond the engine's own words.
+enum class Trouble {
+    Other,   // a statement, a setting, a missing file: the engine's words say it
+    Damaged, // the database file is damaged, or is no database at all
+    InUse,   // another program (another SolvanePc) holds the database
+};
+
+// A database error: this layer's own, or the engine's with the error codes of its status vector,
+// which tell what it means. For a damaged database or one in use the message says first, in
+// French, what happened, then the engine's full text (every line of its status vector) below it.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString &message);
+    explicit Error(const QString &engineText, const std::vector<long> &codes = {});
     QString Message() const { return Text; }
+    QString EngineText() const { return Engine; }
+    Trouble Kind() const { return Meaning; }
 
 private:
+    QString Engine;
+    Trouble Meaning;
     QString Text;
 };
+
+// What happened, in French, for a damaged database or one in use; empty for the others.
+QString TroubleHeadline(Trouble trouble);
 
 } // namespace fb

@@ -102,6 +102,30 @@ TEST_F(CalculatorWindow, LiesWholeOnTheScreen)
     Form->grab().save(QStringLiteral("pictures/abaque.png"));
 }
 
+// The module's power stands whole in the margin left of its channels' boxes, on as many lines as it
+// needs, from the start and with a power of several digits and decimals.
+TEST_F(CalculatorWindow, ModulePowerStaysLeftOfTheChannelBoxes)
+{
+    const auto expectInMargin = [this](const char *what) {
+        SCOPED_TRACE(what);
+        const QLabel *label = Form->PowerLabel(0);
+        ASSERT_TRUE(label->text().startsWith("Puissance = "));
+        const QRect box = Form->PowerEdit(0, 0)->parentWidget()->geometry();
+        EXPECT_LT(label->geometry().right(), box.left());
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap,
+                                                               label->text());
+        EXPECT_LE(needed.width(), label->width());
+        EXPECT_LE(needed.height(), label->height());
+    };
+    expectInMargin("at start");
+    Type(0, 0, "12,5");
+    Type(0, 1, "19,75");
+    Type(0, 2, "18,25");
+    expectInMargin("with decimals");
+    QDir().mkpath(QStringLiteral("pictures"));
+    Form->grab().save(QStringLiteral("pictures/abaque_module_power.png"));
+}
+
 TEST_F(CalculatorWindow, StartsWithNothingLoadedAtTheSupplyVoltage)
 {
     EXPECT_EQ(Form->windowTitle(), "Abaque PUZO V1.1");

@@ -133,6 +133,35 @@ TEST_F(BusPageTest, SelectedModuleIsFramedInRedWithItsFiveChannelsAndGreenAfter)
 
 namespace {
 
+TEST_F(BusPageTest, SeveralModulesSelectedShowNoChannelPanel)
+{
+    TRTX4 &first = *Bus(1).GetModule(1);
+    TRTX4 &second = AddModule(1);
+    TVoieTrans &cp = Channel(first, 1, VoieDirection::Entree, VoieKind::CP);
+    TFonction &command = Function(Rack(2), 1, 0);
+    Select(first);
+    ASSERT_TRUE(Panel(1).isVisible());
+    SelectAlso(second);
+    EXPECT_EQ(FrameColour(*ModulePictureOf(first)), kRed);
+    EXPECT_EQ(FrameColour(*ModulePictureOf(second)), kRed);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_FALSE(Panel(n).isVisible()) << n;
+        EXPECT_EQ(Panel(n).Channel(), nullptr) << n;
+    }
+    SavePicture(Window(), QStringLiteral("bus-page-two-modules-selected"));
+
+    // Nothing dropped where the first module's panel was is linked to its channel.
+    const int before = AllRows();
+    DragFromTree(command, Panel(1).Picture(), QPoint(40, 25));
+    EXPECT_EQ(AllRows(), before);
+    EXPECT_TRUE(cp.GetLinks().empty());
+
+    // One module selected again shows its panels.
+    Select(second);
+    EXPECT_TRUE(Panel(1).isVisible());
+    EXPECT_EQ(Panel(1).Picture().Node(), second.GetChannel(1));
+}
+
 TEST_F(BusPageTest, SelectingAChannelShowsItsModuleAndTheBusPageComesBackInFront)
 {
     TRTX4 &second = AddModule(1);
@@ -281,7 +310,7 @@ TEST_F(BusPageTest, ChannelPictureDoubleClickOpensTheEditorAndShowsWhatItLeft)
     ChannelPicture &picture = Panel(2).Picture();
     EXPECT_EQ(picture.Caption(), TexteMulti(130));
     const QString before = picture.toolTip();
-    QTest::mouseDClick(&picture, Qt::LeftButton, {}, QPoint(40, 25));
+    DoubleClick(&picture, QPoint(40, 25));
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(picture.Caption(), TexteMulti(131) + QLatin1Char(' ') + TexteMulti(122));
     // The picture's tip follows the label.

@@ -619,6 +619,51 @@ TEST_F(ChannelEditor, DeviceRowsFollowTheCountAndTheLabelsTyped)
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
+TEST_F(ChannelEditor, AChangeOfModeKeepsTheDevicesShownAndTheirLabels)
+{
+    // Each channel's devices with labels of their own, then a mode that has no device group.
+    struct Case {
+        const char *what;
+        StoredRow stored;
+        int devices;
+        bool system; // the system box ticked first
+        const char *mode;
+        const char *shows;
+    };
+    const Case cases[] = {
+        {"DAS with three KVEB to sounder", {1, "kveb", 3, 0, 0, 0, "impulsionnel"}, 3, false, "Sirène", "3"},
+        {"GORN 212 x 10 to KVEB supply fault", {11, "gorn212", 10}, 20, true, "Défaut alimentation KVEB", "20"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Store(2, c.stored);
+        TVoieTrans &channel = Channel(2);
+        const QByteArray id = Id(channel);
+        Sql("DELETE FROM adresse WHERE IdType = 10 AND Parent = " + id);
+        QByteArrayList labelled;
+        for (int n = 1; n <= c.devices; ++n) {
+            ASSERT_GE(State().Db().InsertKVEB(n, channel.GetId(), "Poste " + QByteArray::number(n)), 0);
+            labelled.append(QByteArray::number(n) + "|Poste " + QByteArray::number(n));
+        }
+        ASSERT_EQ(Devices(channel), labelled);
+
+        TFormEditVoie d(&Window(), channel, Window());
+        d.show();
+        ASSERT_EQ(d.LabelNbkveb->text(), QString::number(c.devices));
+        if (c.system)
+            Click(d.CheckSysteme);
+        Choose(d.BoxMode, QString::fromUtf8(c.mode));
+        ASSERT_EQ(d.BoxMode->currentText(), QString::fromUtf8(c.mode));
+        EXPECT_TRUE(d.GroupNbKveb->isHidden());
+        EXPECT_EQ(d.LabelNbkveb->text(), QString::fromLatin1(c.shows));
+        Click(d.BtnValid);
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(Devices(Channel(2)), labelled) << "no device row and no label lost, without a question";
+        EXPECT_TRUE(Ask.Texts(QStringLiteral("yesno")).isEmpty());
+        EXPECT_EQ(TreeDatabaseDifference(), QString());
+    }
+}
+
 TEST_F(ChannelEditor, LabelsEditorGeometryFollowsTheDeviceCount)
 {
     struct Case {

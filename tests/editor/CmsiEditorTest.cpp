@@ -227,6 +227,23 @@ TEST_F(CmsiEditor, AccessCodesTakeOnlyTheLettersAToD)
     });
 }
 
+// A refused access code is shown with the warning icon.
+TEST_F(CmsiEditor, RefusedCodeIsShownAsAWarning)
+{
+    Ask.Clear();
+    Edit(QStringLiteral("code-refused"), [](TEditCMSI &d) {
+        d.EditNiv2->clear();
+        QTest::keyClicks(d.EditNiv2, QStringLiteral("abe"));
+        d.BtnAnnul->click();
+    });
+    ASSERT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList{TexteMulti(249)});
+    for (const ScriptedPrompts::Entry &entry : Ask.Log) {
+        if (entry.Kind == QLatin1String("inform")) {
+            EXPECT_EQ(entry.BoxIcon, Prompts::Icon::Warning);
+        }
+    }
+}
+
 TEST_F(CmsiEditor, ValidationWritesTheRowTheNodeAndTheTree)
 {
     const int result = Edit(QStringLiteral("validated"), [](TEditCMSI &d) {

@@ -137,7 +137,9 @@ TEST_F(FileCommands, OpenAndNewAskToSaveFirstAndCancelChangesNothing)
     Window().Ouvrir1Click();
     Ask.YesNoCancel.push_back(Prompts::Answer::Cancel);
     Window().Nouveau1Click();
-    EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")), QStringList({TexteMulti(22), TexteMulti(22)}));
+    // The user is replacing the configuration, not quitting: the question says so.
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")), QStringList({TexteMulti(64), TexteMulti(64)}));
+    EXPECT_FALSE(TexteMulti(64).contains(QStringLiteral("quitter")));
     EXPECT_EQ(TreeItems(), changed);
     EXPECT_FALSE(State().Saved);
     EXPECT_EQ(Window().ProjectPath(), Project);
@@ -195,6 +197,29 @@ TEST_F(FileCommands, FailedSaveKeepsEverythingAsItWas)
     EXPECT_EQ(Window().ProjectPath(), Project);
     EXPECT_FALSE(Ask.Texts(QStringLiteral("inform")).isEmpty()) << "the failure is shown";
     EXPECT_TRUE(Window().isEnabled());
+}
+
+// A save that fails and the engine's error are shown with the warning icon, the information box
+// with the information icon.
+TEST_F(FileCommands, ErrorsTakeTheWarningIconAndInformationItsOwn)
+{
+    BuildConfiguration();
+    State().LoadConfiguration();
+    Window().show();
+    Ask.Clear();
+    Ask.SaveNames.push_back(Data.File(QStringLiteral("gone/site.slv"))); // a folder that is not there
+    EXPECT_FALSE(Window().Enregistrersous1Click());
+    const QStringList shown = Ask.Texts(QStringLiteral("inform"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("gone/site.slv"))) << shown[0].toStdString();
+    EXPECT_FALSE(State().Db().ExecuteSql("UPDATE no_such_table SET x = 1"));
+    Window().Information1Click();
+    QList<Prompts::Icon> icons;
+    for (const ScriptedPrompts::Entry &entry : Ask.Log) {
+        if (entry.Kind == QLatin1String("inform"))
+            icons.append(entry.BoxIcon);
+    }
+    EXPECT_EQ(icons, (QList<Prompts::Icon>{Prompts::Icon::Warning, Prompts::Icon::Warning, Prompts::Icon::Information}));
 }
 
 TEST_F(FileCommands, SaveAsAddsTheExtensionWhenTheNameLacksIt)
@@ -273,7 +298,7 @@ TEST_F(FileCommands, CloseSequenceTable)
         Window().show();
         const bool closed = Window().close();
         EXPECT_EQ(closed, c.closed);
-        EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")).size(), c.unsaved ? 1 : 0);
+        EXPECT_EQ(Ask.Texts(QStringLiteral("yesnocancel")), c.unsaved ? QStringList{TexteMulti(22)} : QStringList());
         EXPECT_EQ(Ask.Texts(QStringLiteral("save")).size(), c.ran == Save::SaveAs ? 1 : 0);
         const bool written = QFileInfo(target).isFile();
         EXPECT_EQ(written, (c.ran == Save::Save && !c.saveFails) || (c.ran == Save::SaveAs && !c.saveAsName.isEmpty()));

@@ -93,6 +93,20 @@ TEST(AddressPicker, HeightFollowsTheCountOfCandidates)
     }
 }
 
+// The caption goes in the title bar of a window 139 pixels wide, beside what the window manager
+// puts there (its buttons, its margins): it must fit in 80 pixels of a bold title font.
+TEST(AddressPicker, CaptionsFitTheTitleBarOfTheNarrowWindow)
+{
+    for (const int text : {69, 70}) {
+        TFormListe picker(nullptr, false, TexteMulti(text));
+        EXPECT_EQ(picker.width(), 139);
+        QFont title = picker.font();
+        title.setBold(true);
+        title.setPixelSize(15);
+        EXPECT_LE(QFontMetrics(title).horizontalAdvance(picker.windowTitle()), 80) << picker.windowTitle().toStdString();
+    }
+}
+
 TEST(AddressPicker, ZoneModeCollectsTheEntryTexts)
 {
     TFormListe picker(nullptr, true, TexteMulti(70));

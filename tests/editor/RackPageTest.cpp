@@ -391,17 +391,24 @@ TEST_F(RackPageTest, ADoubleClickOpensTheEditorAndTheTooltipFollowsTheLabel)
     Window().SetEditorOpener(NodeType::UGA, editor);
     Select(rack2);
     EXPECT_EQ(PictureOf(f)->toolTip(), f.GetLibelle());
-    QTest::mouseDClick(PictureOf(f), Qt::LeftButton, {}, QPoint(30, 20));
+    DoubleClick(PictureOf(f), QPoint(30, 20));
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(PictureOf(f)->toolTip(), QStringLiteral("Désenfumage 1"));
     EXPECT_EQ(f.GetKind(), FonctionKind::CatB);
+    // The double click's own press, held and moved, drags nothing.
+    QTest::mouseClick(PictureOf(u), Qt::LeftButton, {}, QPoint(30, 20));
     QTest::mouseDClick(PictureOf(u), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(PictureOf(u)->toolTip(), QStringLiteral("Désenfumage 2"));
-    // The press after a double click starts no drag.
-    QTest::mousePress(PictureOf(u), Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseMove(PictureOf(u), QPoint(60, 20));
     EXPECT_FALSE(Window().Drag().Active());
+    QTest::mouseRelease(PictureOf(u), Qt::LeftButton, {}, QPoint(60, 20));
+    // The user's next press drags the picture as any other (Qt sends no press after a double click).
+    QTest::mousePress(PictureOf(u), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(PictureOf(u), QPoint(60, 20));
+    EXPECT_TRUE(Window().Drag().Active());
+    EXPECT_EQ(Window().Drag().Source(), &u);
+    Window().Drag().Cancel();
     QTest::mouseRelease(PictureOf(u), Qt::LeftButton, {}, QPoint(60, 20));
     SavePicture(*RackPage(), QStringLiteral("rack_page_after_edit"));
 }

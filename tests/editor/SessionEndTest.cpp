@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -16,6 +17,10 @@
 #include <QTimer>
 
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,14 +51,34 @@ TEST(SessionEndTest, EachSignalOfTheSessionsEndCallsTheEditorOnce)
     }
 }
 
-TEST(SessionEndTest, ASignalThatComesWhileTheEditorStartsWaitsForIt)
+// Before the editor can end itself cleanly, a signal ends it at once: nothing of it is open yet,
+// and no wait of its start (the engine's open among them) may outlast the session.
+TEST(SessionEndDeathTest, ASignalWhileTheEditorStartsEndsItAtOnce)
 {
-    SessionEnd::HoldSignals();
-    // Held: without the editor's handlers it would end the process here.
-    ASSERT_EQ(::raise(SIGTERM), 0);
-    int calls = 0;
-    const SessionEnd ending([&calls] { ++calls; }, nullptr);
-    EXPECT_TRUE(waitUntil([&calls] { return calls == 1; }, 5000));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        EXPECT_EXIT(
+            {
+                SessionEnd::EndAtOnceUntilMade();
+                ::raise(signal);
+                ::sleep(20);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(signal), "");
+    }
+    // Also once the engine has put its own handlers in front of the editor's.
+    EXPECT_EXIT(
+        {
+            SessionEnd::EndAtOnceUntilMade();
+            DatabaseFixture attached;
+            if (!attached.Db().Connected())
+                std::_Exit(3);
+            ::raise(SIGTERM);
+            ::sleep(20);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
 }
 
 // The main window at the end of the session, in this process. The end leaves every event loop;
@@ -130,6 +155,26 @@ TEST_F(SessionEnding, AHeldAddButtonStopsAddingAtTheEnd)
     EXPECT_TRUE(Ask.Log.isEmpty());
 }
 
+// Processes other than this one that hold the file open.
+QStringList processesHolding(const QString &file)
+{
+    QStringList found;
+    const QString self = QString::number(::getpid());
+    const QString target = QFileInfo(file).canonicalFilePath();
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid == self || !pid.front().isDigit())
+            continue;
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(fds + QLatin1Char('/') + fd).symLinkTarget() == target) {
+                found.append(pid);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 // The program itself, ended as a session ends it: a signal, the display going away. It must end
 // within the bound, the database whole; on a signal through its normal path: exit code 0 and the
 // engine left cleanly (its lock files gone).
@@ -169,6 +214,19 @@ protected:
     // attached. The display: empty for the offscreen platform.
     void StartEditor(bool project, const QString &display = QString())
     {
+        LaunchEditor(project, display);
+        // Its own attachment, not the probe's that comes before it.
+        const QString database = Folder.file(QStringLiteral("kaldorenDB.FDB"));
+        const QString editor = QString::number(Editor.processId());
+        ASSERT_TRUE(waitUntil([&] { return processesHolding(database).contains(editor) || Editor.state() == QProcess::NotRunning; },
+                              60000));
+        ASSERT_EQ(Editor.state(), QProcess::Running);
+        // The window is up after its project or start screen.
+        QThread::msleep(300);
+    }
+
+    void LaunchEditor(bool project, const QString &display = QString())
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SOLVANE_DATA_DIR"), Folder.path());
         env.insert(QStringLiteral("FIREBIRD_LOCK"), LockFolder());
@@ -187,11 +245,6 @@ protected:
             arguments.append(Folder.file(QStringLiteral("site.slv")));
         Editor.start(BuildBinFolder() + QStringLiteral("SolvanePc"), arguments);
         ASSERT_TRUE(Editor.waitForStarted(10000));
-        ASSERT_TRUE(waitUntil([this] { return !EngineLocks().isEmpty() || Editor.state() == QProcess::NotRunning; },
-                              60000));
-        ASSERT_EQ(Editor.state(), QProcess::Running);
-        // The window is up after its project or start screen; a signal before is only held.
-        QThread::msleep(300);
     }
 
     // Waits for the editor's end within the bound; false when it had to be killed.
@@ -241,6 +294,35 @@ TEST_F(SessionEndProgram, ASignalEndsTheEditorCleanly)
         EXPECT_EQ(EngineLocks(), QStringList()) << "the engine was not left cleanly";
     }
     ExpectDatabaseWhole();
+}
+
+TEST_F(SessionEndProgram, ASignalEndsTheEditorWhileTheEngineHangsOnItsDatabase)
+{
+    // The engine's start waits for a lock that the test holds, as it waits for ever on some damaged
+    // files; it opens the lock file first.
+    const QString engineStart = LockFolder() + QStringLiteral("/fb_init");
+    const int held = ::open(QFile::encodeName(engineStart).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        LaunchEditor(true);
+        ASSERT_TRUE(waitUntil([&] { return !processesHolding(engineStart).isEmpty(); }, 60000))
+            << "the engine never waited";
+        ASSERT_EQ(::kill(static_cast<pid_t>(Editor.processId()), signal), 0);
+        EXPECT_TRUE(EndsWithinBound()) << "still running after the signal";
+        EXPECT_TRUE(waitUntil([&] { return processesHolding(engineStart).isEmpty(); }, 5000))
+            << "a process of the editor still waits on the engine";
+    }
+    ::close(held);
+    // Ended before it loaded anything: the database is as the program's, and opens.
+    DatabaseFixture own;
+    RecordingMessages messages;
+    FireBEmbed db(messages, Folder.path());
+    ASSERT_TRUE(db.Connected()) << messages.Shown.join('\n').toStdString();
+    QByteArrayList tables;
+    EXPECT_TRUE(db.ListUserTables(tables));
+    EXPECT_FALSE(tables.isEmpty());
 }
 
 TEST_F(SessionEndProgram, TheEditorEndsWhenItsDisplayGoesAway)

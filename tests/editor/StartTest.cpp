@@ -6,6 +6,7 @@
 #include "TForm1.h"
 #include "TexteMulti.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -174,6 +175,40 @@ TEST_F(StartTest, StartScreenChoicesTable)
             EXPECT_EQ(header.NomConfig, QStringLiteral("Musée"));
             EXPECT_EQ(header.NomInstallateur, QStringLiteral("Éric"));
         }
+    }
+}
+
+// The start screen's real windows, answered as a user does: the hourglass shows while the chosen
+// project loads, never over the file dialog nor over a box, and is gone at the end.
+TEST_F(StartTest, TheHourglassNeverCoversTheFileDialogOrABox)
+{
+    MakeProjects();
+    struct Case {
+        const char *what;
+        QString chosen;
+        bool loads;
+    };
+    const Case cases[] = {{"a good project", Good, true}, {"a refused file", Refused, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWindow();
+        Ask.Clear();
+        Ask.Dialogs.push_back(ScriptedPrompts::Click(QStringLiteral("BtnOpen")));
+        Ask.OpenNames.push_back(c.chosen);
+        ASSERT_TRUE(Window().Start({}));
+        EXPECT_EQ(Window().ProjectPath(), c.loads ? c.chosen : QString());
+        QStringList met;
+        for (const ScriptedPrompts::Entry &entry : Ask.Log) {
+            met.append(entry.Kind);
+            EXPECT_FALSE(entry.Hourglass) << entry.Kind.toStdString() << " " << entry.Text.toStdString();
+        }
+        const QStringList expected = c.loads ? QStringList{QStringLiteral("modal"), QStringLiteral("open")}
+                                             : QStringList{QStringLiteral("modal"), QStringLiteral("open"), QStringLiteral("inform")};
+        EXPECT_EQ(met, expected);
+        if (!c.loads) {
+            EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList{TexteMulti(65)});
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 }
 

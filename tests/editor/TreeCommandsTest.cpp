@@ -4,6 +4,7 @@
 #include "Classfonction.h"
 #include "Classrack.h"
 #include "Classrtx4.h"
+#include "DialogPrompts.h"
 #include "DragController.h"
 #include "EditTelecharge.h"
 #include "EditorFixture.h"
@@ -15,9 +16,11 @@
 
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -366,6 +369,121 @@ TEST_F(TreeCommands, PopupOfACmsiOffersDeleteAddAndTransfer)
     EXPECT_FALSE(entries.contains(TexteMulti(11)));
 }
 
+// Each entry of the node's popup, chosen with the keys in the menu that opens on a right click,
+// runs once: the menu fires it, nobody else.
+TEST_F(TreeCommands, EachPopupEntryRunsOnce)
+{
+    int edited = 0;
+    int scenarios = 0;
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &, MainForm &) { ++edited; });
+    Window().SetScenarioOpener([&scenarios](TAdresse &, MainForm &) { ++scenarios; });
+    ShowExpanded();
+    auto modules = [](const TBus &bus) {
+        int count = 0;
+        for (int n = 1; n <= 32; ++n)
+            count += bus.GetModule(n) ? 1 : 0;
+        return count;
+    };
+    auto rightClick = [&](TAdresse &node, const QString &entry) {
+        Ask.Menus.push_back(ScriptedPrompts::Choose(entry));
+        QTest::mouseClick(Viewport(), Qt::RightButton, {}, Centre(node));
+    };
+
+    TBus &bus = *Cmsi().GetBus(2);
+    rightClick(bus, TexteMulti(50));
+    EXPECT_EQ(modules(bus), 1) << "one module added";
+
+    // Deleting a module asks once whether to delete it, never whether to empty its bus.
+    ASSERT_TRUE(bus.AddModule());
+    Window().Tree()->expandAll();
+    Ask.Clear();
+    Ask.YesNo.push_back(true);
+    rightClick(*bus.GetModule(2), TexteMulti(11));
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(253)}));
+    EXPECT_EQ(modules(bus), 1);
+
+    // Deleting a zone asks nothing, and above all not whether to delete its ECS.
+    Ask.Clear();
+    rightClick(*Ecs().GetChild(3), TexteMulti(11));
+    EXPECT_EQ(Zones(), QList<int>({1}));
+    EXPECT_TRUE(State().GetEcs(2));
+    EXPECT_TRUE(Ask.Texts(QStringLiteral("yesno")).isEmpty());
+
+    rightClick(*Ecs().GetChild(1), TexteMulti(25));
+    EXPECT_EQ(edited, 1);
+    rightClick(*Ecs().GetChild(1), TexteMulti(142));
+    EXPECT_EQ(scenarios, 1);
+    EXPECT_EQ(Ask.Texts(QStringLiteral("menu")).size(), 3);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+// The script answers the program's own prompts as a user does: the same right click, answered by
+// hand through the real menu and message box of a window that asks through Qt alone, ends alike.
+TEST_F(TreeCommands, TheScriptAndTheRealPromptsAgree)
+{
+    auto deleteModuleTwo = [this](const std::function<void()> &answer) {
+        BuildConfiguration();
+        TBus &bus = *State().GetCmsi(1)->GetBus(1);
+        EXPECT_TRUE(bus.AddModule());
+        EXPECT_TRUE(bus.AddModule());
+        State().LoadConfiguration();
+        ShowExpanded();
+        answer();
+        QTest::mouseClick(Viewport(), Qt::RightButton, {}, Centre(*State().GetCmsi(1)->GetBus(1)->GetModule(2)));
+        QStringList left;
+        for (int n = 1; n <= 32; ++n) {
+            if (const TAdresse *module = State().GetCmsi(1)->GetBus(1)->GetModule(n))
+                left.append(module->TreeText());
+        }
+        EXPECT_EQ(TreeDatabaseDifference(), QString());
+        return left;
+    };
+
+    Ask.Clear();
+    const QStringList scripted = deleteModuleTwo([this] {
+        Ask.Menus.push_back(ScriptedPrompts::Choose(TexteMulti(11)));
+        Ask.YesNo.push_back(true);
+    });
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(253)}));
+
+    DialogPrompts real;
+    NewWindow(&real);
+    QStringList asked;
+    QObject guard;
+    // Nobody answers what the hand below does not expect: it is closed and counted.
+    QStringList leftOpen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &guard, [&leftOpen] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            leftOpen.append(box->text());
+            box->reject();
+        }
+    });
+    closer.start(3000);
+    const QStringList byHand = deleteModuleTwo([&] {
+        QTimer::singleShot(0, &guard, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            // The first entry, Supprimer, then Enter; the box that follows gets Oui.
+            QTest::keyClick(menu, Qt::Key_Down);
+            ASSERT_EQ(menu->activeAction()->text(), TexteMulti(11));
+            QTimer::singleShot(0, &guard, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                ASSERT_TRUE(box);
+                asked.append(box->text());
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            });
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(asked, QStringList({TexteMulti(253)}));
+    EXPECT_EQ(leftOpen, QStringList());
+    EXPECT_EQ(byHand, scripted);
+    EXPECT_EQ(byHand.size(), 2);
+    // The window goes before the prompts it asks through.
+    NewWindow();
+}
+
 TEST_F(TreeCommands, ItemsAreOrderedByKindAndNumber)
 {
     // The default configuration alone: an empty tree.
@@ -514,13 +632,10 @@ TEST_F(TreeCommands, PagesAndEditorsPlugInByNodeKind)
     EXPECT_EQ(log, QStringList({QStringLiteral("ShowPage Rack n°1")}));
 
     // A double click opens the editor of the node's kind, and only that.
-    // (QTest sends the double click alone: the first click comes before it.)
     TAdresse &zone = *Ecs().GetChild(3);
-    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(zone));
-    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, Centre(zone));
+    DoubleClick(Viewport(), Centre(zone));
     EXPECT_EQ(edited, QStringList({zone.TreeText()}));
-    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Centre(*Cmsi().GetBus(2)));
-    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, Centre(*Cmsi().GetBus(2)));
+    DoubleClick(Viewport(), Centre(*Cmsi().GetBus(2)));
     EXPECT_EQ(edited.size(), 1);
     EXPECT_TRUE(Ask.Log.isEmpty());
 
@@ -599,18 +714,46 @@ TEST_F(TreeCommands, AfterAnEditorOpenedByADoubleClickTheKeyboardSelectsAgain)
     ShowExpanded();
     TAdresse &zone1 = *Ecs().GetChild(1);
     const QPoint at = Centre(*Ecs().GetChild(3));
+    // Press, release, then the double click alone, as Qt sends them; the editor's modal window
+    // takes the last release: it never reaches the tree.
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
-    QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, Viewport()->mapToGlobal(at), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Viewport(), &doubleClick);
-    // The editor's modal window took the release: it never reaches the tree.
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(edited.size(), 1);
     QTest::keyClick(Window().Tree(), Qt::Key_Up);
     EXPECT_EQ(State().CurrentNode, &zone1);
     QTest::keyClick(Window().Tree(), Qt::Key_Delete);
     EXPECT_EQ(Zones(), QList<int>({3})) << "the zone shown selected is the one deleted";
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, ADoubleClickArmsNoDragButThePressAfterItDoes)
+{
+    QStringList edited;
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+    ShowExpanded();
+    TAdresse &zone = *Ecs().GetChild(3);
+    const QPoint at = Centre(zone);
+    const QPoint away = at + QPoint(3 * QApplication::startDragDistance(), 0);
+    DoubleClick(Viewport(), at);
+    ASSERT_EQ(edited, QStringList({zone.TreeText()}));
+    EXPECT_FALSE(Window().Drag().Active());
+
+    // The double click's own press, held and moved, drags nothing.
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(Viewport(), away);
+    EXPECT_FALSE(Window().Drag().Active());
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, away);
+    ASSERT_EQ(edited.size(), 2);
+
+    // The user's next press drags as any other.
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(Viewport(), away);
+    EXPECT_TRUE(Window().Drag().Active());
+    EXPECT_EQ(Window().Drag().Source(), &zone);
+    Window().Drag().Cancel();
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, away);
+    EXPECT_FALSE(State().Dragging);
 }
 
 TEST_F(TreeCommands, AHeldDeleteKeyDeletesOnce)

@@ -14,7 +14,7 @@ struct Range {
 };
 
 // Every number some window, message or list line of the editor asks for.
-constexpr Range kInUse[] = {{0, 11},    {13, 14},   {16, 63},   {65, 89},   {91, 99},
+constexpr Range kInUse[] = {{0, 11},    {13, 14},   {16, 89},   {91, 99},
                             {101, 102}, {107, 122}, {125, 160}, {163, 186}, {188, 256}};
 
 std::set<int> numbersInUse()

@@ -498,6 +498,49 @@ TEST_F(ProjectFile, SaveOverAPathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
     EXPECT_EQ(modificationDate(), QByteArrayList{"2001-02-03"});
 }
 
+// A file far larger than any project is refused as it stands, before it is read: it costs neither
+// memory nor time, and the load changes nothing, not even the load backup. The file is a sound
+// project grown past its check line to the limit or just past it, without writing (a sparse
+// file): only its size can refuse it.
+TEST_F(ProjectFile, FileLargerThanAnyProjectIsRefusedUnreadAndChangesNothing)
+{
+    QByteArrayList lines = Lines;
+    lines.append(kMarkerRow);
+    const QByteArray sound = SealProjectLines(lines);
+    const QString project = F.File(QStringLiteral("grown.slv"));
+    const QString backup = F.File(QStringLiteral("oldconfig.bak"));
+    struct Case {
+        const char *what;
+        qint64 size;
+        LoadOutcome outcome;
+    };
+    const Case cases[] = {
+        {"64 MiB, the limit", 64LL << 20, LoadOutcome::Loaded},
+        {"one byte past the limit", (64LL << 20) + 1, LoadOutcome::KeptPrevious},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
+        buildConfiguration();
+        const QByteArrayList before = F.AllRows();
+        QFile::remove(backup);
+        ASSERT_TRUE(writeFile(project, sound));
+        ASSERT_TRUE(QFile::resize(project, c.size));
+        F.Messages.Shown.clear();
+        Window.Caption = QStringLiteral("Solvane-PC : before");
+
+        EXPECT_EQ(F.Db().LoadProject(project, true, "1.01"), c.outcome);
+        if (c.outcome == LoadOutcome::Loaded) {
+            EXPECT_TRUE(markerRowLoaded());
+            continue;
+        }
+        EXPECT_EQ(F.AllRows(), before);
+        EXPECT_FALSE(QFileInfo::exists(backup));
+        EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+        EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC : before"));
+    }
+}
+
 TEST_F(ProjectFile, MissingDefaultConfigurationIsTriedOnce)
 {
     ASSERT_TRUE(QFile::remove(F.DefaultScript()));
@@ -589,6 +632,56 @@ TEST_F(ProjectFile, SaveKeepsTheFirstBackupOnly)
     EXPECT_NE(readFile(path), first);
 }
 
+// The backup holds what the project holds, the CMSI's access codes among it: it is readable by no
+// one the project is not readable by.
+TEST_F(ProjectFile, BackupTakesTheProjectsPermissions)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        SCOPED_TRACE(mode);
+        const QString path = F.File(QStringLiteral("site-%1.slv").arg(mode, 0, 8));
+        ASSERT_TRUE(writeFile(path, "version 0"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        ASSERT_TRUE(F.Db().SaveProject(path));
+        struct stat backup {};
+        ASSERT_EQ(::stat(QFile::encodeName(path + QStringLiteral(".sav")).constData(), &backup), 0);
+        EXPECT_EQ(backup.st_mode & 0777, mode);
+        EXPECT_EQ(readFile(path + QStringLiteral(".sav")), QByteArray("version 0"));
+    }
+}
+
+// A symbolic link at the backup's name is no backup: the backup replaces the link itself, and
+// never writes where the link points, whether that is nowhere or some other file.
+TEST_F(ProjectFile, BackupReplacesALinkAtItsNameNeverWhatItPointsTo)
+{
+    const QString path = F.File(QStringLiteral("site.slv"));
+    const QString backup = path + QStringLiteral(".sav");
+    const QString elsewhere = F.File(QStringLiteral("elsewhere.txt"));
+    struct Case {
+        const char *what;
+        bool pointsToAFile;
+    };
+    const Case cases[] = {{"dangling link", false}, {"link to an existing file", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(backup);
+        QFile::remove(elsewhere);
+        ASSERT_TRUE(writeFile(path, "version 0"));
+        if (c.pointsToAFile) {
+            ASSERT_TRUE(writeFile(elsewhere, "not a backup"));
+        }
+        ASSERT_TRUE(QFile::link(elsewhere, backup));
+
+        ASSERT_TRUE(F.Db().SaveProject(path));
+        EXPECT_FALSE(QFileInfo(backup).isSymLink());
+        EXPECT_EQ(readFile(backup), QByteArray("version 0"));
+        if (c.pointsToAFile) {
+            EXPECT_EQ(readFile(elsewhere), QByteArray("not a backup"));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(elsewhere));
+        }
+    }
+}
+
 TEST_F(ProjectFile, FailedSaveIsReportedAndLeavesEverythingAsItWas)
 {
     const QString unreachable = F.File(QStringLiteral("no-such-folder/site.slv"));
@@ -633,6 +726,9 @@ TEST_F(ProjectFile, SaveThatRunsOutOfRoomIsReportedAndLeavesEverythingAsItWas)
         EXPECT_FALSE(F.Db().SaveProject(F.File(QStringLiteral("new.slv"))));
     }
     EXPECT_EQ(F.Messages.Shown.size(), 3);
+    // Each says why: the file-size limit that stands in for the full disk here.
+    for (const QString &message : F.Messages.Shown)
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" : fichier trop volumineux"))) << message.toStdString();
     EXPECT_FALSE(Window.Saved);
     EXPECT_EQ(readFile(path), QByteArray("the previous project"));
     EXPECT_EQ(readFile(older), QByteArray("an older project"));

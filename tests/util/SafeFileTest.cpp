@@ -12,6 +12,8 @@
 namespace {
 
 constexpr long long kLimit = 16 * 1024;
+// What a write past the file-size limit says, as the system's EFBIG.
+const QString kTooLarge = QStringLiteral("fichier trop volumineux");
 
 class SafeFile : public ::testing::Test {
 protected:
@@ -52,7 +54,7 @@ TEST_F(SafeFile, WholeWriteThatRunsOutOfRoomFailsAndKeepsThePreviousFile)
     for (const Case &c : cases) {
         QString why;
         EXPECT_FALSE(WriteWholeFile(Path, bytes(c.size), &why)) << c.what;
-        EXPECT_FALSE(why.isEmpty()) << c.what;
+        EXPECT_EQ(why, kTooLarge) << c.what;
         EXPECT_EQ(readFile(Path), Previous) << c.what;
         EXPECT_FALSE(WriteWholeFile(absent, bytes(c.size))) << c.what;
         EXPECT_FALSE(QFileInfo::exists(absent)) << c.what;
@@ -70,7 +72,7 @@ TEST_F(SafeFile, CopyThatRunsOutOfRoomFailsAndLeavesNoCopy)
         ASSERT_TRUE(limit.Active());
         QString why;
         EXPECT_FALSE(CopyWholeFile(source, copy, &why));
-        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(why, kTooLarge);
         EXPECT_FALSE(QFileInfo::exists(copy));
     }
     EXPECT_TRUE(CopyWholeFile(source, copy));
@@ -87,7 +89,7 @@ TEST_F(SafeFile, AppendThatRunsOutOfRoomLeavesNoneOfItsBytes)
     QString why;
     EXPECT_TRUE(AppendToFile(Path, "+1", &why)) << why.toStdString();
     EXPECT_FALSE(AppendToFile(Path, bytes(kLimit), &why));
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(why, kTooLarge);
     EXPECT_EQ(readFile(Path), Previous + "+1");
     EXPECT_TRUE(AppendToFile(Path, "+2"));
     EXPECT_EQ(readFile(Path), Previous + "+1+2");
@@ -95,6 +97,16 @@ TEST_F(SafeFile, AppendThatRunsOutOfRoomLeavesNoneOfItsBytes)
     const QString created = Dir.file(QStringLiteral("created.bin"));
     EXPECT_TRUE(AppendToFile(created, "abc"));
     EXPECT_EQ(readFile(created), QByteArray("abc"));
+}
+
+// A device that is always full answers every write as a full disk does.
+TEST_F(SafeFile, FullDiskIsNamedAsTheReason)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    QString why;
+    EXPECT_FALSE(AppendToFile(QStringLiteral("/dev/full"), "x", &why));
+    EXPECT_EQ(why, QStringLiteral("plus de place sur le disque"));
 }
 
 TEST_F(SafeFile, UnreachableFolderIsReported)

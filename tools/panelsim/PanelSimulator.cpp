@@ -169,7 +169,7 @@ void PanelSimulator::Run()
     Clock::time_point firstByte{};
     Clock::time_point lastByte{};
     const bool chatter = Options.Fault.Kind == SimFault::Chatter;
-    while (Running) {
+    while (Running && Master >= 0) {
         pollfd fds[2] = {{Master, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
         const int wait = chatter ? 1 : pending.empty() ? 100 : 5;
         if (::poll(fds, 2, wait) < 0 && errno != EINTR)
@@ -190,7 +190,7 @@ void PanelSimulator::Run()
         if (chatter)
             Chatter();
 
-        while (pending.size() >= 2) {
+        while (Master >= 0 && pending.size() >= 2) {
             const int length = RequestLength(pending[1]);
             const bool quiet = MsBetween(lastByte, Clock::now()) >= kResyncMs;
             if (length < 0 || static_cast<int>(pending.size()) < length) {
@@ -266,6 +266,11 @@ void PanelSimulator::HandleFrame(const std::vector<std::uint8_t> &frame, Clock::
     if (!answer)
         return;
     std::vector<std::uint8_t> reply = *answer;
+    if (kind == SimFault::HangUp) {
+        WriteAll(reply.data(), reply.size() / 2);
+        HangUp();
+        return;
+    }
     if (kind == SimFault::BadCrc)
         reply.back() ^= 0x5A;
     if (kind == SimFault::Long)
@@ -367,6 +372,16 @@ void PanelSimulator::SendReply(const std::vector<std::uint8_t> &reply, bool spli
         else
             writeLast(&reply[i], 1);
         next += byteTime;
+    }
+}
+
+void PanelSimulator::HangUp()
+{
+    // Closing the master end hangs the terminal up: the editor's end reads nothing more, ever, and
+    // polls as hung up. The panel answers no more.
+    for (int *fd : {&Master, &Slave}) {
+        ::close(*fd);
+        *fd = -1;
     }
 }
 

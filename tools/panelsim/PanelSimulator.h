@@ -24,6 +24,7 @@ enum class SimFault {
     Split, // the reply comes in three pieces, SplitGapMs apart
     Long, // a well-formed reply of 65 bytes
     Chatter, // the line never stops: filler bytes all the time, no reply
+    HangUp, // the panel goes away after the first half of its reply: the line hangs up for good
 };
 
 // Which replies the panel spoils, how and how often.
@@ -83,10 +84,11 @@ private:
     void SendReply(const std::vector<std::uint8_t> &reply, bool split);
     void WriteAll(const std::uint8_t *bytes, std::size_t count);
     void Chatter();
+    void HangUp();
 
     SimOptions Options;
     std::string Path;
-    int Master = -1;
+    int Master = -1; // -1 once the panel has hung up
     int Slave = -1; // kept open so that the line stays up between the editor's opens
     int StopPipe[2] = {-1, -1};
     std::thread Worker;

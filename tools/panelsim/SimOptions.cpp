@@ -16,7 +16,7 @@ bool ParseFault(const std::string &text, FaultPlan &fault)
     static const std::pair<const char *, SimFault> kinds[] = {
         {"silent", SimFault::Silent}, {"badcrc", SimFault::BadCrc}, {"busy", SimFault::Busy},
         {"garbage", SimFault::Garbage}, {"split", SimFault::Split}, {"long", SimFault::Long},
-        {"chatter", SimFault::Chatter},
+        {"chatter", SimFault::Chatter}, {"hangup", SimFault::HangUp},
     };
     for (const auto &[name, kind] : kinds) {
         if (text == name) {

@@ -11,7 +11,7 @@ namespace {
 constexpr const char *kUsage =
     "usage: panelsim [--baud N] [--name NAME] [--number N] [--version MAJOR.MINOR] [--text TEXT]\n"
     "                [--fault KIND] [--at-block K] [--at-request N] [--times N] [--split-gap MS]\n"
-    "KIND: silent | badcrc | busy | exception:CODE | garbage | split | long | chatter\n"
+    "KIND: silent | badcrc | busy | exception:CODE | garbage | split | long | chatter | hangup\n"
     "A fault spoils every reply unless --at-block (the WriteBlock of block K), --at-request (the\n"
     "N-th request) or --times (the first N matching requests) narrows it.\n";
 

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
@@ -22,6 +23,9 @@ const QColor kFormColour(58, 110, 165);
 const QColor kGroupColour(139, 174, 214);
 const QString kRed = QStringLiteral("red");
 const QString kLime = QStringLiteral("lime");
+// The lamp's rounded ends, and where its text goes on it.
+constexpr int kLampRadius = 12;
+const QPoint kLampTextPlace(96, 152);
 
 // The read-back lands in the current folder.
 const QString kImportFile = QStringLiteral("ImportConfig.hex");
@@ -134,7 +138,6 @@ void TFormTelech::BuildControls(int cmsiNumber)
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(BoldFont(16));
-    Label2->move(96, 152);
     SetLamp(false, 193);
 
     CheckVerbose = new QCheckBox(QStringLiteral("Mode Verbose"), this);
@@ -180,10 +183,16 @@ void TFormTelech::BuildControls(int cmsiNumber)
 void TFormTelech::SetLamp(bool lit, int labelText)
 {
     const QString colour = lit ? kLime : kRed;
-    ShConnect->setStyleSheet(QStringLiteral("QFrame#ShConnect { background: %1; border-radius: 12px; }").arg(colour));
+    ShConnect->setStyleSheet(
+        QStringLiteral("QFrame#ShConnect { background: %1; border-radius: %2px; }").arg(colour).arg(kLampRadius));
     Label2->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(colour));
     Label2->setText(TexteMulti(labelText));
     Label2->adjustSize();
+    // The text stays on the lamp, clear of its rounded ends: at its place when it fits there, else
+    // moved left just as far as a wider desktop font needs.
+    const QRect lamp = ShConnect->geometry().adjusted(kLampRadius, 0, -kLampRadius, 0);
+    Label2->move(std::max(lamp.left(), std::min(kLampTextPlace.x(), lamp.right() + 1 - Label2->width())),
+                 kLampTextPlace.y());
 }
 
 void TFormTelech::ShowConnected()
@@ -342,6 +351,7 @@ void TFormTelech::PumpMessages()
 
 void TFormTelech::ShowMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    // The panel's exceptions: a transfer that failed.
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box.exec();
 }

@@ -132,10 +132,11 @@ TEST(ChannelEditorLogicTest, AssignmentTexts)
          "Temporisation = 0,Duree = 7,Filtrage = 0,NbKveb =2,TypeAdr = 'kvebnocp',ModeSortie = 'impulsionnel',Reboucle = 0,"
          "EntreeNO = 0, IdMode = 1",
          2},
+        // A sounder keeps the device rows of the count shown, though it writes none.
         {"sounder", "sortie", with(row(2, "kveb", 5), 3, 4, 0, 0, "rupture"),
          "Temporisation = 3,Duree = 0,Filtrage = 0,NbKveb = 0,TypeAdr = 'collectif',ModeSortie = 'emission',Reboucle = 0,"
          "EntreeNO = 0, IdMode = 2",
-         0},
+         5},
         {"relay keeps its loop-back", "sortie", with(row(3), 1, 6, 0, 0, "rupture", 1),
          "Temporisation = 1,Duree = 6,Filtrage = 0,NbKveb = 0,TypeAdr = 'collectif',ModeSortie = 'rupture',Reboucle = 1,"
          "EntreeNO = 0, IdMode = 3",
@@ -164,11 +165,11 @@ TEST(ChannelEditorLogicTest, AssignmentTexts)
          "Temporisation = 0,Duree = 0,Filtrage = '0',NbKveb =10,TypeAdr = 'gorn212',ModeSortie = 'entree',Reboucle = 0,"
          "EntreeNO = 0, IdMode = 11",
          20},
-        {"KVEB supply", "commande", with(row(27), 0, 0, 0, 1, "entree"),
+        {"KVEB supply", "commande", with(row(27, "kveb", 1), 0, 0, 0, 1, "entree"),
          "Temporisation = 0,Duree = 0,Filtrage = '0',NbKveb = 1,TypeAdr = 'kveb',ModeSortie = 'entree',Reboucle = 0,"
          "EntreeNO = 0, IdMode = 27",
          1},
-        {"PUZO supply", "commande", with(row(28), 0, 0, 2, 1, "entree"),
+        {"PUZO supply", "commande", with(row(28, "puzo", 1), 0, 0, 2, 1, "entree"),
          "Temporisation = 0,Duree = 0,Filtrage = 0,NbKveb = 1,TypeAdr = 'puzo',ModeSortie = 'entree',Reboucle = 0,"
          "EntreeNO = 0, IdMode = 28",
          1},

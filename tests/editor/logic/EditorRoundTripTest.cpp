@@ -122,11 +122,13 @@ TEST_F(EditorRoundTripTest, FewerDevicesDeleteTheLastRows)
     ASSERT_EQ(Edit.Apply(channel, fewer.Change(), false), EditOutcome::Applied);
     EXPECT_EQ(StoredDeviceLabels(channel).size(), 3);
 
-    // A mode without devices leaves none.
+    // A mode without devices keeps the three rows the count still shows, labels and all.
+    const QStringList labels = StoredDeviceLabels(channel);
     ChannelEditorLogic none = OpenChannel(channel);
     none.SelectMode(static_cast<int>(none.ModeNames().indexOf(QStringLiteral("DM conventionnel"))));
     ASSERT_EQ(Edit.Apply(channel, none.Change(), false), EditOutcome::Applied);
-    EXPECT_TRUE(StoredDeviceLabels(channel).isEmpty());
+    EXPECT_EQ(StoredDeviceLabels(channel), labels);
+    EXPECT_EQ(labels.size(), 3);
 }
 
 TEST_F(EditorRoundTripTest, UgaDelayAndConformityAcrossReloads)

@@ -61,10 +61,10 @@ void EditorFixture::TearDown()
     EXPECT_TRUE(Ask.Unexpected.isEmpty()) << Ask.Unexpected.join(QLatin1Char('\n')).toStdString();
 }
 
-void EditorFixture::NewWindow()
+void EditorFixture::NewWindow(Prompts *prompts)
 {
     Form.reset();
-    Form = std::make_unique<MainForm>(Ask, Data.Folder());
+    Form = std::make_unique<MainForm>(prompts ? *prompts : static_cast<Prompts &>(Ask), Data.Folder());
     Form->resize(MainForm::kClientWidth, MainForm::kClientHeight + Form->menuWidget()->sizeHint().height());
 }
 

@@ -48,8 +48,9 @@ protected:
     ~EditorFixture() override;
     void TearDown() override;
 
-    // A new window on the same data folder (the first one is made by the constructor).
-    void NewWindow();
+    // A new window on the same data folder (the first one is made by the constructor), asking its
+    // questions through the prompts given, else through the script.
+    void NewWindow(Prompts *prompts = nullptr);
     MainForm &Window() { return *Form; }
     TForm1 &State() { return Form->State(); }
 

@@ -4,11 +4,20 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -21,47 +30,209 @@ template <typename T> bool next(std::deque<T> &queue, T &answer)
     return true;
 }
 
-} // namespace
+// About five seconds of tries for a prompt to open.
+constexpr int kTries = 2500;
+constexpr int kTryMs = 2;
 
-void ScriptedPrompts::Inform(QWidget *, const QString &, const QString &text, Icon)
+// Closes the modal window or the popup that is open, refusing it.
+void closeWhatIsOpen()
 {
-    Log.append({QStringLiteral("inform"), text});
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    QWidget *modal = QApplication::activeModalWidget();
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else if (modal)
+        modal->close();
 }
 
-bool ScriptedPrompts::AskYesNo(QWidget *, const QString &, const QString &question)
+// Runs the step from the event loop until it says it has answered: the prompt it answers opens in
+// the call that follows the arming, and its own event loop runs the step. The step is never entered
+// twice at once, though it may run nested event loops itself (an entry that opens a dialog).
+void answerWhenOpen(std::function<bool()> step, std::function<void()> giveUp, int triesLeft = kTries)
+{
+    QTimer::singleShot(triesLeft == kTries ? 0 : kTryMs, qApp, [step = std::move(step), giveUp = std::move(giveUp), triesLeft] {
+        if (step())
+            return;
+        if (triesLeft <= 0) {
+            giveUp();
+            return;
+        }
+        answerWhenOpen(step, giveUp, triesLeft - 1);
+    });
+}
+
+QMessageBox *openBox(const QString &text)
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    return box && box->isVisible() && box->text() == text ? box : nullptr;
+}
+
+Prompts::Icon iconOf(const QMessageBox &box)
+{
+    switch (box.icon()) {
+    case QMessageBox::Warning:
+        return Prompts::Icon::Warning;
+    case QMessageBox::Critical:
+        return Prompts::Icon::Critical;
+    default:
+        return Prompts::Icon::Information;
+    }
+}
+
+// Moves through the menu with the arrow keys to the entry and presses Enter, as a user does; no
+// entry, or one the keys cannot reach: Escape.
+void chooseByKeys(QMenu &menu, QAction *wanted)
+{
+    const QList<QAction *> actions = menu.actions();
+    if (wanted && actions.contains(wanted)) {
+        for (int i = 0; i <= actions.size() && menu.activeAction() != wanted; ++i)
+            QTest::keyClick(&menu, Qt::Key_Down);
+    }
+    if (!wanted || menu.activeAction() != wanted) {
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        return;
+    }
+    QTest::keyClick(&menu, Qt::Key_Return);
+}
+
+} // namespace
+
+void ScriptedPrompts::NoteOpened(int entry, const QMessageBox *box)
+{
+    if (entry < 0 || entry >= Log.size())
+        return;
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    Log[entry].Hourglass = cursor && cursor->shape() == Qt::WaitCursor;
+    if (box)
+        Log[entry].BoxIcon = iconOf(*box);
+}
+
+void ScriptedPrompts::ClickBoxButton(const QString &text, int button)
+{
+    const int at = Log.size() - 1;
+    answerWhenOpen(
+        [this, text, button, at] {
+            QMessageBox *box = openBox(text);
+            if (!box)
+                return false;
+            NoteOpened(at, box);
+            QAbstractButton *chosen = box->button(static_cast<QMessageBox::StandardButton>(button));
+            if (!chosen) {
+                Unexpected.append(QStringLiteral("no such button in: ") + text);
+                box->reject();
+                return true;
+            }
+            QTest::mouseClick(chosen, Qt::LeftButton);
+            return true;
+        },
+        [this, text] {
+            Unexpected.append(QStringLiteral("box never opened: ") + text);
+            closeWhatIsOpen();
+        });
+}
+
+void ScriptedPrompts::AnswerFileDialog(const QString &name)
+{
+    const int at = Log.size() - 1;
+    answerWhenOpen(
+        [this, name, at] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return false;
+            NoteOpened(at);
+            if (name.isEmpty()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return true;
+            }
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!edit) {
+                Unexpected.append(QStringLiteral("a file dialog without its name field"));
+                dialog->reject();
+                return true;
+            }
+            // The question to replace an existing file, if it comes, is accepted: the name was chosen.
+            QPointer<QFileDialog> open(dialog);
+            answerWhenOpen(
+                [open] {
+                    if (!open || !open->isVisible())
+                        return true;
+                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    if (!box || box->parent() != open)
+                        return false;
+                    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+                    return true;
+                },
+                [] {});
+            edit->setFocus();
+            edit->setText(name);
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (open && open->isVisible()) {
+                Unexpected.append(QStringLiteral("the file dialog refused: ") + name);
+                open->reject();
+            }
+            return true;
+        },
+        [this, name] {
+            Unexpected.append(QStringLiteral("file dialog never opened: ") + name);
+            closeWhatIsOpen();
+        });
+}
+
+void ScriptedPrompts::Inform(QWidget *owner, const QString &title, const QString &text, Icon icon)
+{
+    Log.append({QStringLiteral("inform"), text});
+    ClickBoxButton(text, QMessageBox::Ok);
+    Real.Inform(owner, title, text, icon);
+}
+
+bool ScriptedPrompts::AskYesNo(QWidget *owner, const QString &title, const QString &question)
 {
     Log.append({QStringLiteral("yesno"), question});
     bool answer = false;
     if (!next(YesNo, answer))
         Unexpected.append(QStringLiteral("yesno: ") + question);
-    return answer;
+    ClickBoxButton(question, answer ? QMessageBox::Yes : QMessageBox::No);
+    return Real.AskYesNo(owner, title, question);
 }
 
-Prompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget *, const QString &, const QString &question)
+Prompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget *owner, const QString &title, const QString &question)
 {
     Log.append({QStringLiteral("yesnocancel"), question});
     Answer answer = Answer::Cancel;
     if (!next(YesNoCancel, answer))
         Unexpected.append(QStringLiteral("yesnocancel: ") + question);
-    return answer;
+    const int button = answer == Answer::Yes ? QMessageBox::Yes : answer == Answer::No ? QMessageBox::No : QMessageBox::Cancel;
+    ClickBoxButton(question, button);
+    return Real.AskYesNoCancel(owner, title, question);
 }
 
-QString ScriptedPrompts::OpenFileName(QWidget *, const QString &caption, const QString &filter)
+QString ScriptedPrompts::OpenFileName(QWidget *owner, const QString &caption, const QString &filter)
 {
     Log.append({QStringLiteral("open"), caption + QLatin1Char('|') + filter});
     QString name;
     if (!next(OpenNames, name))
         Unexpected.append(QStringLiteral("open: ") + caption);
-    return name;
+    // A file that went away while the dialog was open.
+    if (!name.isEmpty() && !QFileInfo(name).isFile())
+        return name;
+    AnswerFileDialog(name);
+    return Real.OpenFileName(owner, caption, filter);
 }
 
-QString ScriptedPrompts::SaveFileName(QWidget *, const QString &caption, const QString &filter)
+QString ScriptedPrompts::SaveFileName(QWidget *owner, const QString &caption, const QString &filter)
 {
     Log.append({QStringLiteral("save"), caption + QLatin1Char('|') + filter});
     QString name;
     if (!next(SaveNames, name))
         Unexpected.append(QStringLiteral("save: ") + caption);
-    return name;
+    // A folder that went away while the dialog was open.
+    if (!name.isEmpty() && !QFileInfo(name).absoluteDir().exists())
+        return name;
+    AnswerFileDialog(name);
+    return Real.SaveFileName(owner, caption, filter);
 }
 
 bool ScriptedPrompts::ChoosePrinter(QWidget *, QPrinter &printer)
@@ -81,27 +252,49 @@ int ScriptedPrompts::RunModal(QDialog &dialog)
 {
     Log.append({QStringLiteral("modal"), dialog.objectName()});
     DialogScript script;
-    if (!next(Dialogs, script)) {
+    if (!next(Dialogs, script))
         Unexpected.append(QStringLiteral("modal: ") + dialog.objectName());
-        return QDialog::Rejected;
-    }
-    dialog.setResult(0);
-    dialog.show();
-    QApplication::processEvents();
-    const int result = script(dialog);
-    dialog.hide();
-    return result;
+    QPointer<QDialog> open(&dialog);
+    const int at = Log.size() - 1;
+    answerWhenOpen(
+        [this, open, script, at] {
+            if (!open || QApplication::activeModalWidget() != open)
+                return false;
+            NoteOpened(at);
+            const int result = script ? script(*open) : int(QDialog::Rejected);
+            // A script that leaves its dialog open ends it with its result.
+            if (open && open->isVisible())
+                open->done(result);
+            return true;
+        },
+        [this, name = dialog.objectName()] {
+            Unexpected.append(QStringLiteral("dialog never opened: ") + name);
+            closeWhatIsOpen();
+        });
+    return Real.RunModal(dialog);
 }
 
-QAction *ScriptedPrompts::RunMenu(QMenu &menu, const QPoint &)
+QAction *ScriptedPrompts::RunMenu(QMenu &menu, const QPoint &globalPos)
 {
     Log.append({QStringLiteral("menu"), menu.objectName()});
     MenuScript script;
-    if (!next(Menus, script)) {
+    if (!next(Menus, script))
         Unexpected.append(QStringLiteral("menu: ") + menu.objectName());
-        return nullptr;
-    }
-    return script(menu);
+    QPointer<QMenu> open(&menu);
+    const int at = Log.size() - 1;
+    answerWhenOpen(
+        [this, open, script, at] {
+            if (!open || QApplication::activePopupWidget() != open)
+                return false;
+            NoteOpened(at);
+            chooseByKeys(*open, script ? script(*open) : nullptr);
+            return true;
+        },
+        [this, name = menu.objectName()] {
+            Unexpected.append(QStringLiteral("menu never opened: ") + name);
+            closeWhatIsOpen();
+        });
+    return Real.RunMenu(menu, globalPos);
 }
 
 bool ScriptedPrompts::OpenDocument(const QString &path)
@@ -175,4 +368,17 @@ void ClickPickerEntry(TFormListe &picker, const QString &text, Qt::KeyboardModif
     list->scrollToItem(found.first());
     const QPoint at = list->visualItemRect(found.first()).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at);
+}
+
+void DoubleClick(QWidget *widget, const QPoint &pos, Qt::MouseButton button)
+{
+    QPointer<QWidget> target(widget);
+    QTest::mousePress(widget, button, {}, pos);
+    if (target)
+        QTest::mouseRelease(widget, button, {}, pos);
+    // QTest::mouseDClick sends the double click event alone, as Qt does after the first release.
+    if (target)
+        QTest::mouseDClick(widget, button, {}, pos);
+    if (target)
+        QTest::mouseRelease(widget, button, {}, pos);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Prompts.h"
+#include "DialogPrompts.h"
 
 #include <QList>
 #include <QString>
@@ -9,20 +9,33 @@
 #include <deque>
 #include <functional>
 
+class QMessageBox;
+class QWidget;
 class TFormListe;
 
-// The editor's prompts answered from a script: each kind of question takes the next answer of its
-// queue, and every question is logged. A question with no answer left is logged as unexpected and
-// refused (No, Cancel, no file, not printed, dialog rejected), so nothing ever waits for a person.
-// A modal dialog is shown (offscreen) while its script runs on it.
+// The editor's own prompts (DialogPrompts: Qt's message boxes, file dialogs, popup menus and the
+// modal windows' own loops), answered from a script the way a user answers them: from a timer, the
+// open box, dialog or menu is found (QApplication::activeModalWidget, activePopupWidget) and given
+// a click or keys. Each kind of question takes the next answer of its queue, and every question is
+// logged. A question with no answer left is logged as unexpected and refused (No, Cancel, Escape,
+// dialog rejected); a prompt that never opens, or a dialog script that leaves its window open for
+// long, is closed and reported; so nothing ever waits for a person.
+//
+// Two stand-ins remain where no real widget can answer on a test machine: the print dialog (no
+// printer) and the desktop's document viewer. And a file dialog cannot return a name its file system
+// refuses (a file to open that is gone, a folder that is gone), though the program meets such a name
+// when the disk changes under the dialog: that name comes back without a dialog.
 class ScriptedPrompts : public Prompts {
 public:
     using DialogScript = std::function<int(QDialog &)>;
+    // The entry to choose among the menu's actions, or none to close it.
     using MenuScript = std::function<QAction *(QMenu &)>;
 
     struct Entry {
         QString Kind; // inform, yesno, yesnocancel, open, save, print, modal, menu, document
         QString Text; // the message, the caption or the dialog's object name
+        Icon BoxIcon = Icon::Information; // the icon of the box that was shown
+        bool Hourglass = false;            // the busy cursor was over the prompt when it opened
     };
 
     void Inform(QWidget *owner, const QString &title, const QString &text, Icon icon) override;
@@ -44,7 +57,7 @@ public:
     static DialogScript Rejected();
     // Clicks the picker's entries with the modifiers (Ctrl: then releases Ctrl).
     static DialogScript Pick(const QStringList &entries, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Picks the entry of the menu with the text.
+    // Chooses the entry of the menu with the text.
     static MenuScript Choose(const QString &text);
 
     std::deque<bool> YesNo;
@@ -61,7 +74,21 @@ public:
 
     QList<Entry> Log;
     QStringList Unexpected;
+
+private:
+    // Notes, on the last entry of the log, what the user sees as the prompt opens.
+    void NoteOpened(int entry, const QMessageBox *box = nullptr);
+    // Answers the message box with the text, once it is open, by clicking the button.
+    void ClickBoxButton(const QString &text, int button);
+    // Types the name into the file dialog that opens next and presses Enter, accepting the question
+    // to replace an existing file; an empty name cancels the dialog with Escape.
+    void AnswerFileDialog(const QString &name);
+
+    DialogPrompts Real;
 };
 
 // Clicks an entry of the picker's list with QTest.
 void ClickPickerEntry(TFormListe &picker, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The mouse events of a double click as Qt delivers them: press, release, double click, release.
+void DoubleClick(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton);

@@ -176,6 +176,38 @@ TEST(ChannelConfig, ChannelFiveHasNoTimingBytes)
     EXPECT_EQ(bytesOf(result.Block), (std::vector<int>{5, 0, 0, 0, 0, 0}));
 }
 
+// The panel knows the function codes of modes 1 to 28 only (1 to 4 outputs, 5 to 13 inputs, 14
+// to 22 system outputs, 23 to 28 commands). Any other mode would reach it as code 0 and
+// reference 0, a channel that does nothing: it is refused, whatever its direction.
+TEST(ChannelConfig, ModesWithoutAFunctionCodeAreRefused)
+{
+    struct Case {
+        int Direction;
+        int IdMode;
+        bool Coded;
+    };
+    const Case cases[] = {
+        {Sortie, 1, true},    {Sortie, 4, true},    {Entree, 5, true},    {Entree, 13, true},
+        {Systeme, 14, true},  {Systeme, 22, true},  {Commande, 23, true}, {Commande, 28, true},
+        {Systeme, 29, false}, {Systeme, 30, false}, {Sortie, 31, false},  {Entree, 0, false},
+        {Commande, -1, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(HasFunctionCode(c.IdMode), c.Coded) << "mode " << c.IdMode;
+        for (const bool timingBytes : {true, false}) {
+            const ChannelBlockResult result = MakeChannelBlock(facts(c.Direction, c.IdMode), timingBytes);
+            EXPECT_EQ(result.Problem.isEmpty(), c.Coded) << "mode " << c.IdMode << ": " << result.Problem.toStdString();
+        }
+    }
+
+    ChannelFacts named = facts(Systeme, 30);
+    named.ModeName = QStringLiteral("Active sur anomalie PS");
+    EXPECT_EQ(MakeChannelBlock(named, true).Problem.toStdString(),
+              "mode 30 (Active sur anomalie PS) inconnu de la centrale : la voie y resterait inactive");
+    EXPECT_EQ(MakeChannelBlock(facts(Sortie, 31), true).Problem.toStdString(),
+              "mode 31 inconnu de la centrale : la voie y resterait inactive");
+}
+
 // A value that reaches a byte's flag bit, or wraps, would be read by the panel as another
 // setting: the block is refused instead.
 TEST(ChannelConfig, ValuesBeyondTheirByteAreRefused)

@@ -234,6 +234,112 @@ TEST(CompileFailure, MissingRowsAndValuesNoByteCanHold)
     }
 }
 
+// "Active sur anomalie PA" and "PS" are system outputs the channel editor offers, but the panel
+// has no function code for them: the channel would reach it inert. The compile stops on them,
+// as on any mode beyond 28 a project may bring in its modedas rows, and the image of an earlier
+// compile does not stay behind.
+TEST(CompileFailure, ChannelInAModeThePanelHasNoCodeFor)
+{
+    struct Case {
+        int IdMode;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {29, QStringLiteral("Voie n°2 (BUS 1  RTX4 1) : mode 29 (Active sur anomalie PA) inconnu de la centrale : "
+                            "la voie y resterait inactive")},
+        {30, QStringLiteral("Voie n°2 (BUS 1  RTX4 1) : mode 30 (Active sur anomalie PS) inconnu de la centrale : "
+                            "la voie y resterait inactive")},
+        {31, QStringLiteral("Voie n°2 (BUS 1  RTX4 1) : mode 31 (Active sur essai) inconnu de la centrale : "
+                            "la voie y resterait inactive")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.IdMode);
+        ModelFixture f;
+        f.Execute("INSERT INTO modedas (IDModeDas, NomMode, TexteMode, NumeroMode, Type, Voie5) "
+                  "VALUES (31, 'Active sur essai', 'Sortie système de projet', 12, 'systeme', 0);");
+        TCMSI *cmsi = &BuildCleanConfiguration(f);
+        // A system output on reset first, as the channel editor writes it: that one compiles.
+        const TAdresse &channel2 = *cmsi->GetBus(1)->GetModule(1)->GetChannel(2);
+        const QByteArray channel2Id = id(channel2); // the node goes with each reload
+        ConfigureChannel(f, channel2, "IdMode = 14, ModeSortie = 'impulsionnel', TypeAdr = 'collectif', Duree = 1");
+        Reload(f);
+        cmsi = f.Form().GetCmsi(1);
+        ASSERT_TRUE(ConfigCompile(*cmsi).Compile(f.Folder()).Ok);
+        ASSERT_TRUE(QFile::exists(imagePath(f)));
+
+        f.Execute("UPDATE voietrans SET IdMode = " + QByteArray::number(c.IdMode) + ", Duree = 0 WHERE IDVoieTrans = " +
+                  channel2Id + ";");
+        Reload(f);
+        cmsi = f.Form().GetCmsi(1);
+        ASSERT_EQ(cmsi->GetBus(1)->GetModule(1)->GetChannel(2)->GetDirection(), VoieDirection::Systeme);
+        const CompileResult result = ConfigCompile(*cmsi).Compile(f.Folder());
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(result.Error.toStdString(), c.Expected.toStdString());
+        EXPECT_TRUE(result.Lines.isEmpty());
+        EXPECT_TRUE(result.Image.isEmpty());
+        EXPECT_FALSE(QFile::exists(imagePath(f)));
+        EXPECT_EQ(QDir(f.Folder()).entryList({QStringLiteral("Config.hex*")}, QDir::Files), QStringList());
+    }
+}
+
+// The blocking group, delay and duration of a function or UGA take one byte each of its record
+// (record 1, the function of rack 1, at 278: bytes 283, 284, 285; record 2, the UGA of rack 2,
+// at 306: bytes 311, 312, 313). The editors stop at 255 for the group and at 120 steps for the
+// others; a damaged or altered project holding more stops the compile, where the byte would have
+// wrapped (300 written as 44, a UGA delay of 286 as a conform 30).
+TEST(CompileFailure, FunctionSettingsBeyondWhatTheEditorsAllow)
+{
+    struct Case {
+        bool Uga;
+        const char *Column;
+        int Value;
+        int Offset;       // of the byte, for an accepted value
+        QString Expected; // the error, empty when the value is accepted
+    };
+    const Case cases[] = {
+        {false, "NumInterdiction", 255, 283, {}},
+        {false, "NumInterdiction", 256, 0, QStringLiteral("Fonction 1-1 : groupe de blocage hors limites (256 ; de 0 à 255)")},
+        {false, "NumInterdiction", -1, 0, QStringLiteral("Fonction 1-1 : groupe de blocage hors limites (-1 ; de 0 à 255)")},
+        {false, "Temporisation", 120, 284, {}},
+        {false, "Temporisation", 121, 0, QStringLiteral("Fonction 1-1 : temporisation hors limites (121 ; de 0 à 120)")},
+        {false, "Temporisation", 300, 0, QStringLiteral("Fonction 1-1 : temporisation hors limites (300 ; de 0 à 120)")},
+        {false, "Temporisation", -1, 0, QStringLiteral("Fonction 1-1 : temporisation hors limites (-1 ; de 0 à 120)")},
+        {false, "Duree", 120, 285, {}},
+        {false, "Duree", 121, 0, QStringLiteral("Fonction 1-1 : durée hors limites (121 ; de 0 à 120)")},
+        {false, "Duree", -3, 0, QStringLiteral("Fonction 1-1 : durée hors limites (-3 ; de 0 à 120)")},
+        {true, "NumInterdiction", 255, 311, {}},
+        {true, "NumInterdiction", 256, 0, QStringLiteral("UGA 2-1 : groupe de blocage hors limites (256 ; de 0 à 255)")},
+        {true, "Temporisation", 120, 312, {}},
+        {true, "Temporisation", 121, 0, QStringLiteral("UGA 2-1 : temporisation hors limites (121 ; de 0 à 120)")},
+        {true, "Temporisation", 286, 0, QStringLiteral("UGA 2-1 : temporisation hors limites (286 ; de 0 à 120)")},
+        {true, "Temporisation", -1, 0, QStringLiteral("UGA 2-1 : temporisation hors limites (-1 ; de 0 à 120)")},
+        {true, "Duree", 120, 313, {}},
+        {true, "Duree", 121, 0, QStringLiteral("UGA 2-1 : durée hors limites (121 ; de 0 à 120)")},
+    };
+    ModelFixture f;
+    TCMSI *cmsi = f.Form().AddCmsi(1);
+    ASSERT_TRUE(cmsi && cmsi->AddRack() && cmsi->GetRack(1)->AddFonction(1) && cmsi->GetRack(2)->AddUGA(1));
+    const QByteArray function = id(*cmsi->GetRack(1)->GetChild(1));
+    const QByteArray uga = id(*cmsi->GetRack(2)->GetChild(1));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Uga ? "UGA " : "function ") + c.Column + " " + std::to_string(c.Value));
+        f.Execute("UPDATE fonction SET NumInterdiction = 0, Temporisation = 0, Duree = 0;");
+        f.Execute(QByteArray("UPDATE fonction SET ") + c.Column + " = " + QByteArray::number(c.Value) +
+                  " WHERE IDFonction = " + (c.Uga ? uga : function) + ";");
+        const CompileResult result = ConfigCompile(*cmsi).Compile(f.Folder());
+        if (c.Expected.isEmpty()) {
+            ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+            EXPECT_EQ(byteAt(result.Image, c.Offset), c.Value);
+            EXPECT_TRUE(QFile::exists(imagePath(f)));
+        } else {
+            EXPECT_FALSE(result.Ok);
+            EXPECT_EQ(result.Error.toStdString(), c.Expected.toStdString());
+            EXPECT_TRUE(result.Lines.isEmpty());
+            EXPECT_FALSE(QFile::exists(imagePath(f)));
+        }
+    }
+}
+
 TEST(CompileFailure, ImageThatCannotBeWrittenIsReported)
 {
     ModelFixture f;

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -198,6 +200,94 @@ TEST_F(WindowTest, FailedReadBackShowsTheDisconnectedState)
     EXPECT_EQ(Lamp(), TexteMulti(210));
     EXPECT_EQ(Button("BtnConnect")->text(), QStringLiteral("Connecter"));
     EXPECT_FALSE(QFile::exists(Dir.file(QStringLiteral("ImportConfig.hex"))));
+}
+
+// The lamp's text, in every state of the window, lies whole on the lamp, clear of its rounded ends.
+TEST_F(WindowTest, EveryLampTextLiesOnTheLamp)
+{
+    QDir().mkpath(QStringLiteral("pictures"));
+    const auto expectOnLamp = [this](int text) {
+        SCOPED_TRACE(text);
+        const auto *label = Window->findChild<QLabel *>(QStringLiteral("Label2"));
+        const QWidget *lamp = Window->findChild<QWidget *>(QStringLiteral("ShConnect"));
+        EXPECT_EQ(label->text(), TexteMulti(text));
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        const QRect clear = lamp->geometry().adjusted(12, 0, -12, 0);
+        EXPECT_TRUE(clear.contains(label->geometry()))
+            << label->geometry().x() << "+" << label->geometry().width() << " beyond " << clear.right();
+        EXPECT_EQ(label->y(), 152);
+        Window->grab().save(QStringLiteral("pictures/transfer_lamp_%1.png").arg(text));
+    };
+    Open();
+    expectOnLamp(193);
+    Button("Button1")->click(); // compiled, nothing sent
+    expectOnLamp(223);
+    Connect();
+    expectOnLamp(225);
+    Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
+    ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(300)));
+    Button("BtnTelecharge")->click();
+    expectOnLamp(221);
+    Button("BtnConnect")->click();
+    Window->CompileAndSend(true); // the link is closed
+    expectOnLamp(222);
+
+    // A new panel, whose memory holds no image.
+    Window.reset();
+    Ports.reset();
+    Panel.reset();
+    Open();
+    Connect();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    Button("BtnUpload")->click();
+    QDir::setCurrent(before);
+    expectOnLamp(210);
+}
+
+// The panel's refusal is an error: the window's own box shows it with the warning icon.
+TEST(TransferWindowBoxes, PanelExceptionIsShownAsAWarning)
+{
+    SimOptions options;
+    options.Fault = {SimFault::Exception, 3, 1, 0, 1};
+    const std::unique_ptr<PanelSimulator> panel = StartPanel(options);
+    ASSERT_TRUE(panel);
+    const PortsVariable ports(QString::fromStdString(panel->DevicePath()));
+    TempDir dir;
+    FixedImage compiler;
+    compiler.Path = dir.file(QStringLiteral("Config.hex"));
+    ASSERT_TRUE(writeFile(compiler.Path, MakeImage(300)));
+    RecordingPause pause;
+    TelechargeServices services;
+    services.Links.Usb = MakeFakeUsbBus(std::make_shared<FakeUsbState>());
+    services.Links.ScanTimeout = kPatientScan;
+    services.Compiler = &compiler;
+    services.Pause = &pause; // the messages are the window's own boxes
+    TFormTelech window(nullptr, 1, std::move(services));
+    window.show();
+    window.findChild<QPushButton *>(QStringLiteral("BtnConnect"))->click();
+    ASSERT_TRUE(window.IsConnected());
+
+    QStringList shown;
+    QList<QMessageBox::Icon> icons;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown.append(box->text());
+            icons.append(box->icon());
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start();
+    QTimer::singleShot(20000, &window, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    window.findChild<QPushButton *>(QStringLiteral("BtnTelecharge"))->click();
+    answer.stop();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Débordement Flash!!")});
+    EXPECT_EQ(icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
 }
 
 } // namespace

@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 std::unique_ptr<com232> OpenOn(const PanelSimulator &panel, const QString &baud = QStringLiteral("19200"),
@@ -165,6 +173,7 @@ TEST(SerialLink, OneIdentifyAgainstEachKindOfReply)
         {"garbage", WithFault(SimFault::Garbage), TransferResult::BadCrc, 0},
         {"reply of 65 bytes", WithFault(SimFault::Long), TransferResult::Overflow, 0},
         {"no reply", WithFault(SimFault::Silent), TransferResult::NoReply, 0},
+        {"half a reply, then the line hangs up", WithFault(SimFault::HangUp), TransferResult::NoReply, 0},
     };
     for (const Case &c : cases) {
         const auto panel = StartPanel(c.options);
@@ -214,6 +223,48 @@ TEST(SerialLink, PeerThatNeverStopsTalkingCannotHoldTheLink)
     // Both return: the discard reads a bounded amount, the reply stops at one byte past a frame.
     EXPECT_TRUE(link->Send(kIdentify));
     EXPECT_EQ(link->Receive(), TransferResult::Overflow);
+}
+
+// The far end of the line closes (a panel unplugged, a pseudo-terminal's master closed): the line
+// hangs up, which is no reply, whether the panel had begun its reply or not, and it stays so: the
+// link waits for nothing more.
+TEST(SerialLink, LineThatHangsUpGivesNoReply)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::uint8_t> sentFirst;
+    };
+    const std::vector<std::uint8_t> reply = IdentifyReply("SOLVANE");
+    const Case cases[] = {
+        {"before any byte", {}},
+        {"after part of its reply", {reply.begin(), reply.begin() + 6}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        ASSERT_TRUE(master.Valid());
+        ASSERT_EQ(::grantpt(master.Get()), 0);
+        ASSERT_EQ(::unlockpt(master.Get()), 0);
+        char name[128] = {};
+        ASSERT_EQ(::ptsname_r(master.Get(), name, sizeof name), 0);
+        com232 link(QString::fromLocal8Bit(name), QStringLiteral("19200"), QStringLiteral("8"), QStringLiteral("n"),
+                    QStringLiteral("1"));
+        ASSERT_TRUE(link.Open());
+        ASSERT_TRUE(link.Send(kIdentify));
+
+        const auto started = std::chrono::steady_clock::now();
+        auto received = std::async(std::launch::async, [&] { return link.Receive(); });
+        if (!c.sentFirst.empty()) {
+            ASSERT_EQ(::write(master.Get(), c.sentFirst.data(), c.sentFirst.size()), ssize_t(c.sentFirst.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // read while the line is up
+        }
+        master.Reset();
+        EXPECT_EQ(received.get(), TransferResult::NoReply);
+        EXPECT_EQ(link.Received().Size(), 0);
+        EXPECT_FALSE(link.Send(kIdentify));
+        EXPECT_EQ(link.Receive(), TransferResult::NoReply);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(com232::kDefaultTimeout));
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -211,6 +212,51 @@ TEST_F(SessionTest, UsbDeviceThatDoesNotIdentifyEndsTheSearch)
     EXPECT_EQ(Usb->Opens, Usb->Closes);
 }
 
+// A USB panel that answers every request at once, whose link takes paceUs for each exchange on a
+// clock of its own: the window's events must get through at least every 50 ms of the download,
+// whatever that pace, although nothing in the link ever waits.
+TEST_F(SessionTest, AFastLinkLetsTheWindowsEventsThroughAtLeastEvery50Ms)
+{
+    class ClockedPump : public MessagePump {
+    public:
+        explicit ClockedPump(const std::function<std::int64_t()> &now) : Now(now) {}
+        void PumpMessages() override { At.push_back(Now()); }
+        const std::function<std::int64_t()> &Now;
+        std::vector<std::int64_t> At;
+    };
+    constexpr int kBlocks = 1024;
+    const QString path = ImageFile(MakeImage(kBlocks * 32));
+    for (const int paceUs : {100, 1000, 7000, 25000, 29000}) {
+        SCOPED_TRACE(paceUs);
+        auto usb = std::make_shared<FakeUsbState>();
+        usb->DevicePresent = true;
+        usb->Answers.push_back(IdentifyReply("SOLVANE"));
+        for (int block = 0; block < kBlocks; ++block)
+            usb->Answers.push_back(PanelReply(101, {}));
+        usb->Answers.push_back(PanelReply(102, {}));
+        const std::function<std::int64_t()> now = [usb, paceUs] { return std::int64_t(usb->Reads) * paceUs / 1000; };
+        ClockedPump pump(now);
+        LinkSetup setup;
+        setup.Usb = MakeFakeUsbBus(usb);
+        TelechargeSession session(std::move(setup), View, Messages, Pause, &pump, now);
+        ASSERT_TRUE(session.Connect());
+        pump.At.clear();
+        const std::int64_t start = now();
+        ASSERT_EQ(session.Download(path), 0);
+        EXPECT_EQ(usb->Reads, kBlocks + 2);
+        std::vector<std::int64_t> times{start};
+        times.insert(times.end(), pump.At.begin(), pump.At.end());
+        times.push_back(now());
+        ASSERT_GT(times.back() - start, 50) << "the download lasts long enough to need a pump";
+        std::int64_t longest = 0;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            longest = std::max(longest, times[i] - times[i - 1]);
+        EXPECT_LE(longest, 50);
+        // Not after every frame: a fast link is not slowed by a pump per block.
+        EXPECT_LT(pump.At.size(), std::size_t(times.back() - start) / 10 + 1);
+    }
+}
+
 TEST_F(SessionTest, BlockCountIsWholeBlocksByEights)
 {
     const std::pair<qint64, int> cases[] = {{0, 0}, {1, 8}, {32, 8}, {33, 8}, {256, 8}, {257, 16}, {1048576, 32768}};
@@ -287,6 +333,31 @@ TEST_F(SessionTest, FaultAtBlockStopsTheDownloadAndANewDownloadSucceeds)
 
     EXPECT_EQ(Session().Download(path), 0);
     EXPECT_EQ(MemoryOf(panel, 0, image.size()), image);
+}
+
+// A panel that goes away in the middle of a download hangs the line up: that is no reply, not a
+// damaged one. The block is sent once more after the pause, as after silence, and the download
+// ends with "no reply".
+TEST_F(SessionTest, PanelThatGoesAwayMidDownloadGaveNoReplyAndTheBlockWasTriedAgain)
+{
+    SimOptions options;
+    options.Fault = {SimFault::HangUp, 0, 5, 0, 1};
+    const PanelSimulator &panel = Start(options);
+    ASSERT_TRUE(Session().Connect());
+    Session().SetVerbose(true);
+    View.History.clear();
+
+    EXPECT_EQ(Session().Download(ImageFile(MakeImage(1000))), ToInt(TransferResult::NoReply));
+    EXPECT_EQ(Pause.Waits, std::vector<int>{1000});
+    // WriteBlock (0x65) of block 5, at address 160 (0xA0): sent, then sent again.
+    const QString block5 = QStringLiteral("Tx->0xFF 0x65 0x00 0x00 0x00 0xA0 ");
+    EXPECT_EQ(std::count_if(View.History.cbegin(), View.History.cend(),
+                            [&](const QString &line) { return line.startsWith(block5); }),
+              2);
+    EXPECT_EQ(View.Lines.mid(View.Lines.size() - 3),
+              (QStringList{TexteMulti(202) + QStringLiteral("5"), TexteMulti(211) + TexteMulti(214), TexteMulti(204)}));
+    EXPECT_EQ(CountOf(panel.Requests(), 101), 6);
+    EXPECT_TRUE(Messages.Shown.isEmpty());
 }
 
 TEST_F(SessionTest, UploadReadsTheImageBack)

@@ -1,0 +1,123 @@
+// probe_bench [--rounds N]
+//     What the try of the working database adds to the editor's start: on a sound copy of the
+//     built database, and on one holding the full-size configuration (5 CMSI of 4 buses x 32
+//     modules x 5 channels with 8 line devices and 30 racks of 8 functions, 10 ECS of 512 zones),
+//     times the probe as the editor runs it at start (SolvanePc beside this program with its hidden
+//     argument, watched by WatchDatabaseProbe) for N rounds (default 10), best and median. For
+//     scale, the editor's own open of the same database in this process: its first open (with the
+//     engine's start) and the median of later ones.
+#include "BenchData.h"
+#include "Classebd.h"
+#include "DataFolder.h"
+#include "DatabaseProbe.h"
+#include "FullSizeProject.h"
+#include "MessageSink.h"
+#include "ProjectText.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A database message goes to the standard error stream.
+class ErrorStream : public MessageSink {
+public:
+    void ShowMessage(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+};
+
+struct Times {
+    double Best = 0;
+    double Median = 0;
+};
+
+Times summary(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms.front(), ms[ms.size() / 2]};
+}
+
+// False, said on stderr, when the probe did not find the database sound.
+bool probeRounds(const QString &database, int rounds, Times &times)
+{
+    const ProbeCommand command{QCoreApplication::applicationDirPath() + QStringLiteral("/SolvanePc"),
+                               {QStringLiteral("--sonde-base"), database}};
+    std::vector<double> ms;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        const ProbeResult result = WatchDatabaseProbe(command);
+        ms.push_back(clock.nsecsElapsed() / 1e6);
+        if (result.Verdict != ProbeVerdict::Sound) {
+            std::fprintf(stderr, "the probe did not find %s sound: %s\n", qPrintable(database),
+                         qPrintable(result.Details));
+            return false;
+        }
+    }
+    times = summary(ms);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int rounds = 10;
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--rounds"));
+    if (at > 0 && at + 1 < args.size())
+        rounds = std::max(1, args[at + 1].toInt());
+    const auto lockFolder = UsePrivateLockFolder();
+    QTemporaryDir data;
+    const QString folder = data.path() + QLatin1Char('/');
+    if (!PrepareDataFolder(folder))
+        return 1;
+    const QString database = folder + QLatin1String(kDatabaseFileName);
+
+    // The editor's own open, in this process: the first with the engine's start.
+    ErrorStream window;
+    std::vector<double> opens;
+    for (int r = 0; r <= rounds; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        FireBEmbed db(window, folder);
+        if (!db.Connected())
+            return 1;
+        opens.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    const double firstOpen = opens.front();
+    opens.erase(opens.begin());
+
+    Times sound;
+    if (!probeRounds(database, rounds, sound))
+        return 1;
+
+    const QString project = folder + QStringLiteral("full.slv");
+    if (!WriteWholeFile(project, SealProjectLines(FullSizeProjectLines(
+                                     ProjectStatementLines(ReadWholeFile(folder + QLatin1String(kDefaultScriptName))))))) {
+        std::fprintf(stderr, "cannot write the full-size project\n");
+        return 1;
+    }
+    {
+        FireBEmbed db(window, folder);
+        if (!IsLoaded(db.LoadProject(project, false, "1.01"))) {
+            std::fprintf(stderr, "cannot load the full-size project\n");
+            return 1;
+        }
+    }
+    Times full;
+    if (!probeRounds(database, rounds, full))
+        return 1;
+
+    std::printf("probe of the working database, %d rounds (best / median):\n", rounds);
+    std::printf("  built database          %8.1f ms / %8.1f ms\n", sound.Best, sound.Median);
+    std::printf("  full-size configuration %8.1f ms / %8.1f ms\n", full.Best, full.Median);
+    std::printf("the editor's own open in one process: first %.1f ms (engine start), then median %.1f ms\n",
+                firstOpen, summary(opens).Median);
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "DamagedDatabase.h"
+
+#include "TempDir.h"
+
+#include <QtEndian>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The database's layout (on-disk structure 12): every page starts with its kind; the header page
+// gives the page size at byte 16 and the next transaction at byte 36; a data page gives its
+// relation at byte 20. Numbers are little-endian.
+constexpr int kPageSizeAt = 16;
+constexpr int kNextTransactionAt = 36;
+constexpr int kRelationAt = 20;
+constexpr int kPageHeaderSize = 32;
+constexpr char kDataPage = 5;
+constexpr char kIndexPage = 7;
+constexpr quint16 kRelationFields = 5; // RDB$RELATION_FIELDS
+
+} // namespace
+
+bool DamageDatabase(const QString &file, Damage damage)
+{
+    QByteArray bytes = readFile(file);
+    if (bytes.size() < 1024)
+        return false;
+    const int pageSize = qFromLittleEndian<quint16>(bytes.constData() + kPageSizeAt);
+    if (pageSize < 1024 || bytes.size() % pageSize != 0)
+        return false;
+    const qsizetype pages = bytes.size() / pageSize;
+    int damaged = 0;
+    // A fixed generator: the same noise on every run.
+    std::uint32_t noise = 12345;
+    for (qsizetype p = 0; p < pages; ++p) {
+        char *page = bytes.data() + p * pageSize;
+        switch (damage) {
+        case Damage::HeaderErased:
+            if (p == 0) {
+                std::memset(page, 0, pageSize);
+                ++damaged;
+            }
+            break;
+        case Damage::SchemaPagesErased:
+            if (page[0] == kDataPage && qFromLittleEndian<quint16>(page + kRelationAt) == kRelationFields) {
+                std::memset(page, 0, pageSize);
+                ++damaged;
+            }
+            break;
+        case Damage::IndexPagesScrambled:
+            if (page[0] == kIndexPage) {
+                for (int i = kPageHeaderSize; i < pageSize; ++i) {
+                    noise = noise * 1103515245u + 12345u;
+                    page[i] = static_cast<char>(noise >> 16);
+                }
+                ++damaged;
+            }
+            break;
+        case Damage::NextTransactionZero:
+            if (p == 0) {
+                qToLittleEndian<quint32>(0, page + kNextTransactionAt);
+                ++damaged;
+            }
+            break;
+        }
+    }
+    return damaged > 0 && writeFile(file, bytes);
+}
