@@ -65,14 +65,19 @@ Prompts::Answer DialogPrompts::AskYesNoCancel(QWidget *owner, const QString &tit
     }
 }
 
+// Qt's own file dialog, never the desktop's: a desktop dialog runs in a loop of its own, which the
+// end of the session (a terminate signal, a logout) cannot leave, so the editor would stay behind.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
+
 QString DialogPrompts::OpenFileName(QWidget *owner, const QString &caption, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
+    return QFileDialog::getOpenFileName(owner, caption, QString(), filter, nullptr, kFileDialogOptions);
 }
 
 QString DialogPrompts::SaveFileName(QWidget *owner, const QString &caption, const QString &filter)
 {
     QFileDialog dialog(owner, caption, QString(), filter);
+    dialog.setOptions(kFileDialogOptions);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without the extension is the file that the caller then writes, with the
     // filter's extension: the dialog asks before replacing that one, not the file of the bare name.

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Closes every dialog still open: a test never waits for a person.
@@ -80,6 +82,32 @@ TEST(DialogPromptsTest, ANewNameComesBackWithTheFiltersExtension)
     EXPECT_EQ(prompts.SaveFileName(nullptr, QStringLiteral("Enregistrer sous"),
                                    QStringLiteral("Fichier de configuration (*.slv)")),
               folder.file(QStringLiteral("nouveau.slv")));
+}
+
+TEST(DialogPromptsTest, FileDialogsAreQtsOwnSoTheEndOfTheSessionClosesThem)
+{
+    DialogPrompts prompts;
+    const std::function<void()> asks[] = {
+        [&] { prompts.OpenFileName(nullptr, QStringLiteral("Ouvrir"), QStringLiteral("Fichier de configuration (*.slv)")); },
+        [&] { prompts.SaveFileName(nullptr, QStringLiteral("Enregistrer sous"), QStringLiteral("Fichier de configuration (*.slv)")); },
+    };
+    for (const auto &ask : asks) {
+        QObject guard;
+        closeDialogsLater(guard);
+        bool own = false;
+        bool met = false;
+        QTimer::singleShot(0, &guard, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            met = true;
+            own = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            dialog->reject();
+        });
+        ask();
+        EXPECT_TRUE(met);
+        EXPECT_TRUE(own);
+    }
 }
 
 } // namespace

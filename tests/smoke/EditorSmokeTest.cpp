@@ -231,9 +231,8 @@ protected:
         return X.Key(keys) && X.WaitUntil([&] { return !X.WindowsOf(Editor.processId()).contains(popup); });
     }
 
-    // Enter accepts the typed name. The desktop's own dialog (GTK's, where Qt's platform theme
-    // gives it) may drop an Enter that comes while it still reads the folder: Enter again while
-    // that dialog stays open without having saved.
+    // Enter accepts the typed name. A dialog that still reads its folder may drop an Enter that
+    // comes meanwhile: Enter again while it stays open without having saved.
     bool AcceptSaveDialog(unsigned long dialog, const QString &savedTitle)
     {
         while (!Time.Passed()) {
