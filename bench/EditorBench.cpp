@@ -20,6 +20,7 @@
 //             build/bin/editor_bench --tree-only --rounds 2
 //         callgrind_annotate --inclusive=yes tree.out | grep TreeRound
 #include "BenchData.h"
+#include "BusPageSetup.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classrack.h"
@@ -30,11 +31,14 @@
 #include "MainForm.h"
 #include "ProjectText.h"
 #include "Prompts.h"
+#include "RackPageSetup.h"
 #include "RecordingWindow.h"
+#include "ScenarioViewerSetup.h"
 #include "TForm1.h"
 #include "TreeItemView.h"
 #include "VisuScenario.h"
 #include "ScenarioTree.h"
+#include "ZonePageSetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -270,6 +274,11 @@ int main(int argc, char **argv)
 
     NoPrompts prompts;
     MainForm window(prompts, folder);
+    // The pages the program puts on its window.
+    InstallRackPages(window);
+    RegisterBusPages(window);
+    RegisterZonePages(window);
+    RegisterScenarioViewer(window);
     if (!window.DatabaseOpen() || !IsLoaded(window.State().Db().LoadProject(project, false, "1.01"))) {
         std::fprintf(stderr, "the full-size configuration did not load\n");
         return 1;

@@ -1,7 +1,6 @@
 #include "MainForm.h"
 
 #include "AddButton.h"
-#include "BusZoneLinkPages.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classecs.h"
@@ -19,7 +18,6 @@
 #include "NewConfiguration.h"
 #include "NodePage.h"
 #include "Prompts.h"
-#include "RackPageSetup.h"
 #include "RecentProject.h"
 #include "RootPanels.h"
 #include "StatusBar.h"
@@ -171,8 +169,6 @@ MainForm::MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent)
     BuildControls();
     BuildMenus();
     SetCaptions();
-    InstallRackPages(*this);
-    RegisterBusZoneLinkPages(*this);
     // The design size is the least size, unless the screen is smaller: then the tree panel and
     // the pages give way (FormResize).
     QSize least(kClientWidth, kClientHeight + menuBar()->sizeHint().height());

@@ -68,7 +68,9 @@ public:
     static constexpr int kPageWidth = 872;
     static constexpr int kPageHeight = 671;
 
-    // Builds the window and opens the database in the data folder.
+    // Builds the window and opens the database in the data folder. It has no page and no editor
+    // until whoever built it plugs them in (SetPageMaker, AddPagePart, SetEditorOpener,
+    // SetScenarioOpener), before Start.
     MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent = nullptr);
     ~MainForm() override;
 

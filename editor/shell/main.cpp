@@ -1,3 +1,4 @@
+#include "BusPageSetup.h"
 #include "DataFolder.h"
 #include "DialogPrompts.h"
 #include "EcsZoneChannelEditors.h"
@@ -5,9 +6,12 @@
 #include "FunctionAndCmsiEditors.h"
 #include "MainForm.h"
 #include "QtTranslation.h"
+#include "RackPageSetup.h"
+#include "ScenarioViewerSetup.h"
 #include "ScreenPlace.h"
 #include "SessionEnd.h"
 #include "WorkingDatabase.h"
+#include "ZonePageSetup.h"
 
 #include <QFile>
 #include <QStringList>
@@ -42,6 +46,11 @@ int main(int argc, char **argv)
         return 1;
 
     MainForm window(prompts, folder);
+    // The window knows its pages and editors only through its plug-in points.
+    InstallRackPages(window);
+    RegisterBusPages(window);
+    RegisterZonePages(window);
+    RegisterScenarioViewer(window);
     RegisterFunctionAndCmsiEditors(window);
     RegisterEcsZoneChannelEditors(window);
     // The database reported why it did not open; the editor does not show a window it cannot use.

@@ -1,12 +1,12 @@
 #include "RackPageSetup.h"
 
+#include "FunctionLinksPart.h"
 #include "MainForm.h"
+#include "RackLinkLists.h"
 #include "RackMemberPage.h"
 #include "RackPage.h"
 #include "RackPageView.h"
 #include "RackPictures.h"
-#include "Prompts.h"
-#include "VisuScenario.h"
 
 void InstallRackPages(MainForm &window)
 {
@@ -21,8 +21,11 @@ void InstallRackPages(MainForm &window)
     };
     window.SetPageMaker(NodeType::Fonction, member);
     window.SetPageMaker(NodeType::UGA, member);
-    window.SetScenarioOpener([](TAdresse &node, MainForm &main) {
-        TVScenario viewer(nullptr, node, main.Pictures());
-        main.Ask().RunModal(viewer);
-    });
+    // A Qt child of the rack page too, after the view: it outlives every node page.
+    auto *lists = new RackLinkLists(window);
+    for (NodeType type : {NodeType::Fonction, NodeType::UGA}) {
+        window.AddPagePart(type, [lists](TAdresse &node, MainForm &w) -> std::unique_ptr<NodePage> {
+            return std::make_unique<FunctionLinksPart>(node, w, *lists);
+        });
+    }
 }

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "BusPageSetup.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classecs.h"
@@ -8,8 +9,11 @@
 #include "ModelFixture.h"
 #include "NoWindow.h"
 #include "ProjectText.h"
+#include "RackPageSetup.h"
+#include "ScenarioViewerSetup.h"
 #include "TForm1.h"
 #include "TreeItemView.h"
+#include "ZonePageSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +69,11 @@ void EditorFixture::NewWindow(Prompts *prompts)
 {
     Form.reset();
     Form = std::make_unique<MainForm>(prompts ? *prompts : static_cast<Prompts &>(Ask), Data.Folder());
+    // Every window has its pages, as in the program; the element editors are each test's choice.
+    InstallRackPages(*Form);
+    RegisterBusPages(*Form);
+    RegisterZonePages(*Form);
+    RegisterScenarioViewer(*Form);
     Form->resize(MainForm::kClientWidth, MainForm::kClientHeight + Form->menuWidget()->sizeHint().height());
 }
 
