@@ -40,7 +40,8 @@ class AddButton;
 // the database lamp, the menus and the file commands. It owns the shared state (TForm1, with the
 // database and the whole tree) and is its window and its view factory; the model never sees a
 // widget. Every question goes through the prompts; the work of each command is a public operation
-// here, the widgets' handlers only call it.
+// here, the widgets' handlers only call it. Its definitions: the window in MainForm.cpp, the file
+// commands in MainFormFiles.cpp, the node commands and the tree's events in MainFormNodes.cpp.
 //
 // Pages and editors plug in per node kind: SetPageMaker gives each node of a kind its page (the
 // tree item forwards the picture, panel and link-list calls to it), SetEditorOpener the modal
