@@ -1,7 +1,7 @@
 // A damaged working database, a database in use, and the probe that tries the working database
 // where a hang or a crash of the engine cannot take the editor with it. The damage is done by the
 // tests to their own copies of the built database; a damage that crashes or hangs the engine is
-// only ever opened by a child process (tests/editor/WorkingDatabaseTest.cpp).
+// only ever opened by a child process (tests/editor/shell/WorkingDatabaseTest.cpp).
 #include "DamagedDatabase.h"
 #include "DatabaseFixture.h"
 #include "DatabaseProbe.h"

@@ -13,6 +13,7 @@
 
 namespace {
 
+// One application for the whole program, which holds the shell's other tests too.
 [[maybe_unused]] ::testing::Environment *const kApplication =
     ::testing::AddGlobalTestEnvironment(new EditorApplicationEnvironment);
 

@@ -26,6 +26,7 @@
 
 namespace {
 
+// One application for the whole program, which holds the other pages' tests too.
 [[maybe_unused]] ::testing::Environment *const kApplication =
     ::testing::AddGlobalTestEnvironment(new EditorApplicationEnvironment);
 

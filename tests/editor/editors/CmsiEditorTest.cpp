@@ -4,9 +4,9 @@
 #include "ElementEditorFixture.h"
 #include "ElementEdit.h"
 #include "LogoCodec.h"
+#include "LogoFile.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
-#include "logic/LogoFile.h"
 
 #include <QCheckBox>
 #include <QDir>

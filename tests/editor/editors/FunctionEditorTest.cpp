@@ -28,6 +28,7 @@
 
 namespace {
 
+// One application for the whole program, which holds the other editors' tests too.
 [[maybe_unused]] ::testing::Environment *const kApplication =
     ::testing::AddGlobalTestEnvironment(new EditorApplicationEnvironment);
 

@@ -18,10 +18,6 @@
 
 namespace {
 
-// One application for the whole program, which holds the channel editor's tests too.
-[[maybe_unused]] ::testing::Environment *const kApplication =
-    ::testing::AddGlobalTestEnvironment(new EditorApplicationEnvironment);
-
 class EcsZoneEditors : public ElementEditorFixture {
 protected:
     void SetUp() override
