@@ -349,8 +349,10 @@ void TAdresse::ShowPanel(TAdresse &node, bool multi)
     form.CurrentNode = &node;
     switch (node.Type) {
     case NodeType::Voie:
+        // A channel is shown on its module's page; among several selected nodes that page shows
+        // no channel panel, as for several modules.
         if (node.Parent)
-            ShowPanel(*node.Parent, false);
+            ShowPanel(*node.Parent, multi);
         break;
     case NodeType::Zone:
         if (!multi)

@@ -183,7 +183,6 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
         out += child.readAllStandardOutput();
         found = findingIn(out);
     }
-    const auto remaining = [&deadline] { return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)); };
     if (!found && child.state() != QProcess::NotRunning) {
         child.kill();
         child.waitForFinished(-1);
@@ -193,8 +192,9 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
     }
     if (found) {
         // The child must be gone before the editor opens the file itself; one that does not end
-        // (an engine that hangs on its way out) is ended here.
-        if (child.state() != QProcess::NotRunning && !child.waitForFinished(std::max(remaining(), 1000))) {
+        // soon (an engine that hangs on its way out) is ended here rather than hold the start.
+        constexpr int kEndAfterFindingMs = 3000;
+        if (child.state() != QProcess::NotRunning && !child.waitForFinished(kEndAfterFindingMs)) {
             child.kill();
             child.waitForFinished(-1);
         }

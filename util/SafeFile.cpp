@@ -19,6 +19,21 @@ void tell(QString *why, const QString &text)
         *why = text;
 }
 
+// Why a write failed, from the system's error number (0: it wrote nothing and said nothing), in
+// French like the messages it ends: "plus de place sur le disque" for ENOSPC.
+QString writeFailureReason(int error)
+{
+    // The messages these reasons end are French; the system's own text is only for the rare rest.
+    switch (error) {
+    case 0: return QStringLiteral("écriture incomplète");
+    case ENOSPC: return QStringLiteral("plus de place sur le disque");
+    case EDQUOT: return QStringLiteral("quota de disque dépassé");
+    case EFBIG: return QStringLiteral("fichier trop volumineux");
+    case EIO: return QStringLiteral("erreur d'entrée-sortie");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 // Writes every byte through the descriptor itself: Qt reports a short write, which is how a full
 // disk shows, without any reason, and only the system call's own error says which it was.
 bool writeAll(int fd, const QByteArray &content, QString *why)
@@ -33,10 +48,21 @@ bool writeAll(int fd, const QByteArray &content, QString *why)
         const int error = written < 0 ? errno : 0;
         if (error == EINTR)
             continue;
-        tell(why, WriteFailureReason(error));
+        tell(why, writeFailureReason(error));
         return false;
     }
     return true;
+}
+
+// Where the blocks are given out only at the sync, that is where the disk turns out full: the
+// reason is said here, in the words of writeAll. A file system that cannot sync at all says EINVAL:
+// the file is written all the same.
+bool syncAll(int fd, QString *why)
+{
+    if (::fsync(fd) == 0 || errno == EINVAL)
+        return true;
+    tell(why, writeFailureReason(errno));
+    return false;
 }
 
 // Writes a new file at `path` through a temporary file beside it, created readable by its owner
@@ -51,20 +77,16 @@ bool writeReplacingPath(const QString &path, const QByteArray &content, mode_t m
         return false;
     }
     if (::fchmod(file.handle(), mode) != 0) {
-        tell(why, WriteFailureReason(errno));
+        tell(why, writeFailureReason(errno));
         return false;
     }
     if (!writeAll(file.handle(), content, why))
         return false;
-    // Where the blocks are given out only at the sync, that is where the disk turns out full. A
-    // file system that cannot sync at all says EINVAL: the copy is written all the same.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
-        tell(why, WriteFailureReason(errno));
+    if (!syncAll(file.handle(), why))
         return false;
-    }
     file.close();
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        tell(why, WriteFailureReason(errno));
+        tell(why, writeFailureReason(errno));
         return false;
     }
     file.setAutoRemove(false); // its name is the target's now
@@ -73,19 +95,6 @@ bool writeReplacingPath(const QString &path, const QByteArray &content, mode_t m
 
 } // namespace
 
-QString WriteFailureReason(int error)
-{
-    // The messages these reasons end are French; the system's own text is only for the rare rest.
-    switch (error) {
-    case 0: return QStringLiteral("écriture incomplète");
-    case ENOSPC: return QStringLiteral("plus de place sur le disque");
-    case EDQUOT: return QStringLiteral("quota de disque dépassé");
-    case EFBIG: return QStringLiteral("fichier trop volumineux");
-    case EIO: return QStringLiteral("erreur d'entrée-sortie");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
 bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why)
 {
     QSaveFile file(path);
@@ -93,7 +102,7 @@ bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why
         tell(why, file.errorString());
         return false;
     }
-    if (!writeAll(file.handle(), content, why)) {
+    if (!writeAll(file.handle(), content, why) || !syncAll(file.handle(), why)) {
         file.cancelWriting();
         return false;
     }
@@ -113,7 +122,7 @@ bool CopyWholeFile(const QString &from, const QString &to, QString *why)
     }
     struct stat info {};
     if (::fstat(source.handle(), &info) != 0) {
-        tell(why, WriteFailureReason(errno));
+        tell(why, writeFailureReason(errno));
         return false;
     }
     const QByteArray content = source.readAll();

@@ -19,7 +19,3 @@ bool CopyWholeFile(const QString &from, const QString &to, QString *why = nullpt
 // Appends bytes to a file (created when missing) with the same checks. On failure the file is cut
 // back to the length it had, so it never keeps part of the bytes, and `why` says what went wrong.
 bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
-
-// Why a write failed, from the system's error number (0: it wrote nothing and said nothing), in
-// French like the messages it ends: "plus de place sur le disque" for ENOSPC.
-QString WriteFailureReason(int error);

@@ -305,13 +305,11 @@ void MainForm::TreeMouseDown(Qt::MouseButton button, const QPoint &pos, bool dou
     s.MouseDownItem = view;
     // Qt delivers the second press of a double click as the double click itself, and no press
     // after it: that press alone is left unarmed, the next one starts a drag as any other.
-    if (doubleClick)
-        s.DoubleClicked = true;
-    if (view && button == Qt::LeftButton && !s.DoubleClicked) {
+    s.DoubleClicked = doubleClick;
+    if (view && button == Qt::LeftButton && !doubleClick) {
         s.DragOverItem = view;
         s.TreeMouseDown = true;
     }
-    s.DoubleClicked = false;
 }
 
 bool MainForm::TreeMouseMove(const QPoint &pos)

@@ -36,7 +36,7 @@ XSession::XSession(const Deadline &deadline) : Time(deadline)
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     XdoPath = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xvfb.isEmpty() || XdoPath.isEmpty()) {
-        Absent = QStringLiteral("Xvfb and xdotool are needed (scripts/packages.txt)");
+        Absent = QStringLiteral("Xvfb and xdotool are needed (scripts/packages-test.txt)");
         return;
     }
     // The server picks a free display and writes its number once it accepts clients. -noreset:

@@ -148,9 +148,7 @@ void RackMemberPage::RefreshLabel()
 
 void RackMemberPage::PictureMouseDown(Qt::MouseButton button)
 {
-    // The press of a double click does not arm a drag.
-    DragArmed = button == Qt::LeftButton && !DoubleClicked && Movable();
-    DoubleClicked = false;
+    DragArmed = button == Qt::LeftButton && Movable();
 }
 
 void RackMemberPage::PictureDragStart(const QPoint &globalPos)
@@ -191,8 +189,7 @@ void RackMemberPage::PictureDoubleClick()
 {
     // Qt delivers the second press of a double click as the double click itself and sends no press
     // after it: that press alone is left unarmed, the next one starts a drag as any other.
-    DoubleClicked = true;
-    PictureMouseDown(Qt::LeftButton);
+    DragArmed = false;
     TAdresse::Edit(Node);
 }
 

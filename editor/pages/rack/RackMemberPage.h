@@ -54,5 +54,4 @@ private:
     bool Selected = false;
     bool Alone = false; // selected as the only node: its label is on the page
     bool DragArmed = false;
-    bool DoubleClicked = false;
 };

@@ -160,6 +160,11 @@ TEST_F(BusPageTest, SeveralModulesSelectedShowNoChannelPanel)
     Select(second);
     EXPECT_TRUE(Panel(1).isVisible());
     EXPECT_EQ(Panel(1).Picture().Node(), second.GetChannel(1));
+
+    // A channel of another module added to the selection hides them too.
+    SelectAlso(*first.GetChannel(3));
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(Panel(n).isVisible()) << n;
 }
 
 TEST_F(BusPageTest, SelectingAChannelShowsItsModuleAndTheBusPageComesBackInFront)

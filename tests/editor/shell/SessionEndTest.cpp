@@ -1,6 +1,7 @@
 #include "Classcmsi.h"
 #include "Classecs.h"
 #include "EditorFixture.h"
+#include "EngineStartHeld.h"
 #include "SessionEnd.h"
 #include "TForm1.h"
 
@@ -17,9 +18,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <optional>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +55,7 @@ TEST(SessionEndTest, EachSignalOfTheSessionsEndCallsTheEditorOnce)
 // and no wait of its start (the engine's open among them) may outlast the session.
 TEST(SessionEndDeathTest, ASignalWhileTheEditorStartsEndsItAtOnce)
 {
+    // The child of a death test starts over: Qt and the engine run threads of their own here.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
@@ -210,19 +211,45 @@ protected:
         return QDir(LockFolder()).entryList({QStringLiteral("fb_lock_*")}, QDir::Files);
     }
 
-    // Starts the editor on the project (or on its start screen) and waits until its database is
-    // attached. The display: empty for the offscreen platform.
-    void StartEditor(bool project, const QString &display = QString())
+    // A private display for the editor (":N"); empty, with the test skipped, where there is none.
+    QString StartDisplay()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            return QString();
+        // The server picks a free display and tells its number once it is ready.
+        Display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
+        if (!Display.waitForStarted(10000))
+            return QString();
+        QByteArray number;
+        waitUntil([&] {
+            number += Display.readAllStandardOutput();
+            return number.contains('\n') || Display.state() == QProcess::NotRunning;
+        }, 10000);
+        return number.contains('\n') ? QStringLiteral(":") + QString::fromLatin1(number.trimmed()) : QString();
+    }
+
+    // Starts the editor on the project (or on its start screen) on the display and waits until a
+    // window of it shows: its start is over, and the end of the session is in its hands.
+    void StartEditor(bool project, const QString &display)
     {
         LaunchEditor(project, display);
-        // Its own attachment, not the probe's that comes before it.
-        const QString database = Folder.file(QStringLiteral("kaldorenDB.FDB"));
-        const QString editor = QString::number(Editor.processId());
-        ASSERT_TRUE(waitUntil([&] { return processesHolding(database).contains(editor) || Editor.state() == QProcess::NotRunning; },
-                              60000));
+        QProcess search;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        search.setProcessEnvironment(env);
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                 QString::number(Editor.processId())});
+        const bool shown = search.waitForFinished(60000) && search.exitCode() == 0;
+        if (search.state() != QProcess::NotRunning) {
+            search.kill();
+            search.waitForFinished(5000);
+        }
+        ASSERT_TRUE(shown) << "no window of the editor showed";
         ASSERT_EQ(Editor.state(), QProcess::Running);
-        // The window is up after its project or start screen.
-        QThread::msleep(300);
     }
 
     void LaunchEditor(bool project, const QString &display = QString())
@@ -284,9 +311,12 @@ TEST_F(SessionEndProgram, ASignalEndsTheEditorCleanly)
         {"main window, SIGINT", true, SIGINT},
         {"main window, SIGHUP", true, SIGHUP},
     };
+    const QString display = StartDisplay();
+    if (display.isEmpty())
+        GTEST_SKIP() << "no Xvfb and xdotool to see the editor's window";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        StartEditor(c.project);
+        StartEditor(c.project, display);
         ASSERT_EQ(::kill(static_cast<pid_t>(Editor.processId()), c.signal), 0);
         ASSERT_TRUE(EndsWithinBound()) << "still running after the signal";
         EXPECT_EQ(Editor.exitStatus(), QProcess::NormalExit);
@@ -300,10 +330,9 @@ TEST_F(SessionEndProgram, ASignalEndsTheEditorWhileTheEngineHangsOnItsDatabase)
 {
     // The engine's start waits for a lock that the test holds, as it waits for ever on some damaged
     // files; it opens the lock file first.
-    const QString engineStart = LockFolder() + QStringLiteral("/fb_init");
-    const int held = ::open(QFile::encodeName(engineStart).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::optional<EngineStartHeld> held(std::in_place, LockFolder());
+    ASSERT_TRUE(held->Held());
+    const QString engineStart = held->File();
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         LaunchEditor(true);
@@ -314,7 +343,7 @@ TEST_F(SessionEndProgram, ASignalEndsTheEditorWhileTheEngineHangsOnItsDatabase)
         EXPECT_TRUE(waitUntil([&] { return processesHolding(engineStart).isEmpty(); }, 5000))
             << "a process of the editor still waits on the engine";
     }
-    ::close(held);
+    held.reset();
     // Ended before it loaded anything: the database is as the program's, and opens.
     DatabaseFixture own;
     RecordingMessages messages;
@@ -327,9 +356,6 @@ TEST_F(SessionEndProgram, ASignalEndsTheEditorWhileTheEngineHangsOnItsDatabase)
 
 TEST_F(SessionEndProgram, TheEditorEndsWhenItsDisplayGoesAway)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "no Xvfb for a display that can go away";
     struct Case {
         const char *what;
         bool project;
@@ -342,19 +368,10 @@ TEST_F(SessionEndProgram, TheEditorEndsWhenItsDisplayGoesAway)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // The server picks a free display and tells its number once it is ready.
-        Display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        ASSERT_TRUE(Display.waitForStarted(10000));
-        QByteArray number;
-        waitUntil([&] {
-            number += Display.readAllStandardOutput();
-            return number.contains('\n') || Display.state() == QProcess::NotRunning;
-        }, 10000);
-        if (!number.contains('\n'))
-            GTEST_SKIP() << "Xvfb did not start here";
-        StartEditor(c.project, QStringLiteral(":") + QString::fromLatin1(number.trimmed()));
+        const QString display = StartDisplay();
+        if (display.isEmpty())
+            GTEST_SKIP() << "no Xvfb and xdotool for a display that can go away";
+        StartEditor(c.project, display);
         if (c.signal)
             ::kill(static_cast<pid_t>(Editor.processId()), SIGTERM);
         Display.terminate();

@@ -5,6 +5,7 @@
 #include "DatabaseFixture.h"
 #include "DialogPrompts.h"
 #include "EditorFixture.h"
+#include "EngineStartHeld.h"
 #include "ScriptedPrompts.h"
 #include "WorkingDatabase.h"
 
@@ -19,36 +20,11 @@
 
 #include <optional>
 
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kDamaged = QStringLiteral("La base de données de travail de SolvanePc est endommagée.");
-
-// Holds the engine's start lock of a lock folder: an engine that uses the folder waits for it, as
-// it waits for ever on some damaged files. Released when the object goes.
-class EngineStartHeld {
-public:
-    explicit EngineStartHeld(const QString &lockFolder)
-    {
-        QDir().mkpath(lockFolder);
-        Fd = ::open(QFile::encodeName(lockFolder + QStringLiteral("/fb_init")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                    0600);
-        Held = Fd >= 0 && ::flock(Fd, LOCK_EX) == 0;
-    }
-    ~EngineStartHeld()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    EngineStartHeld(const EngineStartHeld &) = delete;
-    EngineStartHeld &operator=(const EngineStartHeld &) = delete;
-    bool Held = false;
-
-private:
-    int Fd = -1;
-};
 
 // Processes other than this one whose command line names the file.
 QStringList processesNaming(const QString &file)
@@ -71,8 +47,10 @@ class WorkingDatabase : public ::testing::Test {
 protected:
     WorkingDatabase()
     {
-        // The probe's engine keeps a few blocks for the whole process, as in every program here.
-        qputenv("ASAN_OPTIONS", "detect_leaks=0");
+        // The probe's engine keeps a few blocks for the whole process, as in every program here; a
+        // crash of its engine is the signal itself, as in the program built without the sanitizers,
+        // not the sanitizer's slow report of it.
+        qputenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:handle_sigbus=0:symbolize=0");
         for (const QString &name : {QStringLiteral("kaldorenDB.FDB"), QStringLiteral("000.sql")}) {
             EXPECT_TRUE(QFile::copy(BuildBinFolder() + name, Data.file(name)));
             QFile::setPermissions(Data.file(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -235,7 +213,7 @@ TEST_F(WorkingDatabase, AnEngineThatHangsIsGivenUpAtTheLimit)
 {
     TempDir locks;
     EngineStartHeld held(locks.path());
-    ASSERT_TRUE(held.Held);
+    ASSERT_TRUE(held.Held());
     WorkingDatabaseCheck check = Check(std::chrono::seconds(2));
     check.Probe = ProbeWithLocks(locks.path());
     Ask.YesNo = {false};

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 template <typename T> bool next(std::deque<T> &queue, T &answer)
@@ -50,18 +52,21 @@ void closeWhatIsOpen()
 
 // Runs the step from the event loop until it says it has answered: the prompt it answers opens in
 // the call that follows the arming, and its own event loop runs the step. The step is never entered
-// twice at once, though it may run nested event loops itself (an entry that opens a dialog).
-void answerWhenOpen(std::function<bool()> step, std::function<void()> giveUp, int triesLeft = kTries)
+// twice at once, though it may run nested event loops itself (an entry that opens a dialog). It
+// stops once its prompt has returned (settled), answered or not, and with the context's end.
+void answerWhenOpen(QObject *context, std::shared_ptr<const bool> settled, std::function<bool()> step,
+                    std::function<void()> giveUp, int triesLeft = kTries)
 {
-    QTimer::singleShot(triesLeft == kTries ? 0 : kTryMs, qApp, [step = std::move(step), giveUp = std::move(giveUp), triesLeft] {
-        if (step())
-            return;
-        if (triesLeft <= 0) {
-            giveUp();
-            return;
-        }
-        answerWhenOpen(step, giveUp, triesLeft - 1);
-    });
+    QTimer::singleShot(triesLeft == kTries ? 0 : kTryMs, context,
+                       [context, settled = std::move(settled), step = std::move(step), giveUp = std::move(giveUp), triesLeft] {
+                           if (*settled || step())
+                               return;
+                           if (triesLeft <= 0) {
+                               giveUp();
+                               return;
+                           }
+                           answerWhenOpen(context, settled, step, giveUp, triesLeft - 1);
+                       });
 }
 
 QMessageBox *openBox(const QString &text)
@@ -110,10 +115,20 @@ void ScriptedPrompts::NoteOpened(int entry, const QMessageBox *box)
         Log[entry].BoxIcon = iconOf(*box);
 }
 
-void ScriptedPrompts::ClickBoxButton(const QString &text, int button)
+ScriptedPrompts::Answering ScriptedPrompts::AnswerWhenOpen(std::function<bool()> step, const QString &what)
+{
+    auto settled = std::make_shared<bool>(false);
+    answerWhenOpen(&Context, settled, std::move(step), [this, what] {
+        Unexpected.append(what + QStringLiteral(" never opened"));
+        closeWhatIsOpen();
+    });
+    return Answering(settled);
+}
+
+ScriptedPrompts::Answering ScriptedPrompts::ClickBoxButton(const QString &text, int button)
 {
     const int at = Log.size() - 1;
-    answerWhenOpen(
+    return AnswerWhenOpen(
         [this, text, button, at] {
             QMessageBox *box = openBox(text);
             if (!box)
@@ -128,16 +143,13 @@ void ScriptedPrompts::ClickBoxButton(const QString &text, int button)
             QTest::mouseClick(chosen, Qt::LeftButton);
             return true;
         },
-        [this, text] {
-            Unexpected.append(QStringLiteral("box never opened: ") + text);
-            closeWhatIsOpen();
-        });
+        QStringLiteral("box: ") + text);
 }
 
-void ScriptedPrompts::AnswerFileDialog(const QString &name)
+ScriptedPrompts::Answering ScriptedPrompts::AnswerFileDialog(const QString &name)
 {
     const int at = Log.size() - 1;
-    answerWhenOpen(
+    return AnswerWhenOpen(
         [this, name, at] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
@@ -156,6 +168,7 @@ void ScriptedPrompts::AnswerFileDialog(const QString &name)
             // The question to replace an existing file, if it comes, is accepted: the name was chosen.
             QPointer<QFileDialog> open(dialog);
             answerWhenOpen(
+                &Context, std::make_shared<bool>(false),
                 [open] {
                     if (!open || !open->isVisible())
                         return true;
@@ -175,16 +188,13 @@ void ScriptedPrompts::AnswerFileDialog(const QString &name)
             }
             return true;
         },
-        [this, name] {
-            Unexpected.append(QStringLiteral("file dialog never opened: ") + name);
-            closeWhatIsOpen();
-        });
+        QStringLiteral("file dialog: ") + name);
 }
 
 void ScriptedPrompts::Inform(QWidget *owner, const QString &title, const QString &text, Icon icon)
 {
     Log.append({QStringLiteral("inform"), text});
-    ClickBoxButton(text, QMessageBox::Ok);
+    const Answering answering = ClickBoxButton(text, QMessageBox::Ok);
     Real.Inform(owner, title, text, icon);
 }
 
@@ -194,7 +204,7 @@ bool ScriptedPrompts::AskYesNo(QWidget *owner, const QString &title, const QStri
     bool answer = false;
     if (!next(YesNo, answer))
         Unexpected.append(QStringLiteral("yesno: ") + question);
-    ClickBoxButton(question, answer ? QMessageBox::Yes : QMessageBox::No);
+    const Answering answering = ClickBoxButton(question, answer ? QMessageBox::Yes : QMessageBox::No);
     return Real.AskYesNo(owner, title, question);
 }
 
@@ -205,7 +215,7 @@ Prompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget *owner, const QString &t
     if (!next(YesNoCancel, answer))
         Unexpected.append(QStringLiteral("yesnocancel: ") + question);
     const int button = answer == Answer::Yes ? QMessageBox::Yes : answer == Answer::No ? QMessageBox::No : QMessageBox::Cancel;
-    ClickBoxButton(question, button);
+    const Answering answering = ClickBoxButton(question, button);
     return Real.AskYesNoCancel(owner, title, question);
 }
 
@@ -218,7 +228,7 @@ QString ScriptedPrompts::OpenFileName(QWidget *owner, const QString &caption, co
     // A file that went away while the dialog was open.
     if (!name.isEmpty() && !QFileInfo(name).isFile())
         return name;
-    AnswerFileDialog(name);
+    const Answering answering = AnswerFileDialog(name);
     return Real.OpenFileName(owner, caption, filter);
 }
 
@@ -231,7 +241,7 @@ QString ScriptedPrompts::SaveFileName(QWidget *owner, const QString &caption, co
     // A folder that went away while the dialog was open.
     if (!name.isEmpty() && !QFileInfo(name).absoluteDir().exists())
         return name;
-    AnswerFileDialog(name);
+    const Answering answering = AnswerFileDialog(name);
     return Real.SaveFileName(owner, caption, filter);
 }
 
@@ -256,7 +266,7 @@ int ScriptedPrompts::RunModal(QDialog &dialog)
         Unexpected.append(QStringLiteral("modal: ") + dialog.objectName());
     QPointer<QDialog> open(&dialog);
     const int at = Log.size() - 1;
-    answerWhenOpen(
+    const Answering answering = AnswerWhenOpen(
         [this, open, script, at] {
             if (!open || QApplication::activeModalWidget() != open)
                 return false;
@@ -267,10 +277,7 @@ int ScriptedPrompts::RunModal(QDialog &dialog)
                 open->done(result);
             return true;
         },
-        [this, name = dialog.objectName()] {
-            Unexpected.append(QStringLiteral("dialog never opened: ") + name);
-            closeWhatIsOpen();
-        });
+        QStringLiteral("dialog: ") + dialog.objectName());
     return Real.RunModal(dialog);
 }
 
@@ -282,7 +289,7 @@ QAction *ScriptedPrompts::RunMenu(QMenu &menu, const QPoint &globalPos)
         Unexpected.append(QStringLiteral("menu: ") + menu.objectName());
     QPointer<QMenu> open(&menu);
     const int at = Log.size() - 1;
-    answerWhenOpen(
+    const Answering answering = AnswerWhenOpen(
         [this, open, script, at] {
             if (!open || QApplication::activePopupWidget() != open)
                 return false;
@@ -290,10 +297,7 @@ QAction *ScriptedPrompts::RunMenu(QMenu &menu, const QPoint &globalPos)
             chooseByKeys(*open, script ? script(*open) : nullptr);
             return true;
         },
-        [this, name = menu.objectName()] {
-            Unexpected.append(QStringLiteral("menu never opened: ") + name);
-            closeWhatIsOpen();
-        });
+        QStringLiteral("menu: ") + menu.objectName());
     return Real.RunMenu(menu, globalPos);
 }
 

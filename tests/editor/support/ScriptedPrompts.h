@@ -3,11 +3,13 @@
 #include "DialogPrompts.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QMessageBox;
 class QWidget;
@@ -76,15 +78,33 @@ public:
     QStringList Unexpected;
 
 private:
+    // While it lives, the answer to the prompt being asked is tried; it stops with it, answered or
+    // not (a prompt that returns at once when the session ends).
+    class Answering {
+    public:
+        explicit Answering(std::shared_ptr<bool> settled) : Settled(std::move(settled)) {}
+        ~Answering() { *Settled = true; }
+        Answering(const Answering &) = delete;
+        Answering &operator=(const Answering &) = delete;
+
+    private:
+        std::shared_ptr<bool> Settled;
+    };
+
+    // Runs the step from the event loop until it has answered the prompt that opens next; a prompt
+    // that never opens is reported (what) and whatever is open closed.
+    [[nodiscard]] Answering AnswerWhenOpen(std::function<bool()> step, const QString &what);
     // Notes, on the last entry of the log, what the user sees as the prompt opens.
     void NoteOpened(int entry, const QMessageBox *box = nullptr);
     // Answers the message box with the text, once it is open, by clicking the button.
-    void ClickBoxButton(const QString &text, int button);
+    [[nodiscard]] Answering ClickBoxButton(const QString &text, int button);
     // Types the name into the file dialog that opens next and presses Enter, accepting the question
     // to replace an existing file; an empty name cancels the dialog with Escape.
-    void AnswerFileDialog(const QString &name);
+    [[nodiscard]] Answering AnswerFileDialog(const QString &name);
 
     DialogPrompts Real;
+    // The answers' timers go with the prompts.
+    QObject Context;
 };
 
 // Clicks an entry of the picker's list with QTest.
