@@ -32,6 +32,11 @@ QString TVoieTrans::GetModeText() const
     }
 }
 
+QString TVoieTrans::DefaultDeviceLabel(int device, int channelNumber)
+{
+    return TexteMulti(101) + QString::number(device) + TexteMulti(102) + QString::number(channelNumber);
+}
+
 QString TVoieTrans::GetTypeText() const
 {
     if (Kind < VoieKind::Das || Kind > VoieKind::Other)

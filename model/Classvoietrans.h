@@ -71,6 +71,10 @@ public:
     // Every function and UGA linked to the channel, either way, in the order they were linked.
     const std::vector<TAdresse *> &GetLinks() const { return Links; }
 
+    // The label a line device has until the user names it: "Equipement <device> - voie <channel>".
+    // The channel editor gives it to new devices and the compile to a device that has no row.
+    static QString DefaultDeviceLabel(int device, int channelNumber);
+
     static bool CanAccept(const TVoieTrans &channel, const TAdresse &dragged);
     static bool AcceptDrop(TVoieTrans &channel, TAdresse &dragged);
 

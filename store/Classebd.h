@@ -176,8 +176,11 @@ public:
     // error leave as fb::Error, as the records do, and give an empty result for a missing row.
     std::optional<ConfigurationRows> ReadConfigurationRows();
     std::optional<QByteArray> ReadAddressLabel(int id);
-    // The labels of the node's children (a channel's line devices) by ascending number.
-    QByteArrayList ReadChildLabels(int id);
+    // The labels of the node's children (a channel's line devices) with their numbers, by
+    // ascending number.
+    std::vector<NumberedLabel> ReadChildLabels(int id);
+    // The device settings of every channel row under the bus's modules, in no particular order.
+    std::vector<ChannelDevicesRow> ReadBusChannelDevices(int busId);
     // The zones under an ECS with their rows, in no particular order.
     std::vector<EcsZoneRow> ReadEcsZones(int ecsId);
     // ecs.NumPort as stored (NULL reads 0); none when the ECS has no row.

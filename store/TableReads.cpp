@@ -81,14 +81,31 @@ std::optional<QByteArray> FireBEmbed::ReadAddressLabel(int id)
     return label;
 }
 
-QByteArrayList FireBEmbed::ReadChildLabels(int id)
+std::vector<NumberedLabel> FireBEmbed::ReadChildLabels(int id)
 {
-    QByteArrayList labels;
+    std::vector<NumberedLabel> labels;
     Read([&](fb::Statement &st) {
-        eachRow(st, "SELECT adresse.Libelle FROM adresse WHERE adresse.Parent = " + num(id) + " ORDER BY adresse.Adresse;",
-                [&labels](const fb::Statement &row) { labels.append(text(row, 1)); });
+        eachRow(st,
+                "SELECT adresse.Adresse, adresse.Libelle FROM adresse WHERE adresse.Parent = " + num(id) +
+                    " ORDER BY adresse.Adresse;",
+                [&labels](const fb::Statement &row) { labels.push_back({integer(row, 1, -1), text(row, 2)}); });
     });
     return labels;
+}
+
+std::vector<ChannelDevicesRow> FireBEmbed::ReadBusChannelDevices(int busId)
+{
+    std::vector<ChannelDevicesRow> channels;
+    Read([&](fb::Statement &st) {
+        eachRow(st,
+                "SELECT v.IDVoieTrans, v.TypeAdr, v.NbKveb FROM voietrans v, adresse c, adresse m "
+                "WHERE v.IDVoieTrans = c.IDAdresse AND c.Parent = m.IDAdresse AND m.Parent = " +
+                    num(busId) + ";",
+                [&channels](const fb::Statement &row) {
+                    channels.push_back({integer(row, 1, 0), text(row, 2), integer(row, 3, 0)});
+                });
+    });
+    return channels;
 }
 
 std::vector<EcsZoneRow> FireBEmbed::ReadEcsZones(int ecsId)

@@ -79,3 +79,16 @@ struct EcsZoneRow {
     int Id = 0;
     TInfoZone Zone;
 };
+
+// A child's adresse.Adresse with its label (a channel's line device); a NULL number reads -1.
+struct NumberedLabel {
+    int Number = -1;
+    QByteArray Label;
+};
+
+// What a channel row says of its line devices; NULL NbKveb reads 0.
+struct ChannelDevicesRow {
+    int Id = 0;
+    QByteArray TypeAdr;
+    int NbKveb = 0;
+};

@@ -1,5 +1,6 @@
 #include "DeviceLabelList.h"
 
+#include "Classvoietrans.h"
 #include "TexteMulti.h"
 
 #include <algorithm>
@@ -7,8 +8,7 @@
 DeviceLabelList::DeviceLabelList(int channelNumber)
 {
     for (int n = 1; n <= kMaxDevices; ++n)
-        Labels[static_cast<std::size_t>(n - 1)] =
-            TexteMulti(101) + QString::number(n) + TexteMulti(102) + QString::number(channelNumber);
+        Labels[static_cast<std::size_t>(n - 1)] = TVoieTrans::DefaultDeviceLabel(n, channelNumber);
 }
 
 QString DeviceLabelList::Label(int index) const

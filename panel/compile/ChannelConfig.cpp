@@ -1,6 +1,7 @@
 #include "ChannelConfig.h"
 
 #include "Classvoietrans.h"
+#include "CompileError.h"
 
 namespace {
 
@@ -175,11 +176,20 @@ ChannelBlockResult MakeChannelBlock(const ChannelFacts &facts, bool timingBytes)
         const bool sirenOrContact = facts.Kind == VoieKind::Sirene || facts.Kind == VoieKind::ContactAux;
         const int d = sirenOrContact ? facts.LinkedDuree : -1;
         const bool filDeLEau = !sirenOrContact && facts.Direction == VoieDirection::Sortie && facts.FilDeLEau;
+        // The channel editor stops delays and durations at 120 steps; only a damaged or altered
+        // project holds more, which the panel would take for another delay or for its flag bit.
+        if (row.Temporisation < 0 || row.Temporisation > kMaxTimeSteps) {
+            result.Problem = OutOfRangeText(QStringLiteral("temporisation"), row.Temporisation, kMaxTimeSteps);
+            return result;
+        }
+        if (d == -1 && (row.Duree < 0 || row.Duree > kMaxTimeSteps)) {
+            result.Problem = OutOfRangeText(QStringLiteral("durée"), row.Duree, kMaxTimeSteps);
+            return result;
+        }
         const long long duree = d != -1 ? d + 6LL : row.Duree;
-        // Bit 7 of both bytes is a flag of its own.
-        if (!fitsBelowFlag(row.Temporisation) || !fitsBelowFlag(duree)) {
-            result.Problem = QStringLiteral("temporisation ou durée hors limites (%1, %2 ; au plus 127)")
-                                 .arg(row.Temporisation)
+        // Bit 7 of the duration byte is a flag of its own.
+        if (!fitsBelowFlag(duree)) {
+            result.Problem = QStringLiteral("durée des UGA liées hors limites (%1 ; au plus 127 une fois 6 ajouté)")
                                  .arg(duree);
             return result;
         }

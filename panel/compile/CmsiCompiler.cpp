@@ -2,9 +2,11 @@
 
 #include "Classbus.h"
 #include "Classcmsi.h"
+#include "CompileRows.h"
 #include "NonConformity.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
+#include "fb/Error.h"
 
 #include <QDir>
 
@@ -31,7 +33,7 @@ bool CmsiCompiler::BusesAccepted()
 {
     for (int b = 1; b <= TCMSI::kBusCount; ++b) {
         const TBus *bus = Cmsi.GetBus(b);
-        if (!bus || Cmsi.Form().Db().CountThirdLevel(bus->GetId()) <= kMaxBusDevices)
+        if (!bus || CompileRows(Cmsi.Form().Db()).AnnouncedDevices(*bus) <= kMaxBusDevices)
             continue;
         if (!Dialogs.AskYesNo(TexteMulti(kBusTooFullStart) + QString::number(b) + TexteMulti(kBusTooFullEnd)))
             return false;
@@ -56,8 +58,14 @@ void CmsiCompiler::ShowLines(CompileView &view)
 
 CompileOutcome CmsiCompiler::Run(CompileView &view, bool forDownload)
 {
-    if (!BusesAccepted())
-        return CompileOutcome::Abandoned;
+    try {
+        if (!BusesAccepted())
+            return CompileOutcome::Abandoned;
+    } catch (const fb::Error &e) {
+        view.AddLine(QStringLiteral("ERREUR DE COMPILATION !!!"));
+        view.AddLine(e.Message());
+        return CompileOutcome::Failed;
+    }
     Compiled = ConfigCompile(Cmsi, &view).Compile(Folder);
     if (!Compiled.Ok) {
         view.AddLine(QStringLiteral("ERREUR DE COMPILATION !!!"));

@@ -17,3 +17,12 @@ public:
 private:
     QString Text;
 };
+
+// The delays and durations the editors allow, in steps of 10 s.
+inline constexpr int kMaxTimeSteps = 120;
+
+// Why a stored setting cannot reach the panel: "temporisation hors limites (121 ; de 0 à 120)".
+inline QString OutOfRangeText(const QString &setting, long long value, int maximum)
+{
+    return setting + QStringLiteral(" hors limites (%1 ; de 0 à %2)").arg(value).arg(maximum);
+}

@@ -1,5 +1,7 @@
 #include "CompileRows.h"
 
+#include "ChannelConfig.h"
+#include "Classbus.h"
 #include "Classebd.h"
 #include "Classecs.h"
 #include "Classrtx4.h"
@@ -9,6 +11,7 @@
 #include "Cp1252.h"
 #include "VoieKindRule.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -103,6 +106,27 @@ const CompileRows::Channel &CompileRows::Voie(const TVoieTrans &channel)
         missing(channel);
     read.DeviceLabels = Db.ReadChildLabels(channel.GetId());
     return Channels.emplace(channel.GetId(), std::move(read)).first->second;
+}
+
+long long CompileRows::AnnouncedDevices(const TBus &bus)
+{
+    std::unordered_map<int, ChannelDevicesRow> rows;
+    for (ChannelDevicesRow &row : Db.ReadBusChannelDevices(bus.GetId()))
+        rows.emplace(row.Id, std::move(row));
+    long long total = 0;
+    for (int m = 1; m <= bus.GetChildCount(); ++m) {
+        const TRTX4 *module = bus.GetModule(m);
+        if (!module)
+            continue;
+        for (int c = 1; c <= TRTX4::kChannelCount; ++c) {
+            const TVoieTrans *channel = module->GetChannel(c);
+            if (!channel || channel->GetDirection() == VoieDirection::NotConfigured)
+                continue;
+            if (const auto row = rows.find(channel->GetId()); row != rows.end())
+                total += std::max(0LL, ScaledDeviceCount(fromCp1252(row->second.TypeAdr), row->second.NbKveb));
+        }
+    }
+    return total;
 }
 
 QString CompileRows::ModeName(const TVoieTrans &channel, int idMode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Records.h"
+#include "TableRows.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -9,10 +10,12 @@
 #include <optional>
 
 #include <unordered_map>
+#include <vector>
 #include <unordered_set>
 
 class FireBEmbed;
 class TAdresse;
+class TBus;
 class TECS;
 class TVoieTrans;
 class TZone;
@@ -35,9 +38,12 @@ public:
 
     struct Channel {
         TInfoVoie Row;
-        QByteArrayList DeviceLabels; // in device-address order
+        std::vector<NumberedLabel> DeviceLabels; // in device-address order
     };
     const Channel &Voie(const TVoieTrans &channel);
+    // The line devices the image announces for the bus: the device counts of its configured
+    // channels, whatever device rows the database keeps beyond them.
+    long long AnnouncedDevices(const TBus &bus);
     // The name of the channel's stored mode (modedas.NomMode), empty when modedas has no such row.
     QString ModeName(const TVoieTrans &channel, int idMode);
 

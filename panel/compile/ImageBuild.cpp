@@ -57,7 +57,6 @@ std::size_t reportedChannels(const TFonction &function)
 // would reach the panel as a conform 30). Up to 120 steps, a UGA's duration plus 6 also stays
 // below the flag bit of the siren's duration byte.
 constexpr int kMaxGroup = 255;
-constexpr int kMaxSteps = 120;
 
 void checkSettings(const TAdresse &node, const TInfoFonct &row)
 {
@@ -68,15 +67,13 @@ void checkSettings(const TAdresse &node, const TInfoFonct &row)
     };
     const Setting settings[] = {
         {QStringLiteral("groupe de blocage"), row.NumInterdiction, kMaxGroup},
-        {QStringLiteral("temporisation"), row.Temporisation, kMaxSteps},
-        {QStringLiteral("durée"), row.Duree, kMaxSteps},
+        {QStringLiteral("temporisation"), row.Temporisation, kMaxTimeSteps},
+        {QStringLiteral("durée"), row.Duree, kMaxTimeSteps},
     };
     for (const Setting &setting : settings) {
         if (setting.Value < 0 || setting.Value > setting.Maximum)
-            throw CompileError(ElementName(node) + QStringLiteral(" : %1 hors limites (%2 ; de 0 à %3)")
-                                                      .arg(setting.Name)
-                                                      .arg(setting.Value)
-                                                      .arg(setting.Maximum));
+            throw CompileError(ElementName(node) + QStringLiteral(" : ") +
+                               OutOfRangeText(setting.Name, setting.Value, setting.Maximum));
     }
 }
 
@@ -290,13 +287,30 @@ void ImageBuild::AddModule(const TRTX4 &module, QStringList &lines)
         pending.Record.Channels[static_cast<std::size_t>(c - 1)] = block.Block;
         // The channel's offset points at its own label; its devices' labels follow it.
         pending.Labels[static_cast<std::size_t>(c - 1)] = Labels.Add(rows.Row.Libelle);
-        for (const QByteArray &device : rows.DeviceLabels)
-            Labels.Add(device);
+        AddDeviceLabels(*channel, rows);
         lines.append(ChannelRemarks(channel->GetDirection(), channel->GetLinks().size(), c,
                                     bus ? bus->GetNumber() : 0, module.GetNumber()));
     }
     Modules.push_back(pending);
     Advance(60);
+}
+
+// The panel reads, after a channel's own label, as many device labels as the channel's block
+// announces, one a device address: a device without a row gets the label the channel editor gives
+// a new one, so that the panel never names it after the next channel. Rows beyond the count stay
+// for the editor and say nothing to the panel.
+void ImageBuild::AddDeviceLabels(const TVoieTrans &channel, const CompileRows::Channel &rows)
+{
+    const long long announced = ScaledDeviceCount(rows.Row.TypeAdr, rows.Row.NbKveb);
+    auto stored = rows.DeviceLabels.begin();
+    for (int device = 1; device <= announced; ++device) {
+        while (stored != rows.DeviceLabels.end() && stored->Number < device)
+            ++stored;
+        if (stored != rows.DeviceLabels.end() && stored->Number == device)
+            Labels.Add(stored->Label);
+        else
+            Labels.Add(TVoieTrans::DefaultDeviceLabel(device, channel.GetNumber()));
+    }
 }
 
 SystemTable ImageBuild::MakeSystemTable()

@@ -482,14 +482,14 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
 
     // The panel's memory, listed by the viewer's decoder.
     const std::vector<std::uint8_t> head = panel->Memory(0, 8);
-    ASSERT_EQ(head, (std::vector<std::uint8_t>{0, 0, 0, 64, 0, 0, 2, 37})); // 549 bytes
-    const std::vector<std::uint8_t> image = panel->Memory(0, 549);
+    ASSERT_EQ(head, (std::vector<std::uint8_t>{0, 0, 0, 64, 0, 0, 2, 15})); // 527 bytes
+    const std::vector<std::uint8_t> image = panel->Memory(0, 527);
     const ImageListing listing = DecodeImage(image.data(), image.size());
     EXPECT_EQ(listing.Problem, "");
     EXPECT_EQ(listing[ImageList::Pointeurs],
               (Lines{"Table Systeme  = 100", "Table Config   = 182", "Table Fonction = 278", "Table RTX4     = 334",
-                     "Table ECS      = 398", "Table Zone     = 410", "Table Libellé  = 432", "Table Fct->Das = 539",
-                     "Table Scenario = 545"}));
+                     "Table ECS      = 398", "Table Zone     = 410", "Table Libellé  = 432", "Table Fct->Das = 517",
+                     "Table Scenario = 523"}));
     const auto shown = [](const QDate &day) {
         return QStringLiteral("%1/%2/%3/").arg(day.year() - 2000).arg(day.month()).arg(day.day()).toStdString();
     };
@@ -499,7 +499,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     // the input channel (0) and the zone; the UGA (rack 2, the first card after rack 1's four
     // positions) has no link.
     EXPECT_EQ(listing[ImageList::Fonctions],
-              (Lines{rule, "Fonction 1", "Position = 1", "1.3.0.0.0.", "Pointeur 1  539", "Pointeur 2  0", "Pointeur 3  0",
+              (Lines{rule, "Fonction 1", "Position = 1", "1.3.0.0.0.", "Pointeur 1  517", "Pointeur 2  0", "Pointeur 3  0",
                      "Pointeur 4  443", "Position 1.1.",
                      rule, "Fonction 2", "Position = 5", "9.0.120.30.0.", "Pointeur 1  0", "Pointeur 2  0", "Pointeur 3  0",
                      "Pointeur 4  460", "Position 2.1."}));
@@ -509,22 +509,22 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     EXPECT_EQ(listing[ImageList::Rtx4],
               (Lines{"Nb RTX4/BUS 1.0.0.0.", dashes, "RTX 4 n°1", dashes, "Config voie 1 162.0.0.0.1.0.",
                      "Config voie 2 4.0.2.0.1.0.", "Config voie 3 0.0.0.0.0.0.", "Config voie 4 0.0.0.0.0.0.",
-                     "Config voie 5 0.0.0.0.", "Crc : 92.38.", "Pointeur Libellé 1  469", "Pointeur Libellé 2  505",
+                     "Config voie 5 0.0.0.0.", "Crc : 92.38.", "Pointeur Libellé 1  469", "Pointeur Libellé 2  483",
                      "Pointeur Libellé 3  0", "Pointeur Libellé 4  0", "Pointeur Libellé 5  0"}));
     EXPECT_EQ(listing[ImageList::Ecs],
-              (Lines{dashes, "ECS n° 1", "Port n° 1", "Pointeur 1  517", "Pointeur 2  410", "NbZone 2"}));
+              (Lines{dashes, "ECS n° 1", "Port n° 1", "Pointeur 1  495", "Pointeur 2  410", "NbZone 2"}));
     // Slot 1 holds no zone; zone 2 is temporised and forces the blocking groups.
     EXPECT_EQ(listing[ImageList::Zones],
               (Lines{dashes, "Zone 0", "Temporisée =0", "Pointeur 1  0", "Pointeur 2  0",
-                     dashes, "Zone 2", "Temporisée =3", "Pointeur 1  529", "Pointeur 2  545"}));
+                     dashes, "Zone 2", "Temporisée =3", "Pointeur 1  507", "Pointeur 2  523"}));
     // Channel 1 went through the addressable position control (at least one device) on its way to
-    // PA: its device row stays with the label it was given, after the channel's own label
-    // (21 characters and the NUL), though the channel counts no device.
+    // PA: its device row stays in the database, but PA announces no device, so no device label
+    // follows the channel's own (13 characters and the NUL: 469 + 14 = 483).
     EXPECT_EQ(listing[ImageList::Labels],
               (Lines{"432 = CMSI musée", "443 = Désenfumage hall", "460 = UGA hall", "469 = CP porte hall",
-                     "483 = Equipement 1 - voie 1", "505 = Clapet hall", "517 = ECS accueil", "529 = Zone hall"}));
-    EXPECT_EQ(listing[ImageList::FctDas], (Lines{"539 = 1.0."}));
-    EXPECT_EQ(listing[ImageList::Scenarios], (Lines{"545 = 1."}));
+                     "483 = Clapet hall", "495 = ECS accueil", "507 = Zone hall"}));
+    EXPECT_EQ(listing[ImageList::FctDas], (Lines{"517 = 1.0."}));
+    EXPECT_EQ(listing[ImageList::Scenarios], (Lines{"523 = 1."}));
 
     // The system table, which the viewer does not list: one ECS, two records, rack 2's one card,
     // the options 12 V output and masked faults, the access codes, one UGA, one zone, no logo,

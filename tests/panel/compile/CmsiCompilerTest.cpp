@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The transfer window's memo and progress bar; the window empties the memo before each compile.
@@ -126,28 +128,66 @@ TEST_F(Sequence, CompileAloneShowsNonConformLinesWithoutAsking)
     EXPECT_TRUE(Dialogs.Questions.isEmpty());
 }
 
+// The question counts the line devices the image announces for the bus (each configured
+// channel's device count, GORN 112 counting 8 a device), not the device rows the database keeps:
+// a channel set to 32 addressable DM and then to DM conventionnel keeps its 32 rows and announces
+// none.
 TEST_F(Sequence, BusWithTooManyLineDevicesCanStopEverything)
 {
-    TCMSI &cmsi = BuildCleanConfiguration(F);
-    ASSERT_TRUE(writeFile(Image(), "earlier image"));
-    TBus *bus3 = cmsi.GetBus(3);
-    ASSERT_TRUE(bus3->AddModule());
-    const int channel = bus3->GetModule(1)->GetChannel(2)->GetId();
-    {
-        FireBEmbed::Batch batch(F.Db());
-        for (int n = 1; n <= CmsiCompiler::kMaxBusDevices + 1; ++n)
-            ASSERT_GE(F.Db().InsertKVEB(n, channel, "P"), 0);
-        ASSERT_TRUE(batch.Commit());
-    }
+    struct Case {
+        const char *Name;
+        std::vector<QByteArray> Channels; // the settings of channels 1 to 5 of bus 3's first module
+        int RowsEach;                     // device rows under each of those channels
+        bool Asked;
+    };
+    const QByteArray dm32 = "IdMode = 9, TypeAdr = 'dm', NbKveb = 32";
+    const QByteArray dmConventional = "IdMode = 8, TypeAdr = 'collectif', NbKveb = 0";
+    const Case cases[] = {
+        {"165 rows, 37 devices", {dmConventional, dmConventional, dmConventional, dm32, "IdMode = 9, TypeAdr = 'dm', NbKveb = 5"}, 32, false},
+        {"128 devices", {dm32, dm32, dm32, dm32}, 0, false},
+        {"129 devices", {dm32, dm32, dm32, dm32, "IdMode = 9, TypeAdr = 'dm', NbKveb = 1"}, 0, true},
+        {"4 GORN 112 x 4 and a KVEB", {"IdMode = 11, TypeAdr = 'gorn112', NbKveb = 4", "IdMode = 11, TypeAdr = 'gorn112', NbKveb = 4",
+          "IdMode = 11, TypeAdr = 'gorn112', NbKveb = 4", "IdMode = 11, TypeAdr = 'gorn112', NbKveb = 4",
+          "IdMode = 5, TypeAdr = 'kveb', NbKveb = 1"}, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ModelFixture f;
+        ScriptedDialogs dialogs;
+        TCMSI *cmsi = &BuildCleanConfiguration(f);
+        ASSERT_TRUE(cmsi->GetBus(3)->AddModule());
+        const TRTX4 &module = *cmsi->GetBus(3)->GetModule(1);
+        for (std::size_t n = 0; n < c.Channels.size(); ++n) {
+            const TVoieTrans &channel = *module.GetChannel(static_cast<int>(n) + 1);
+            ConfigureChannel(f, channel, c.Channels[n]);
+            FireBEmbed::Batch batch(f.Db());
+            for (int d = 1; d <= c.RowsEach; ++d)
+                ASSERT_GE(f.Db().InsertKVEB(d, channel.GetId(), "P"), 0);
+            ASSERT_TRUE(batch.Commit());
+        }
+        Reload(f);
+        cmsi = f.Form().GetCmsi(1);
+        const QString image = QDir(f.Folder()).filePath(QStringLiteral("Config.hex"));
+        ASSERT_TRUE(writeFile(image, "earlier image"));
 
-    Dialogs.AnswerYes = false;
-    EXPECT_EQ(Run(cmsi, true), CompileOutcome::Abandoned);
-    EXPECT_EQ(Dialogs.Questions,
-              QStringList{QStringLiteral("Le bus n° 3 porte plus de 128 équipements de ligne.\nContinuer quand même ?")});
-    EXPECT_TRUE(Memo.Lines.isEmpty());
-    QFile file(Image());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("earlier image"));
+        dialogs.AnswerYes = false;
+        RecordingView memo;
+        CmsiCompiler compiler(*cmsi, dialogs, f.Folder());
+        compiler.Compile(memo, true);
+        if (!c.Asked) {
+            // Only the last confirmation of the remarks (channels without links) is asked.
+            EXPECT_EQ(dialogs.Questions, QStringList{kConfirm});
+            EXPECT_EQ(compiler.Outcome(), CompileOutcome::NotConfirmed);
+            continue;
+        }
+        EXPECT_EQ(compiler.Outcome(), CompileOutcome::Abandoned);
+        EXPECT_EQ(dialogs.Questions,
+                  QStringList{QStringLiteral("Le bus n° 3 porte plus de 128 équipements de ligne.\nContinuer quand même ?")});
+        EXPECT_TRUE(memo.Lines.isEmpty());
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("earlier image"));
+    }
 }
 
 TEST_F(Sequence, FailedCompileSaysSoAndWhy)

@@ -340,6 +340,46 @@ TEST(CompileFailure, FunctionSettingsBeyondWhatTheEditorsAllow)
     }
 }
 
+// A channel's delay and duration take bytes 2 and 3 of its block (channel 1 of the clean
+// configuration's module: the module record at 278 + 28 x 1 record + 4 counts = 310, so bytes 312
+// and 313), whose bit 7 is a flag. The channel editor stops both at 120 steps; a project holding
+// more stops the compile with the channel and the value, as for functions and UGA.
+TEST(CompileFailure, ChannelSettingsBeyondWhatTheEditorAllows)
+{
+    struct Case {
+        const char *Column;
+        int Value;
+        int Offset;       // of the byte, for an accepted value
+        QString Expected; // the error, empty when the value is accepted
+    };
+    const Case cases[] = {
+        {"Temporisation", 120, 312, {}},
+        {"Temporisation", 121, 0, QStringLiteral("Voie n°1 (BUS 1  RTX4 1) : temporisation hors limites (121 ; de 0 à 120)")},
+        {"Temporisation", 127, 0, QStringLiteral("Voie n°1 (BUS 1  RTX4 1) : temporisation hors limites (127 ; de 0 à 120)")},
+        {"Temporisation", -1, 0, QStringLiteral("Voie n°1 (BUS 1  RTX4 1) : temporisation hors limites (-1 ; de 0 à 120)")},
+        {"Duree", 120, 313, {}},
+        {"Duree", 121, 0, QStringLiteral("Voie n°1 (BUS 1  RTX4 1) : durée hors limites (121 ; de 0 à 120)")},
+        {"Duree", 127, 0, QStringLiteral("Voie n°1 (BUS 1  RTX4 1) : durée hors limites (127 ; de 0 à 120)")},
+    };
+    ModelFixture f;
+    TCMSI &cmsi = BuildCleanConfiguration(f);
+    const int channel = cmsi.GetBus(1)->GetModule(1)->GetChannel(1)->GetId();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Column) + " " + std::to_string(c.Value));
+        ASSERT_TRUE(f.Db().UpdateVoieTrans(channel, "Temporisation = 0, Duree = 0"));
+        ASSERT_TRUE(f.Db().UpdateVoieTrans(channel, QByteArray(c.Column) + " = " + QByteArray::number(c.Value)));
+        const CompileResult result = ConfigCompile(cmsi).Compile(f.Folder());
+        if (c.Expected.isEmpty()) {
+            ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+            EXPECT_EQ(byteAt(result.Image, c.Offset), c.Value);
+        } else {
+            EXPECT_FALSE(result.Ok);
+            EXPECT_EQ(result.Error.toStdString(), c.Expected.toStdString());
+            EXPECT_FALSE(QFile::exists(imagePath(f)));
+        }
+    }
+}
+
 TEST(CompileFailure, ImageThatCannotBeWrittenIsReported)
 {
     ModelFixture f;
