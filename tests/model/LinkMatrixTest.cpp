@@ -680,37 +680,42 @@ private:
 
 TEST_F(LinkMatrix, FunctionInputList)
 {
-    CheckPartnerRows("function's input list", kFunctionInputList, std::size(kFunctionInputList),
-                     FunctionColumns(Site::InputList), FunctionColumnNames());
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows("function's input list", kFunctionInputList,
+                                             std::size(kFunctionInputList), FunctionColumns(Site::InputList),
+                                             FunctionColumnNames()));
     ExpectAllHeld();
 }
 
 TEST_F(LinkMatrix, FunctionOutputList)
 {
-    CheckPartnerRows("function's output list", kFunctionOutputList, std::size(kFunctionOutputList),
-                     FunctionColumns(Site::OutputList), FunctionColumnNames());
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows("function's output list", kFunctionOutputList,
+                                             std::size(kFunctionOutputList), FunctionColumns(Site::OutputList),
+                                             FunctionColumnNames()));
     ExpectAllHeld();
 }
 
 TEST_F(LinkMatrix, FunctionTreeItemOrPicture)
 {
-    CheckPartnerRows("function's tree item", kFunctionTreeItem, std::size(kFunctionTreeItem),
-                     FunctionColumns(Site::TreeItem), FunctionColumnNames());
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows("function's tree item", kFunctionTreeItem,
+                                             std::size(kFunctionTreeItem), FunctionColumns(Site::TreeItem),
+                                             FunctionColumnNames()));
     ExpectAllHeld();
 }
 
 TEST_F(LinkMatrix, Uga)
 {
-    CheckPartnerRows("UGA", kUga, std::size(kUga),
-                     {{UgaNode, Site::InputList}, {UgaNode, Site::OutputList}, {UgaNode, Site::TreeItem}},
-                     {QStringLiteral("input list"), QStringLiteral("output list"), QStringLiteral("tree item")});
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows(
+        "UGA", kUga, std::size(kUga),
+        {{UgaNode, Site::InputList}, {UgaNode, Site::OutputList}, {UgaNode, Site::TreeItem}},
+        {QStringLiteral("input list"), QStringLiteral("output list"), QStringLiteral("tree item")}));
     ExpectAllHeld();
 }
 
 TEST_F(LinkMatrix, Zone)
 {
-    CheckPartnerRows("zone", kZone, std::size(kZone), {{ZoneNode, Site::ZoneList}, {ZoneNode, Site::TreeItem}},
-                     {QStringLiteral("list"), QStringLiteral("tree item")});
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows("zone", kZone, std::size(kZone),
+                                             {{ZoneNode, Site::ZoneList}, {ZoneNode, Site::TreeItem}},
+                                             {QStringLiteral("list"), QStringLiteral("tree item")}));
     ExpectAllHeld();
 }
 

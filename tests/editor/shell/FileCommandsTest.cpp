@@ -25,7 +25,7 @@ protected:
     // The window shows a saved project; the settings name another file as the last one.
     void OpenSavedProject()
     {
-        BuildConfiguration();
+        ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
         Project = Data.File(QStringLiteral("site.slv"));
         Lines = SaveProjectLines(Project);
         ASSERT_FALSE(Lines.isEmpty());
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(FileCommands, OpenTable)
 {
-    OpenSavedProject();
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
     QByteArrayList otherLines = Lines;
     for (QByteArray &line : otherLines)
         line.replace("'1.01'", "'9.99'");
@@ -83,7 +83,7 @@ TEST_F(FileCommands, OpenTable)
         Ask.OpenNames.push_back(Project);
         Window().Ouvrir1Click();
         ASSERT_EQ(Window().ProjectPath(), Project);
-        Modify();
+        ASSERT_NO_FATAL_FAILURE(Modify());
         Ask.Clear();
         const QStringList before = TreeItems();
         const QString caption = Window().windowTitle();
@@ -129,8 +129,8 @@ TEST_F(FileCommands, OpenTable)
 
 TEST_F(FileCommands, OpenAndNewAskToSaveFirstAndCancelChangesNothing)
 {
-    OpenSavedProject();
-    Modify();
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+    ASSERT_NO_FATAL_FAILURE(Modify());
     QStringList changed = TreeItems();
     Ask.OpenNames.push_back(Project);
     Ask.YesNoCancel.push_back(Prompts::Answer::Cancel);
@@ -183,8 +183,8 @@ TEST_F(FileCommands, SaveWritesTheOpenProjectNeverTheSettingsLastFile)
 
 TEST_F(FileCommands, FailedSaveKeepsEverythingAsItWas)
 {
-    OpenSavedProject();
-    Modify();
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+    ASSERT_NO_FATAL_FAILURE(Modify());
     // The project's folder has gone.
     const QString gone = Data.File(QStringLiteral("gone/site.slv"));
     Ask.SaveNames.push_back(gone);
@@ -203,7 +203,7 @@ TEST_F(FileCommands, FailedSaveKeepsEverythingAsItWas)
 // with the information icon.
 TEST_F(FileCommands, ErrorsTakeTheWarningIconAndInformationItsOwn)
 {
-    BuildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
     State().LoadConfiguration();
     Window().show();
     Ask.Clear();
@@ -224,7 +224,7 @@ TEST_F(FileCommands, ErrorsTakeTheWarningIconAndInformationItsOwn)
 
 TEST_F(FileCommands, SaveAsAddsTheExtensionWhenTheNameLacksIt)
 {
-    BuildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
     struct Case {
         const char *name;
         const char *written;
@@ -276,13 +276,14 @@ TEST_F(FileCommands, CloseSequenceTable)
         NewWindow();
         Ask.Clear();
         if (c.project) {
-            OpenSavedProject();
+            ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
         } else {
-            BuildConfiguration();
+            ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
             State().LoadConfiguration();
         }
-        if (c.unsaved)
-            Modify();
+        if (c.unsaved) {
+            ASSERT_NO_FATAL_FAILURE(Modify());
+        }
         const QString target = c.project ? Project : Data.File(c.saveAsName + QStringLiteral(".slv"));
         if (c.project) {
             ASSERT_TRUE(QFile::remove(Project));
@@ -313,7 +314,7 @@ TEST_F(FileCommands, CloseSequenceTable)
 
 TEST_F(FileCommands, InformationBoxShowsTheHeaderAndTheProgramVersion)
 {
-    BuildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
     ASSERT_TRUE(State().Db().SetNewConfigInfo("Martin", "Gare"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     Window().Information1Click();
