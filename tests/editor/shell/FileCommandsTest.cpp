@@ -169,10 +169,52 @@ TEST_F(FileCommands, OpenAndNewAskToSaveFirstAndCancelChangesNothing)
     EXPECT_EQ(reloaded, changed);
 }
 
+// Nouveau and Ouvrir keep the configuration they replace, unsaved change and all, as
+// "oldconfig.bak" in the data folder: a project file that opens back into the replaced tree.
+TEST_F(FileCommands, NewAndOpenKeepTheReplacedConfigurationAsOldconfigBak)
+{
+    const QString backup = Data.File(QStringLiteral("oldconfig.bak"));
+    const auto withoutLabels = [](QStringList lines) {
+        for (QString &line : lines)
+            line = line.section(QStringLiteral(" : "), 0, 0);
+        return lines;
+    };
+    for (const bool newConfiguration : {true, false}) {
+        SCOPED_TRACE(newConfiguration ? "Nouveau" : "Ouvrir");
+        NewWindow();
+        Ask.Clear();
+        ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+        ASSERT_NO_FATAL_FAILURE(Modify());
+        const QStringList replaced = TreeItems();
+        QFile::remove(backup);
+
+        Ask.YesNoCancel.push_back(Prompts::Answer::No);
+        if (newConfiguration) {
+            Ask.Dialogs.push_back([](QDialog &dialog) {
+                auto &newConf = static_cast<TNewConf &>(dialog);
+                newConf.TitreEdit->setText(QStringLiteral("Gymnase"));
+                newConf.BtnValid->click();
+                return dialog.result();
+            });
+            Window().Nouveau1Click();
+            EXPECT_TRUE(TreeItems().isEmpty());
+        } else {
+            Ask.OpenNames.push_back(Project);
+            Window().Ouvrir1Click();
+            EXPECT_EQ(TreeItems(), Saved);
+        }
+        ASSERT_TRUE(QFileInfo(backup).isFile());
+
+        ASSERT_TRUE(IsLoaded(State().Db().LoadProject(backup, false, "1.01")));
+        State().LoadConfiguration();
+        EXPECT_EQ(withoutLabels(TreeItems()), withoutLabels(replaced));
+    }
+}
+
 TEST_F(FileCommands, SaveWritesTheOpenProjectNeverTheSettingsLastFile)
 {
-    OpenSavedProject();
-    Modify();
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+    ASSERT_NO_FATAL_FAILURE(Modify());
     ASSERT_TRUE(QFile::remove(Project));
     EXPECT_TRUE(Window().Enregistrer1Click());
     EXPECT_TRUE(QFile::exists(Project));
