@@ -71,7 +71,6 @@ public:
     int GetChildCount() const { return static_cast<int>(Slots.size()); }
     int GetCapacity() const { return Capacity; }
     const QString &GetTypeLabel() const { return TypeLabel; }
-    void SetTypeLabel(const QString &label) { TypeLabel = label; }
     const QString &GetNameSuffix() const { return NameSuffix; }
     void SetNameSuffix(const QString &suffix) { NameSuffix = suffix; }
     // The node's adresse.Libelle, read from the database.

@@ -10,6 +10,7 @@
 #include "Classvoietrans.h"
 #include "Classzone.h"
 #include "Cp1252.h"
+#include "LinkBook.h"
 #include "SafeFile.h"
 #include "TForm1.h"
 #include "fb/Error.h"
@@ -265,7 +266,7 @@ struct Scenario {
     std::vector<const TAdresse *> InZones, InFunctions, InUga, InChannels;
     std::vector<const TAdresse *> OutChannels, OutFunctions, OutUga;
 
-    Scenario(const std::vector<TAdresse *> &inputs, const std::vector<TAdresse *> &outputs)
+    Scenario(const TAdresse &node, const std::vector<TAdresse *> &inputs, const std::vector<TAdresse *> &outputs)
     {
         for (const TAdresse *partner : inputs) {
             switch (partner->GetType()) {
@@ -278,16 +279,13 @@ struct Scenario {
             case NodeType::UGA:
                 InUga.push_back(partner);
                 break;
-            case NodeType::Voie: {
-                // An output channel among the inputs is one a report function reports to: it is
-                // what the function drives.
-                const auto *channel = static_cast<const TVoieTrans *>(partner);
-                if (channel->IsOutput())
+            case NodeType::Voie:
+                // A channel that reports to the function is what the function drives.
+                if (LinkBook::ReportsTo(*partner, node))
                     OutChannels.push_back(partner);
-                else if (!channel->IsKindCP())
+                else if (!static_cast<const TVoieTrans *>(partner)->IsKindCP())
                     InChannels.push_back(partner);
                 break;
-            }
             default:
                 break;
             }
@@ -328,7 +326,7 @@ void CmsiReport::Unit(const TAdresse &node, const std::vector<TAdresse *> &input
                       const std::vector<TAdresse *> &outputs, const TFonction *function)
 {
     const TInfoFonct record = Form.Db().ReadFonction(node.GetId());
-    const Scenario scenario(inputs, outputs);
+    const Scenario scenario(node, inputs, outputs);
     auto list = [this](const QString &title, const std::vector<const TAdresse *> &entries) {
         if (entries.empty())
             return;

@@ -190,12 +190,8 @@ bool ConfigurationLoader::LoadChild(const AddressRow &row, TAdresse *parent)
         const int direction = VoieKindRule::DirectionOf(record.ModeType);
         channel.SetDirection(direction);
         if (direction == VoieDirection::Sortie || direction == VoieDirection::Systeme) {
-            if (record.OutputMode == "rupture")
-                channel.SetMode(VoieMode::Rupture);
-            else if (record.OutputMode == "emission")
-                channel.SetMode(VoieMode::Emission);
-            else if (record.OutputMode == "impulsionnel")
-                channel.SetMode(VoieMode::Impulsionnel);
+            if (const auto mode = VoieKindRule::ModeOf(record.OutputMode))
+                channel.SetMode(*mode);
         }
         if (const auto kind = VoieKindRule::KindOf(direction, record.ModeId))
             channel.SetKind(*kind);

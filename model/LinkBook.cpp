@@ -86,6 +86,13 @@ bool LinkBook::IsMaster(const TAdresse &master, const TAdresse &slave)
     return false;
 }
 
+bool LinkBook::ReportsTo(const TAdresse &channel, const TAdresse &function)
+{
+    const auto *output = nodeAs<TVoieTrans>(&channel);
+    const auto *report = nodeAs<TFonction>(&function);
+    return output && output->IsOutput() && report && report->GetKind() == FonctionKind::RepInf;
+}
+
 bool LinkBook::IsValidPair(const TAdresse &master, const TAdresse &slave)
 {
     if (&master == &slave)
@@ -115,11 +122,8 @@ std::optional<LinkBook::Pair> LinkBook::Direction(const TAdresse &node, const TA
     case NodeType::Voie: {
         if (!isFunctionOrUga(partner))
             return std::nullopt;
-        // An output channel is driven by a UGA or a function, except a report function, which
-        // the channel drives.
-        const auto &channel = static_cast<const TVoieTrans &>(node);
-        const auto *function = nodeAs<TFonction>(&partner);
-        const bool driven = channel.IsOutput() && (!function || function->GetKind() != FonctionKind::RepInf);
+        // An output channel is driven by its UGA or function, unless it reports to it.
+        const bool driven = static_cast<const TVoieTrans &>(node).IsOutput() && !ReportsTo(node, partner);
         pair = driven ? Pair{p, n} : Pair{n, p};
         break;
     }
@@ -175,17 +179,11 @@ bool LinkBook::Unlink(TAdresse &node, TAdresse &partner, bool flag)
 {
     std::optional<Pair> pair;
     switch (node.GetType()) {
-    case NodeType::Fonction: {
-        // A report function holds the output channels that drive it among its inputs.
-        const auto &function = static_cast<const TFonction &>(node);
-        if (flag || function.GetKind() == FonctionKind::RepInf)
-            pair = Pair{&partner, &node};
-        else
-            pair = Pair{&node, &partner};
-        break;
-    }
+    case NodeType::Fonction:
     case NodeType::UGA:
-        pair = flag ? Pair{&partner, &node} : Pair{&node, &partner};
+        // The flag names the input list, which also holds the output channels that report to the
+        // function, from whichever list they are removed.
+        pair = flag || ReportsTo(partner, node) ? Pair{&partner, &node} : Pair{&node, &partner};
         break;
     case NodeType::Voie:
     case NodeType::Zone:

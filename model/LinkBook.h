@@ -33,6 +33,12 @@ public:
     static std::optional<Pair> Direction(const TAdresse &node, const TAdresse &partner, int side);
     // Whether master -> slave is a kind of link that exists at all.
     static bool IsValidPair(const TAdresse &master, const TAdresse &slave);
+    // Whether the channel reports to the function: an output channel linked with a report
+    // function drives it (the row names the channel as master) and the function holds it among
+    // its inputs, while what the function does is report that channel's state, so that its
+    // report and its remarks count the channel among what it drives. By the kinds of both ends
+    // alone; whether they are linked is the caller's question.
+    static bool ReportsTo(const TAdresse &channel, const TAdresse &function);
     static bool CrossesCmsi(const TAdresse &a, const TAdresse &b);
 
     // The whole link operation; true when a new link was made.

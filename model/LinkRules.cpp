@@ -63,9 +63,7 @@ bool channelDrives(const TVoieTrans &channel, const TAdresse &slave)
         return false;
     if (channel.IsInput())
         return inputChannelTriggers(channel, function->GetKind());
-    if (channel.IsOutput())
-        return function->GetKind() == RepInf && !reservedOutput(channel.GetKind());
-    return false;
+    return LinkBook::ReportsTo(channel, *function) && !reservedOutput(channel.GetKind());
 }
 
 bool zoneDrives(const TAdresse &slave)
@@ -184,7 +182,7 @@ QStringList outputChannelRefusals(const TVoieTrans &channel, const TAdresse &par
             return {TexteMulti(ugaIgh ? 173 : 174)};
         return filDeLEau ? QStringList{fde} : QStringList{};
     }
-    if (function->GetKind() == RepInf) {
+    if (LinkBook::ReportsTo(channel, *function)) {
         // The function's own rule for an input channel first, then the channel's.
         if (filDeLEau)
             return {fde};
@@ -240,8 +238,7 @@ std::optional<int> LinkRules::TreeSide(const TAdresse &node, const TAdresse &par
         return kInputSide;
     if (!channel->IsOutput())
         return std::nullopt;
-    const auto *function = nodeAs<TFonction>(&node);
-    return function && function->GetKind() == RepInf ? kInputSide : kOutputSide;
+    return LinkBook::ReportsTo(*channel, node) ? kInputSide : kOutputSide;
 }
 
 bool LinkRules::Accepts(const TAdresse &node, const TAdresse &dragged, bool input, bool output)

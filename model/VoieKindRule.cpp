@@ -61,3 +61,29 @@ int VoieKindRule::EditorKindOf(int direction, int modeId)
 {
     return KindOf(direction, modeId).value_or(VoieKind::Other);
 }
+
+std::optional<int> VoieKindRule::ModeOf(const QByteArray &modeSortie)
+{
+    const QByteArray word = modeSortie.trimmed();
+    if (word == "rupture")
+        return VoieMode::Rupture;
+    if (word == "emission")
+        return VoieMode::Emission;
+    if (word == "impulsionnel")
+        return VoieMode::Impulsionnel;
+    return std::nullopt;
+}
+
+QByteArray VoieKindRule::ModeSortieOf(std::optional<int> mode)
+{
+    switch (mode.value_or(-1)) {
+    case VoieMode::Rupture:
+        return "rupture";
+    case VoieMode::Emission:
+        return "emission";
+    case VoieMode::Impulsionnel:
+        return "impulsionnel";
+    default:
+        return "entree";
+    }
+}

@@ -6,12 +6,45 @@
 #include "VoieKindRule.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr int kInputOnlyChannel = 5;
 // A count that sets a bar through its handlers can set it once more; deeper means a loop.
 constexpr int kMaxDepth = 8;
+
+using Command = ChannelEditorLogic::Command;
+
+// The VoieMode of the output mode buttons; none when no button is selected.
+std::optional<int> voieModeOf(Command command)
+{
+    switch (command) {
+    case Command::Emission:
+        return VoieMode::Emission;
+    case Command::Impulsionnel:
+        return VoieMode::Impulsionnel;
+    case Command::Rupture:
+        return VoieMode::Rupture;
+    case Command::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+Command commandOf(int voieMode)
+{
+    switch (voieMode) {
+    case VoieMode::Emission:
+        return Command::Emission;
+    case VoieMode::Impulsionnel:
+        return Command::Impulsionnel;
+    case VoieMode::Rupture:
+        return Command::Rupture;
+    default:
+        return Command::None;
+    }
+}
 
 int gornFactor(int gornType)
 {
@@ -129,13 +162,8 @@ void ChannelEditorLogic::Load(bool configured, const QByteArray &storedType, con
         C.Duration.Position = clampTo(record.Duree, C.Duration);
         C.Delay.Position = clampTo(record.Temporisation, C.Delay);
         C.LoopBackTicked = record.Reboucle == 1;
-        const QString output = record.ModeSortie.trimmed();
-        if (output == QLatin1String("emission"))
-            C.CommandMode = Command::Emission;
-        else if (output == QLatin1String("impulsionnel"))
-            C.CommandMode = Command::Impulsionnel;
-        else if (output == QLatin1String("rupture"))
-            C.CommandMode = Command::Rupture;
+        if (const auto mode = VoieKindRule::ModeOf(record.ModeSortie.toLatin1()))
+            C.CommandMode = commandOf(*mode);
         C.Filter = record.Filtrage >= 0 && record.Filtrage <= 3 ? record.Filtrage : -1;
         Name = record.Libelle.left(kMaxLabelLength);
     } else {
@@ -493,15 +521,8 @@ QByteArray ChannelEditorLogic::Assignments() const
     QByteArray count = "NbKveb = " + QByteArray::number(devices.NbKveb) + ",";
     if (C.DevicesShown)
         count = "NbKveb =" + QByteArray::number(devices.NbKveb) + ",";
-    QByteArray output = "ModeSortie = 'entree',";
-    if (C.CommandShown) {
-        if (C.CommandMode == Command::Emission)
-            output = "ModeSortie = 'emission',";
-        else if (C.CommandMode == Command::Impulsionnel)
-            output = "ModeSortie = 'impulsionnel',";
-        else if (C.CommandMode == Command::Rupture)
-            output = "ModeSortie = 'rupture',";
-    }
+    const QByteArray output =
+        "ModeSortie = '" + VoieKindRule::ModeSortieOf(C.CommandShown ? voieModeOf(C.CommandMode) : std::nullopt) + "',";
     // The loop-back box is never shown: the stored option stays as it was.
     const bool loopBack = C.LoopBackTicked;
     const bool normallyOpen = C.InterfaceShown && C.NoShown && C.Interface == Contact::NO;
@@ -525,14 +546,8 @@ ChannelChange ChannelEditorLogic::Change() const
     change.Assignments = Assignments();
     change.ModeType = Word;
     change.ModeId = ModeId;
-    if (C.CommandShown) {
-        if (C.CommandMode == Command::Emission)
-            change.Mode = VoieMode::Emission;
-        else if (C.CommandMode == Command::Impulsionnel)
-            change.Mode = VoieMode::Impulsionnel;
-        else if (C.CommandMode == Command::Rupture)
-            change.Mode = VoieMode::Rupture;
-    }
+    if (C.CommandShown)
+        change.Mode = voieModeOf(C.CommandMode);
     change.LoopBack = C.LoopBackTicked;
     change.Devices = Labels.Rows(DeviceRowCount());
     return change;

@@ -24,19 +24,19 @@ bool isOutputChannel(const TAdresse &node)
     return channel && channel->IsOutput();
 }
 
-// The nodes the node drives, or the nodes that drive it, in the order of its link lists. A
-// channel keeps both in one list; the model tells which way each link goes.
+// What the node drives, in the order of its link list: a function's or UGA's outputs; every
+// partner of an input channel or a zone.
 std::vector<TAdresse *> slavesOf(const TAdresse &node)
 {
     if (const auto *function = nodeAs<TFonction>(&node))
         return function->GetOutputs();
     if (const auto *uga = nodeAs<TUGA>(&node))
         return uga->GetOutputs();
-    std::vector<TAdresse *> out = LinkBook::Partners(node);
-    std::erase_if(out, [&node](const TAdresse *partner) { return !LinkBook::IsMaster(node, *partner); });
-    return out;
+    return LinkBook::Partners(node);
 }
 
+// What drives the node, in the order of its link list: a function's or UGA's inputs; the partners
+// of an output channel but the report functions it reports to, which it drives.
 std::vector<TAdresse *> mastersOf(const TAdresse &node)
 {
     if (const auto *function = nodeAs<TFonction>(&node))
@@ -44,7 +44,7 @@ std::vector<TAdresse *> mastersOf(const TAdresse &node)
     if (const auto *uga = nodeAs<TUGA>(&node))
         return uga->GetInputs();
     std::vector<TAdresse *> out = LinkBook::Partners(node);
-    std::erase_if(out, [&node](const TAdresse *partner) { return !LinkBook::IsMaster(*partner, node); });
+    std::erase_if(out, [&node](const TAdresse *partner) { return LinkBook::ReportsTo(node, *partner); });
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "Classzone.h"
 #include "CompileError.h"
 #include "ImageCompiler.h"
+#include "LinkBook.h"
 #include "NonConformity.h"
 #include "TForm1.h"
 
@@ -38,16 +39,13 @@ const std::vector<TAdresse *> &inputsOf(const TAdresse &node)
     return static_cast<const TFonction &>(node).GetInputs();
 }
 
-// A report function keeps the output channels it reports to among its inputs: for its remarks
-// they are what it drives, not what triggers it.
+// The channels among the function's inputs that report to it: for its remarks they are what it
+// drives, not what triggers it.
 std::size_t reportedChannels(const TFonction &function)
 {
-    if (function.GetKind() != FonctionKind::RepInf)
-        return 0;
     const auto &inputs = function.GetInputs();
-    return static_cast<std::size_t>(std::count_if(inputs.begin(), inputs.end(), [](const TAdresse *partner) {
-        const auto *channel = nodeAs<TVoieTrans>(partner);
-        return channel && channel->IsOutput();
+    return static_cast<std::size_t>(std::count_if(inputs.begin(), inputs.end(), [&function](const TAdresse *partner) {
+        return LinkBook::ReportsTo(*partner, function);
     }));
 }
 

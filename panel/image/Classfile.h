@@ -63,7 +63,6 @@ public:
     bool AppendBytes(const QByteArray &bytes);
 
     bool IsInMemory() const { return Memory; }
-    QString FileName() const { return Name; }
     // The bytes held in memory (empty for a file).
     const QByteArray &Bytes() const { return Buffer; }
     // Writes the bytes held in memory as the file name, replacing it only when every byte reached

@@ -46,7 +46,7 @@ TEST(RingCalculator, NothingLoadedDrawsNothingAndLeavesEveryModuleAtTheSupplyVol
     for (const SupplyKind supply : {SupplyKind::Volts24, SupplyKind::Volts48}) {
         TRingCalculator calc;
         calc.SetSupply(supply);
-        SetAllSegments(calc, 100);
+        ASSERT_NO_FATAL_FAILURE(SetAllSegments(calc, 100));
         const RingState &s = calc.State();
         const double u = supply == SupplyKind::Volts48 ? 48 : 24;
         EXPECT_EQ(s.FirstEndCurrent, 0);
@@ -177,9 +177,9 @@ TEST_P(HandWorkedRing, GivesTheFiguresWorkedOutByHand)
     TRingCalculator calc;
     calc.SetSupply(c.Supply);
     calc.SetSection(c.Section);
-    SetAllSegments(calc, c.SegmentMetres);
+    ASSERT_NO_FATAL_FAILURE(SetAllSegments(calc, c.SegmentMetres));
     for (const Load &load : c.Loads)
-        Apply(calc, load);
+        ASSERT_NO_FATAL_FAILURE(Apply(calc, load));
     const RingState &s = calc.State();
 
     for (int module = 0; module < ModuleCount; ++module) {
@@ -234,7 +234,7 @@ TEST_P(ModulePeakPower, IsTheLargestTimeSlotSum)
     TRingCalculator calc;
     calc.SetSupply(SupplyKind::Volts48);
     for (const Load &load : GetParam().Loads)
-        Apply(calc, load);
+        ASSERT_NO_FATAL_FAILURE(Apply(calc, load));
     EXPECT_EQ(calc.State().ModulePower[2], GetParam().ModulePower);
 }
 

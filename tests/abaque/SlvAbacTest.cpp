@@ -117,11 +117,11 @@ TEST_F(CalculatorWindow, ModulePowerStaysLeftOfTheChannelBoxes)
         EXPECT_LE(needed.width(), label->width());
         EXPECT_LE(needed.height(), label->height());
     };
-    expectInMargin("at start");
+    ASSERT_NO_FATAL_FAILURE(expectInMargin("at start"));
     Type(0, 0, "12,5");
     Type(0, 1, "19,75");
     Type(0, 2, "18,25");
-    expectInMargin("with decimals");
+    ASSERT_NO_FATAL_FAILURE(expectInMargin("with decimals"));
     QDir().mkpath(QStringLiteral("pictures"));
     Form->grab().save(QStringLiteral("pictures/abaque_module_power.png"));
 }

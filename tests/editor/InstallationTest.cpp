@@ -150,7 +150,7 @@ protected:
     {
         auto *target = Window().findChild<QTreeWidget *>(QString::fromLatin1(list));
         ASSERT_TRUE(target) << list;
-        DropOn(node, target->viewport());
+        ASSERT_NO_FATAL_FAILURE(DropOn(node, target->viewport()));
     }
     // The picture of a function or UGA on the rack page.
     static QWidget *PictureOf(const TAdresse &node)
@@ -321,10 +321,10 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     // zone on its picture on the rack page, the function on the output channel's list on the
     // module's page.
     Click(Function());
-    DropOnList(Channel(1), "ListViewEntree");
-    DropOn(Zone(), PictureOf(Function()));
+    ASSERT_NO_FATAL_FAILURE(DropOnList(Channel(1), "ListViewEntree"));
+    ASSERT_NO_FATAL_FAILURE(DropOn(Zone(), PictureOf(Function())));
     Click(Module());
-    DropOnList(Function(), "ListVoie2");
+    ASSERT_NO_FATAL_FAILURE(DropOnList(Function(), "ListVoie2"));
     SavePicture(Window(), QStringLiteral("installation-6-module-links"));
     EXPECT_EQ(ListCaptions("ListVoie1"), QStringList({QStringLiteral("Fonction 1-1")}));
     EXPECT_EQ(ListCaptions("ListVoie2"), QStringList({QStringLiteral("Fonction 1-1")}));
@@ -388,12 +388,12 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
 
     // Saved under a name, closed.
     Ask.SaveNames.push_back(Data.File(QStringLiteral("musee")));
-    FileMenu(6);
+    ASSERT_NO_FATAL_FAILURE(FileMenu(6));
     const QDate modified = QDate::currentDate();
     ASSERT_TRUE(QFile::exists(project));
     EXPECT_TRUE(State().Saved);
     const QByteArrayList saved = Data.AllRows();
-    FileMenu(7);
+    ASSERT_NO_FATAL_FAILURE(FileMenu(7));
     EXPECT_FALSE(Window().isVisible());
     EXPECT_TRUE(Ask.Texts(QStringLiteral("yesnocancel")).isEmpty());
     // Another configuration is worked on meanwhile: what comes back must come from the file.

@@ -497,4 +497,29 @@ TEST(VoieKindRuleTest, ModesGiveKindsPerDirection)
     EXPECT_EQ(VoieKindRule::DirectionOf("Sortie"), VoieDirection::NotConfigured);
 }
 
+// The output mode of a voietrans.ModeSortie word and back, by hand: what the loader reads and
+// the channel editor writes.
+TEST(VoieKindRuleTest, OutputModeWordsBothWays)
+{
+    struct Case {
+        QByteArray Word;
+        int Mode; // -1: no output mode
+    };
+    const Case read[] = {
+        {"rupture", VoieMode::Rupture}, {"emission", VoieMode::Emission}, {"impulsionnel", VoieMode::Impulsionnel},
+        {"entree", -1},                 {"", -1},                          {"Rupture", -1},
+        {" emission ", VoieMode::Emission},
+    };
+    for (const Case &c : read)
+        EXPECT_EQ(VoieKindRule::ModeOf(c.Word).value_or(-1), c.Mode) << c.Word.constData();
+    const Case written[] = {
+        {"rupture", VoieMode::Rupture}, {"emission", VoieMode::Emission}, {"impulsionnel", VoieMode::Impulsionnel},
+        {"entree", -1},
+    };
+    for (const Case &c : written) {
+        const std::optional<int> mode = c.Mode < 0 ? std::nullopt : std::optional<int>(c.Mode);
+        EXPECT_EQ(VoieKindRule::ModeSortieOf(mode), c.Word) << c.Mode;
+    }
+}
+
 } // namespace

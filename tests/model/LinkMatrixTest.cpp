@@ -1,16 +1,42 @@
 // The link rules as one matrix: every drop site against every kind of partner, each expected
-// outcome written by hand from the tables of the link lists (a function's and a UGA's input and
-// output lists, a channel's list, a zone's list) and from the link table with its rules.
+// outcome written by hand from the rules below.
 //
 // A cell says what dropping the partner of its row on the drop site of its column comes to:
-//   Y     offered while dragging, and the drop makes the link, with the row the link table gives
+//   Y     offered while dragging, and the drop makes the link, its row naming the master that
+//         masterOf gives
 //   .     not offered; Link refuses it as well, without a message, when a list calls it anyway
 //   M     offered as a move (a function or UGA between numbered racks); no link
 //   f     offered; Link refuses it with "Choix incompatible avec le mode fil de l'eau"
 //   153   offered; Link refuses it with text 153 (and so on for 154, 160, 173, 174 and 255)
 //   154f  offered; Link refuses it with text 154 and then the fil de l'eau message
-// A tree item or a picture offers exactly what the list it links to offers. Cells marked "decided"
-// in a comment are pairs on which the lists disagreed; the comment says which way.
+//
+// The rules, functions named by their kind code:
+// - Who drives whom. An input channel triggers functions: a DM channel one of code 3, a CP channel
+//   those of codes 1 and 10 and one of code 7, an NS channel one of code 8, an AT channel one of
+//   code 9; a DM, NS or AT channel, and a CP channel towards code 7, only while it has no link. A
+//   channel of another kind or direction triggers nothing. An output channel is driven by
+//   functions of codes 1, 2, 4, 8 and 10 unless it is a siren or a contact auxiliaire, and by a
+//   function of code 6 or a UGA only when it is a siren, a relay or a contact; it reports to (so
+//   drives) a function of code 7 unless it is a siren or a contact. A function of code u
+//   triggers one of code d: d = 1, 2, 4 or 10 unless u is 5, 7 or 9; d = 5 unless u is 3, 5, 6,
+//   7 or 9; d = 6 only from u = 3; d = 8 unless u is 5 or 7; nothing triggers codes 3, 7 or 9
+//   but their channels. A function of code 3 triggers UGA. A UGA triggers functions of codes 1,
+//   2, 4, 8 and 10; a zone those of codes 1, 2, 4, 6, 8 and 10, and UGA.
+// - Refusals from what the ends hold already. A CP channel that triggers a function of code 7
+//   triggers no function of code 1 (255). An output channel driven by a UGA or a function of
+//   code 6 is theirs alone (174 from the channel's list and from a function of code 7, 154 from
+//   another function's output list), and a UGA or a function of code 6 takes only an output
+//   channel linked to nothing else (from the channel's list 173; from the UGA's list 160, from
+//   the function's 153). A function in fil de l'eau mode and its channel keep to each other (f):
+//   the function takes one input channel and no function or zone as input, triggers no
+//   function, and takes no channel linked to another first; a channel whose first link is such
+//   a function takes no other. Both of a function's messages can show for one drop; a function
+//   of code 7 says the fil de l'eau message first, and 174 only without it.
+// - Where a drop links. A function's tree item and picture link on the list that takes the
+//   partner: the input list for an input channel and a zone, and for an output channel that
+//   reports to a function of code 7; the output list for any other output channel. A function or
+//   UGA dropped there is moved when both racks are numbered. A channel's tree item and picture
+//   offer what its list offers.
 #include "Classcmsi.h"
 #include "Classecs.h"
 #include "Classfonction.h"
@@ -103,8 +129,8 @@ const Row kFunctionInputList[] = {
     {P::InAt,                   ".    .    .    .    .    .    .    .    Y    .    .   "},
     {P::InAtTriggering,         ".    .    .    .    .    .    .    .    .    .    .   "},
     {P::InUnknownMode,          ".    .    .    .    .    .    .    .    .    .    .   "},
-    // Kind code 7 (decided): the output channel reports to the function, as the link table says;
-    // sirens and contacts stay kept for UGA and UGA IGH functions, as on the channel's list.
+    // Code 7: an output channel reports to the function, but a siren or a contact, which only a
+    // UGA or a function of code 6 drives.
     {P::OutDas,                 ".    .    .    .    .    .    Y    .    .    .    .   "},
     {P::OutDasDriven,           ".    .    .    .    .    .    Y    .    .    .    .   "},
     {P::OutDasDrivenFde,        ".    .    .    .    .    .    f    .    .    .    .   "},
@@ -131,7 +157,7 @@ const Row kFunctionInputList[] = {
     {P::Fct8Fde,                "f    f    .    f    f    .    .    f    .    f    f   "},
     {P::Rack0Fct,               "Y    Y    .    Y    Y    .    .    Y    .    Y    f   "},
     {P::Uga,                    "Y    Y    .    Y    .    .    .    Y    .    Y    Y   "},
-    // Kind code 9 (decided): refused, as the function's own list has it; the zone's list took it.
+    // Code 9: an AT function is triggered by its AT channel only, never by a zone.
     {P::Zone,                   "Y    Y    .    Y    .    Y    .    Y    .    Y    f   "},
 };
 
@@ -148,8 +174,7 @@ const Row kFunctionOutputList[] = {
     {P::InAt,                   ".    .    .    .    .    .    .    .    .    .    .   "},
     {P::InAtTriggering,         ".    .    .    .    .    .    .    .    .    .    .   "},
     {P::InUnknownMode,          ".    .    .    .    .    .    .    .    .    .    .   "},
-    // Kind code 9 (decided): an AT function drives no output channel, as its own list has it;
-    // the channel's list took DAS and relays.
+    // Code 9: an AT function drives no output channel.
     {P::OutDas,                 "Y    Y    .    Y    .    .    .    Y    .    Y    Y   "},
     {P::OutDasDriven,           "Y    Y    .    Y    .    .    .    Y    .    Y    f   "},
     {P::OutDasDrivenFde,        "f    f    .    f    .    .    .    f    .    f    f   "},
@@ -298,7 +323,7 @@ const Row kZone[] = {
     {P::Fct6,                   "Y    Y   "},
     {P::Fct7,                   ".    .   "},
     {P::Fct8,                   "Y    Y   "},
-    {P::Fct9,                   ".    .   "}, // decided: refused, as the function's input list has it
+    {P::Fct9,                   ".    .   "}, // an AT function is triggered by no zone
     {P::Fct10,                  "Y    Y   "},
     {P::Fct8Fde,                "f    f   "},
     {P::Rack0Fct,               "Y    Y   "},
@@ -324,8 +349,8 @@ const Row kChannel[] = {
     {P::InAt,                   ".    .    .    .    .    .    .    .    Y    .    .    .    .    .   "},
     {P::InAtTriggering,         ".    .    .    .    .    .    .    .    .    .    .    .    .    .   "},
     {P::InUnknownMode,          ".    .    .    .    .    .    .    .    .    .    .    .    .    .   "},
-    // Kind code 7 (decided): a report function on a DAS or a relay, as on its input list. Kind
-    // code 9 (decided): refused, as the function's output list has it.
+    // Code 7: a DAS or a relay reports to the function. Code 9: an AT function drives no output
+    // channel.
     {P::OutDas,                 "Y    Y    .    Y    .    .    Y    Y    .    Y    Y    Y    .    .   "},
     {P::OutDasDriven,           "Y    Y    .    Y    .    .    Y    Y    .    Y    f    Y    .    .   "},
     {P::OutDasDrivenFde,        "f    f    .    f    .    .    f    f    .    f    f    f    .    .   "},
@@ -371,8 +396,8 @@ bool isReportFunction(const TAdresse &node)
     return function && function->GetKindCode() == 7;
 }
 
-// The master of the link a drop makes, from the link table: an input channel and a zone drive;
-// an output channel is driven, except by a report function, which it drives.
+// The master of the link a drop makes: an input channel and a zone drive their partner; an output
+// channel is driven by its partner, except by a function of code 7, which it reports to.
 TAdresse *masterOf(TAdresse &node, TAdresse &partner, Site site)
 {
     const auto channelMaster = [](TVoieTrans &channel, TAdresse &function) -> TAdresse * {
@@ -655,37 +680,42 @@ private:
 
 TEST_F(LinkMatrix, FunctionInputList)
 {
-    CheckPartnerRows("function's input list", kFunctionInputList, std::size(kFunctionInputList),
-                     FunctionColumns(Site::InputList), FunctionColumnNames());
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows("function's input list", kFunctionInputList,
+                                             std::size(kFunctionInputList), FunctionColumns(Site::InputList),
+                                             FunctionColumnNames()));
     ExpectAllHeld();
 }
 
 TEST_F(LinkMatrix, FunctionOutputList)
 {
-    CheckPartnerRows("function's output list", kFunctionOutputList, std::size(kFunctionOutputList),
-                     FunctionColumns(Site::OutputList), FunctionColumnNames());
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows("function's output list", kFunctionOutputList,
+                                             std::size(kFunctionOutputList), FunctionColumns(Site::OutputList),
+                                             FunctionColumnNames()));
     ExpectAllHeld();
 }
 
 TEST_F(LinkMatrix, FunctionTreeItemOrPicture)
 {
-    CheckPartnerRows("function's tree item", kFunctionTreeItem, std::size(kFunctionTreeItem),
-                     FunctionColumns(Site::TreeItem), FunctionColumnNames());
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows("function's tree item", kFunctionTreeItem,
+                                             std::size(kFunctionTreeItem), FunctionColumns(Site::TreeItem),
+                                             FunctionColumnNames()));
     ExpectAllHeld();
 }
 
 TEST_F(LinkMatrix, Uga)
 {
-    CheckPartnerRows("UGA", kUga, std::size(kUga),
-                     {{UgaNode, Site::InputList}, {UgaNode, Site::OutputList}, {UgaNode, Site::TreeItem}},
-                     {QStringLiteral("input list"), QStringLiteral("output list"), QStringLiteral("tree item")});
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows(
+        "UGA", kUga, std::size(kUga),
+        {{UgaNode, Site::InputList}, {UgaNode, Site::OutputList}, {UgaNode, Site::TreeItem}},
+        {QStringLiteral("input list"), QStringLiteral("output list"), QStringLiteral("tree item")}));
     ExpectAllHeld();
 }
 
 TEST_F(LinkMatrix, Zone)
 {
-    CheckPartnerRows("zone", kZone, std::size(kZone), {{ZoneNode, Site::ZoneList}, {ZoneNode, Site::TreeItem}},
-                     {QStringLiteral("list"), QStringLiteral("tree item")});
+    ASSERT_NO_FATAL_FAILURE(CheckPartnerRows("zone", kZone, std::size(kZone),
+                                             {{ZoneNode, Site::ZoneList}, {ZoneNode, Site::TreeItem}},
+                                             {QStringLiteral("list"), QStringLiteral("tree item")}));
     ExpectAllHeld();
 }
 

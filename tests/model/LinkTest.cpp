@@ -379,6 +379,71 @@ TEST_F(LinkTest, UnlinkingFromEitherEndDeletesTheRowOnce)
     ExpectConsistent();
 }
 
+// A plain function's output list: the function's own call deletes the row it drives, the
+// partner's call from the other end then finds nothing left; the output side never reaches a
+// partner of the input list.
+TEST_F(LinkTest, APlainFunctionsOutputLinkGoesFromItsOutputSide)
+{
+    TFonction &function = Function(0);
+    TVoieTrans &das = Output(VoieKind::Das);
+    TFonction &next = Function(0);
+    TZone &zone = Zone();
+    ASSERT_TRUE(TAdresse::Link(function, &das, kOutputSide));
+    ASSERT_TRUE(TAdresse::Link(function, &next, kOutputSide));
+    ASSERT_TRUE(TAdresse::Link(function, &zone, kInputSide));
+
+    EXPECT_FALSE(TAdresse::Unlink(function, &zone, false));
+    EXPECT_EQ(function.GetInputs(), std::vector<TAdresse *>{&zone});
+    EXPECT_EQ(F.Rows(linkRowsQuery(zone, function)), QByteArrayList{"1"});
+
+    struct Partner {
+        TAdresse *Node;
+        bool PartnerFlag; // the partner's call: a channel deletes no row, a function its input
+    };
+    for (const Partner &p : {Partner{&das, false}, Partner{&next, true}}) {
+        SCOPED_TRACE(p.Node->GetTypeLabel().toStdString());
+        EXPECT_TRUE(TAdresse::Unlink(function, p.Node, false));
+        EXPECT_EQ(F.Rows(linkRowsQuery(function, *p.Node)), QByteArrayList{"0"});
+        EXPECT_FALSE(TAdresse::Unlink(*p.Node, &function, p.PartnerFlag));
+        EXPECT_TRUE(LinkBook::Partners(*p.Node).empty());
+    }
+    EXPECT_TRUE(function.GetOutputs().empty());
+    EXPECT_EQ(function.GetInputs(), std::vector<TAdresse *>{&zone});
+    ExpectConsistent();
+}
+
+// Which ends report, by hand: an output channel of any kind to a report function; nothing else,
+// whichever way round.
+TEST_F(LinkTest, OnlyAnOutputChannelReportsAndOnlyToAReportFunction)
+{
+    TFonction &report = Function(FonctionKind::RepInf);
+    TFonction &plain = Function(FonctionKind::Cp);
+    TUGA &uga = Uga();
+    TVoieTrans &das = Output(VoieKind::Das);
+    TVoieTrans &siren = Output(VoieKind::Sirene);
+    TVoieTrans &cp = Input(VoieKind::CP);
+    TVoieTrans &command = Channel(VoieDirection::Commande, VoieKind::Alimentation);
+    TZone &zone = Zone();
+    struct Case {
+        const char *Name;
+        TAdresse &Channel;
+        TAdresse &Function;
+        bool Reports;
+    };
+    const Case cases[] = {
+        {"DAS to the report function", das, report, true},
+        {"siren to the report function", siren, report, true},
+        {"CP input to the report function", cp, report, false},
+        {"command channel to the report function", command, report, false},
+        {"DAS to a plain function", das, plain, false},
+        {"DAS to a UGA", das, uga, false},
+        {"the report function to the DAS", report, das, false},
+        {"a zone to the report function", zone, report, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LinkBook::ReportsTo(c.Channel, c.Function), c.Reports) << c.Name;
+}
+
 TEST_F(LinkTest, UnlinkAllRemovesEveryLinkOnBothEnds)
 {
     TFonction &function = Function(2);

@@ -85,7 +85,7 @@ TEST_F(LoaderTest, TheWindowSeesTheWholeRebuildBracketed)
                         .arg(F.Window.Selections));
     };
     const int selectionsBefore = F.Window.Selections;
-    LoadProject({Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1)});
+    ASSERT_NO_FATAL_FAILURE(LoadProject({Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1)}));
     const int deleted = F.Views.Log.filter(QStringLiteral(": deleted")).size();
     ASSERT_GT(deleted, 0);
     EXPECT_EQ(seen, QStringList({QStringLiteral("started: 0 views deleted, %1 selections").arg(selectionsBefore),
@@ -121,7 +121,7 @@ TEST_F(LoaderTest, AnEmptyDatabaseGivesAnEmptyLoadedTree)
 
 TEST_F(LoaderTest, NodesLandInTheirSlotsWithLabelsOptionsAndKinds)
 {
-    LoadProject({
+    ASSERT_NO_FATAL_FAILURE(LoadProject({
         Address(10, 2, 0, 1, "Hall"), Cmsi(10, 1, 0),
         Address(11, 4, 10, 0), Address(12, 4, 10, 1), Address(13, 4, 10, 3),
         Address(20, 8, 13, 2, "Porte"), Fonction(20, 1),
@@ -136,7 +136,7 @@ TEST_F(LoaderTest, NodesLandInTheirSlotsWithLabelsOptionsAndKinds)
         Address(51, 9, 50, 3, "Zone 3"), "INSERT INTO zone (IdZone,Tempo) VALUES (51,0);",
         "INSERT INTO modedas (IDModeDas,NomMode,TexteMode,NumeroMode,Type,Voie5) VALUES (40,'x','x',1,'Sortie',0);",
         Link(20, 31), Link(51, 20),
-    });
+    }));
     EXPECT_TRUE(F.Window.Messages.isEmpty()) << F.Window.Messages.join(u'\n').toStdString();
     TCMSI &cmsi = *Form.GetCmsi(1);
     EXPECT_EQ(cmsi.GetNameSuffix(), QStringLiteral(" : Hall"));
@@ -198,7 +198,7 @@ TEST_F(LoaderTest, FunctionKindsFollowTheirType)
         lines.append(Fonction(100 + p, type));
         ++p;
     }
-    LoadProject(lines);
+    ASSERT_NO_FATAL_FAILURE(LoadProject(lines));
     TRack &rack = *Form.GetCmsi(1)->GetRack(2);
     p = 1;
     for (const auto &[type, kind] : types) {
@@ -209,7 +209,7 @@ TEST_F(LoaderTest, FunctionKindsFollowTheirType)
 
 TEST_F(LoaderTest, HostileRowsAreSkippedWithOneWarning)
 {
-    LoadProject({
+    ASSERT_NO_FATAL_FAILURE(LoadProject({
         Address(100, 2, 0, 1, "ok"), Cmsi(100),
         Address(101, 2, 0, 7, "seven"), Cmsi(101),
         Address(102, 2, 0, 1, "twin"),
@@ -229,7 +229,7 @@ TEST_F(LoaderTest, HostileRowsAreSkippedWithOneWarning)
         Address(0, 2, 0, 2),
         Link(130, 160), Link(130, 120), Link(130, 160), Link(112, 130), Link(999, 130), Link(160, 160),
         Link(112, 112), Link(-5, 130),
-    });
+    }));
     ASSERT_EQ(F.Window.Messages.size(), 1);
     TCMSI *cmsi = Form.GetCmsi(1);
     ASSERT_NE(cmsi, nullptr);
@@ -269,7 +269,7 @@ TEST_F(LoaderTest, AnEcsOnAPortOtherThanOneOrTwoIsSkippedWithItsZones)
                                                    ",1);"};
         ++n;
     }
-    LoadProject(lines);
+    ASSERT_NO_FATAL_FAILURE(LoadProject(lines));
     EXPECT_EQ(F.Window.Messages.size(), 1);
     n = 1;
     for (const Case &c : cases) {
@@ -291,7 +291,8 @@ TEST_F(LoaderTest, ACmsiStoredWithoutRacksCanTakeRacks)
                                   Address(14, 5, 10, 4)};
     for (const bool withBuses : {true, false}) {
         SCOPED_TRACE(withBuses ? "with buses" : "without buses");
-        LoadProject(QByteArrayList{Address(10, 2, 0, 1), Cmsi(10)} + (withBuses ? buses : QByteArrayList{}));
+        ASSERT_NO_FATAL_FAILURE(
+            LoadProject(QByteArrayList{Address(10, 2, 0, 1), Cmsi(10)} + (withBuses ? buses : QByteArrayList{})));
         EXPECT_TRUE(F.Window.Messages.isEmpty()) << F.Window.Messages.join(u'\n').toStdString();
         TCMSI &cmsi = *Form.GetCmsi(1);
         EXPECT_EQ(cmsi.GetChildCount(), TCMSI::kRackZeroSlot);
@@ -311,11 +312,11 @@ TEST_F(LoaderTest, ACmsiStoredWithoutRacksCanTakeRacks)
 
 TEST_F(LoaderTest, LinksAcrossTwoCmsiAreSkipped)
 {
-    LoadProject({
+    ASSERT_NO_FATAL_FAILURE(LoadProject({
         Address(10, 2, 0, 1), Cmsi(10), Address(11, 4, 10, 2), Address(12, 8, 11, 1), Fonction(12, 6),
         Address(20, 2, 0, 2), Cmsi(20), Address(21, 4, 20, 2), Address(22, 8, 21, 1), Fonction(22, 3),
         Link(12, 22),
-    });
+    }));
     EXPECT_EQ(F.Window.Messages.size(), 1);
     EXPECT_TRUE(nodeAs<TFonction>(Form.GetCmsi(1)->GetRack(2)->GetChild(1))->GetOutputs().empty());
 }
@@ -323,13 +324,13 @@ TEST_F(LoaderTest, LinksAcrossTwoCmsiAreSkipped)
 TEST_F(LoaderTest, AHugeIdentifierLoadsWithoutATableOfThatSize)
 {
     // Identifiers are whatever the file says: the largest integer must not size anything.
-    LoadProject({
+    ASSERT_NO_FATAL_FAILURE(LoadProject({
         Address(2147483647, 2, 0, 1), Cmsi(2147483647), Address(2147483646, 4, 2147483647, 2),
         Address(2147483645, 8, 2147483646, 1), Fonction(2147483645, 1),
         Address(2000000000, 3, 0, 1), "INSERT INTO ecs (IdECS,NumPort) VALUES (2000000000,0);",
         Address(2000000001, 9, 2000000000, 1), "INSERT INTO zone (IdZone,Tempo) VALUES (2000000001,1);",
         Link(2000000001, 2147483645),
-    });
+    }));
     EXPECT_TRUE(F.Window.Messages.isEmpty()) << F.Window.Messages.join(u'\n').toStdString();
     TCMSI *cmsi = Form.GetCmsi(1);
     ASSERT_NE(cmsi, nullptr);
@@ -343,7 +344,7 @@ TEST_F(LoaderTest, AHugeIdentifierLoadsWithoutATableOfThatSize)
 // the right direction possible and leave a partner twice in a channel's list.
 TEST_F(LoaderTest, LinkRowsAgainstTheDirectionOfTheirKindsAreSkipped)
 {
-    LoadProject({
+    ASSERT_NO_FATAL_FAILURE(LoadProject({
         Address(10, 2, 0, 1), Cmsi(10), Address(11, 4, 10, 2),
         Address(12, 8, 11, 1), Fonction(12, 1), // kind 3
         Address(13, 8, 11, 2), Fonction(13, 8), // kind 6, driven by output channels
@@ -354,7 +355,7 @@ TEST_F(LoaderTest, LinkRowsAgainstTheDirectionOfTheirKindsAreSkipped)
         Link(31, 12), // an output channel driving a function of kind 3
         Link(13, 31), // a kind-6 function driving an output channel
         Link(31, 13), // right: the output channel drives the kind-6 function
-    });
+    }));
     ASSERT_EQ(F.Window.Messages.size(), 1);
     TRack &rack = *Form.GetCmsi(1)->GetRack(2);
     auto &function = *nodeAs<TFonction>(rack.GetChild(1));

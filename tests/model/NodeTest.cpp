@@ -104,6 +104,42 @@ TEST_F(NodeTest, CmsiNumbersOutsideOneToFiveOrTakenAreRefused)
     ExpectConsistent();
 }
 
+// A CMSI made alone as a root, as the loader makes it before its children: its buses come in
+// order after the last one, each with its row, up to four; a failed insert adds nothing.
+TEST_F(NodeTest, BusesAreAddedInOrderUpToFour)
+{
+    const int id = F.Db().InsertCmsi(3, "DCAD", "ADAB");
+    ASSERT_GE(id, 0);
+    auto *cmsi = new TCMSI(Form, 3);
+    cmsi->SetId(id);
+    Form.TabCMSI[3] = NodePtr(cmsi);
+    ++Form.NbCMSI;
+    const auto busRows = [&] {
+        return F.Rows("SELECT Adresse FROM adresse WHERE IdType = 5 AND Parent = " + QByteArray::number(id) +
+                      " ORDER BY Adresse");
+    };
+
+    EXPECT_FALSE(cmsi->AddBus(2)); // not the next one
+    F.FailWrites("insert");
+    Form.Saved = true;
+    EXPECT_FALSE(cmsi->AddBus(1));
+    F.FailWrites("");
+    EXPECT_TRUE(Form.Saved);
+    EXPECT_EQ(cmsi->GetChildCount(), 0);
+    EXPECT_TRUE(busRows().isEmpty());
+
+    for (int b = 1; b <= TCMSI::kBusCount; ++b) {
+        ASSERT_TRUE(cmsi->AddBus(b));
+        ASSERT_NE(cmsi->GetBus(b), nullptr);
+        EXPECT_EQ(cmsi->GetBus(b)->GetNumber(), b);
+        EXPECT_EQ(cmsi->GetBus(b)->GetId(), F.Db().GetMaxAddressId());
+    }
+    EXPECT_FALSE(Form.Saved);
+    EXPECT_FALSE(cmsi->AddBus(5));
+    EXPECT_EQ(cmsi->GetChildCount(), 4);
+    EXPECT_EQ(busRows(), (QByteArrayList{"1", "2", "3", "4"}));
+}
+
 TEST_F(NodeTest, RacksAreAddedAfterTheLastUpToThirty)
 {
     TCMSI &cmsi = F.Cmsi(1);

@@ -196,6 +196,21 @@ TEST_F(RackTest, KindTextsOfSevenAndEightAreCrossed)
     EXPECT_EQ(at.GetKindCode(), 9);
 }
 
+// Whether a function's synthesis is set is read from its row each time: 1 only.
+TEST_F(RackTest, SynthesisComesFromTheFunctionsRow)
+{
+    TFonction &function = F.Function(Rack(2), 1);
+    const QByteArray id = QByteArray::number(function.GetId());
+    EXPECT_FALSE(function.IsSynthese());
+    F.Execute("UPDATE fonction SET Synthese = 1 WHERE IDFonction = " + id);
+    EXPECT_TRUE(function.IsSynthese());
+    F.Execute("UPDATE fonction SET Synthese = 2 WHERE IDFonction = " + id);
+    EXPECT_FALSE(function.IsSynthese());
+    F.Execute("UPDATE fonction SET Synthese = 1 WHERE IDFonction = " + id);
+    F.Execute("DELETE FROM fonction WHERE IDFonction = " + id);
+    EXPECT_FALSE(function.IsSynthese()); // no row: the record's start value
+}
+
 TEST_F(RackTest, DeletingARackWithAUgaDestroysTheUgaOnce)
 {
     TRack &rack = Rack(3);

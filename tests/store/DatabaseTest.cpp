@@ -290,6 +290,42 @@ TEST_F(Database, LinkRows)
     EXPECT_TRUE(F.Rows("SELECT * FROM matricage").isEmpty());
 }
 
+// The deletes that take one side of a node's links: its rows as master (a UGA's), its rows as
+// slave (an output channel's); every other row stays.
+TEST_F(Database, LinkDeletesByEnd)
+{
+    const std::pair<int, int> rows[] = {{10, 20}, {30, 10}, {10, 40}, {50, 10}, {60, 70}};
+    for (const auto &[master, slave] : rows)
+        ASSERT_TRUE(F.Db().AddLink(master, slave));
+    ASSERT_TRUE(F.Db().DeleteLinksFromMaster(10));
+    EXPECT_EQ(F.Rows("SELECT * FROM matricage ORDER BY 1, 2"), (QByteArrayList{"30|10", "50|10", "60|70"}));
+    ASSERT_TRUE(F.Db().DeleteLinksToSlave(10));
+    EXPECT_EQ(F.Rows("SELECT * FROM matricage ORDER BY 1, 2"), QByteArrayList{"60|70"});
+    EXPECT_TRUE(F.Messages.Shown.isEmpty());
+}
+
+// A line device's label and row through its identifier given as decimal text: the text is bound,
+// so one that is not a number is refused with the engine's message and reaches no row.
+TEST_F(Database, AddressOperationsByIdentifierText)
+{
+    const std::vector<int> zones = threeZones();
+    const QByteArray first = QByteArray::number(zones[0]);
+    ASSERT_TRUE(F.Db().UpdateAddressLabelText(first, "l'entr\xE9" "e \"A\""));
+    EXPECT_EQ(F.Db().GetAddressLabel(zones[0]), QByteArray("l'entr\xE9" "e \"A\""));
+    EXPECT_EQ(F.Db().GetAddressLabel(zones[1]), QByteArray("Zone-n\xB0" "2"));
+
+    const QByteArrayList before = F.Rows("SELECT IDAdresse, Libelle FROM adresse ORDER BY 1");
+    EXPECT_FALSE(F.Db().UpdateAddressLabelText(first + " OR 1 = 1", "x"));
+    EXPECT_FALSE(F.Db().DeleteAddressText(first + " OR 1 = 1"));
+    EXPECT_EQ(F.Messages.Shown.size(), 2);
+    EXPECT_EQ(F.Rows("SELECT IDAdresse, Libelle FROM adresse ORDER BY 1"), before);
+
+    ASSERT_TRUE(F.Db().DeleteAddressText(QByteArray::number(zones[1])));
+    EXPECT_EQ(F.Db().GetAddressType(zones[1]), -1);
+    EXPECT_EQ(F.Db().GetAddressType(zones[0]), 9);
+    EXPECT_EQ(F.Db().GetAddressType(zones[2]), 9);
+}
+
 TEST_F(Database, RecordsWithoutRow)
 {
     EXPECT_EQ(F.Db().ReadCmsi(12345).IDCMSI, -1);
@@ -498,6 +534,8 @@ TEST_F(Database, ElementUpdates)
     EXPECT_EQ(info.BlocETEhiver, 1);
     EXPECT_EQ(info.MaskDgt, 1);
     EXPECT_EQ(info.OptionLogo, 1);
+    EXPECT_EQ(F.Db().GetCmsiLogoOption(cmsi), 1);
+    EXPECT_EQ(F.Db().GetCmsiLogoOption(cmsi + 1000), -1);
     EXPECT_EQ(info.ImageLogo, QString(QStringLiteral("0-")).repeated(48));
     EXPECT_EQ(F.Db().GetCmsiLogoImage(cmsi).size(), 96);
 

@@ -188,7 +188,7 @@ TEST_F(ProjectFile, CheckLineAcceptance)
 TEST_F(ProjectFile, SaveThenLoadGivesTheSameRowsWithAwkwardLabels)
 {
     const QByteArray awkward = "l'\xE9tage \"B\"; sortie | \xB0 \x80";
-    buildConfiguration(awkward);
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration(awkward));
     ASSERT_TRUE(F.Db().SetNewConfigInfo("J. \"Jo\" O'Neil;", "H\xF4pital | aile \x80"));
     const QByteArrayList before = F.AllRows();
 
@@ -301,7 +301,7 @@ TEST_F(ProjectFile, HostileStatementsReachNothingOfTheDatabase)
             const QByteArray builtDefault = readFile(BuildBinFolder() + QStringLiteral("000.sql"));
             ASSERT_TRUE(writeFile(F.DefaultScript(), builtDefault));
             ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
-            buildConfiguration();
+            ASSERT_NO_FATAL_FAILURE(buildConfiguration());
             const QByteArrayList before = F.AllRows();
             if (!withDefault) {
                 ASSERT_TRUE(QFile::remove(F.DefaultScript()));
@@ -323,7 +323,7 @@ TEST_F(ProjectFile, HostileStatementsReachNothingOfTheDatabase)
 
 TEST_F(ProjectFile, RefusedFilesLeaveTheContentBeforeThemIntact)
 {
-    buildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
     const QByteArrayList before = F.AllRows();
     // Without a default configuration to fall back on, a refused file must change nothing at all.
     ASSERT_TRUE(QFile::remove(F.DefaultScript()));
@@ -364,7 +364,7 @@ TEST_F(ProjectFile, RefusedFilesLeaveTheContentBeforeThemIntact)
 TEST_F(ProjectFile, RefusedFileGivesWayToTheWholeDefaultConfiguration)
 {
     const QByteArrayList defaults = F.AllRows();
-    buildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
     QByteArrayList failing = Lines;
     failing.append(kMarkerRow);
     failing.append("INSERT INTO adresse (IDAdresse, IdType) VALUES ('not a number', 2);");
@@ -379,7 +379,7 @@ TEST_F(ProjectFile, OutcomeSaysWhatTheDatabaseNowHolds)
 {
     const QByteArrayList defaults = F.AllRows();
     const QString project = F.File(QStringLiteral("site.slv"));
-    buildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
     ASSERT_TRUE(F.Db().SaveProject(project));
     const QByteArray builtDefault = readFile(F.DefaultScript());
     QByteArrayList otherVersion = Lines;
@@ -417,7 +417,7 @@ TEST_F(ProjectFile, OutcomeSaysWhatTheDatabaseNowHolds)
         ASSERT_TRUE(writeFile(F.DefaultScript(), builtDefault));
         ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
         const QString zone = QStringLiteral("previous content");
-        buildConfiguration(zone.toLatin1());
+        ASSERT_NO_FATAL_FAILURE(buildConfiguration(zone.toLatin1()));
         const QByteArrayList previous = F.AllRows();
         if (c.defaultScript.isEmpty()) {
             ASSERT_TRUE(QFile::remove(F.DefaultScript()));
@@ -449,7 +449,7 @@ TEST_F(ProjectFile, OutcomeSaysWhatTheDatabaseNowHolds)
 // the editor at the open until some writer came, and a device such as /dev/zero never ends.
 TEST_F(ProjectFile, PathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
 {
-    buildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
     ASSERT_TRUE(QFile::remove(F.DefaultScript())); // nothing to fall back on: the content must stay
     const QByteArrayList before = F.AllRows();
     const QString pipe = F.File(QStringLiteral("pipe.slv"));
@@ -477,7 +477,7 @@ TEST_F(ProjectFile, PathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
 // A save over a pipe would wait at the open of its backup copy until some reader came.
 TEST_F(ProjectFile, SaveOverAPathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
 {
-    ageModificationDate();
+    ASSERT_NO_FATAL_FAILURE(ageModificationDate());
     const QString pipe = F.File(QStringLiteral("pipe.slv"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     Window.Saved = false;
@@ -521,7 +521,7 @@ TEST_F(ProjectFile, FileLargerThanAnyProjectIsRefusedUnreadAndChangesNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
-        buildConfiguration();
+        ASSERT_NO_FATAL_FAILURE(buildConfiguration());
         const QByteArrayList before = F.AllRows();
         QFile::remove(backup);
         ASSERT_TRUE(writeFile(project, sound));
@@ -550,7 +550,7 @@ TEST_F(ProjectFile, MissingDefaultConfigurationIsTriedOnce)
 
 TEST_F(ProjectFile, LoadWithBackupKeepsTheReplacedContent)
 {
-    buildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
     const QByteArrayList before = F.AllRows();
     const QString backup = F.File(QStringLiteral("oldconfig.bak"));
     ASSERT_TRUE(writeFile(backup, "previous backup"));
@@ -566,7 +566,7 @@ TEST_F(ProjectFile, OpeningTheLoadBackupWithABackupRestoresWhatItHeld)
 {
     const QString backup = F.File(QStringLiteral("oldconfig.bak"));
     ASSERT_TRUE(writeFile(backup + QStringLiteral(".sav"), "an older backup")); // the copy rule is spent
-    buildConfiguration("unsaved work");
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration("unsaved work"));
     const QByteArrayList work = F.AllRows();
     ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), true, "1.01"), LoadOutcome::Loaded); // "new" by mistake
     const QByteArrayList defaults = F.AllRows();
@@ -582,12 +582,12 @@ TEST_F(ProjectFile, OpeningTheLoadBackupWithABackupRestoresWhatItHeld)
 
 TEST_F(ProjectFile, LoadWhoseBackupCannotBeWrittenChangesNothing)
 {
-    buildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
     const QString project = F.File(QStringLiteral("site.slv"));
     ASSERT_TRUE(F.Db().SaveProject(project));
     ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
-    buildConfiguration("unsaved work");
-    ageModificationDate();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration("unsaved work"));
+    ASSERT_NO_FATAL_FAILURE(ageModificationDate());
     const QByteArrayList before = F.AllRows();
     F.Messages.Shown.clear();
 
@@ -601,10 +601,10 @@ TEST_F(ProjectFile, LoadWhoseBackupCannotBeWrittenChangesNothing)
 TEST_F(ProjectFile, LoadWhoseBackupRunsOutOfRoomChangesNothing)
 {
     const QString project = F.File(QStringLiteral("site.slv"));
-    buildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
     ASSERT_TRUE(F.Db().SaveProject(project));
-    growPastTheDatabaseFile();
-    ageModificationDate();
+    ASSERT_NO_FATAL_FAILURE(growPastTheDatabaseFile());
+    ASSERT_NO_FATAL_FAILURE(ageModificationDate());
     const QByteArrayList before = F.AllRows();
     const QString backup = F.File(QStringLiteral("oldconfig.bak"));
     ASSERT_TRUE(writeFile(backup, "previous backup"));
@@ -626,7 +626,7 @@ TEST_F(ProjectFile, SaveKeepsTheFirstBackupOnly)
     ASSERT_TRUE(writeFile(path, "version 0"));
     ASSERT_TRUE(F.Db().SaveProject(path));
     const QByteArray first = readFile(path);
-    buildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
     ASSERT_TRUE(F.Db().SaveProject(path));
     EXPECT_EQ(readFile(path + QStringLiteral(".sav")), QByteArray("version 0"));
     EXPECT_NE(readFile(path), first);
@@ -694,7 +694,7 @@ TEST_F(ProjectFile, FailedSaveIsReportedAndLeavesEverythingAsItWas)
     // backup, and the database keeps its modification date.
     const QString path = F.File(QStringLiteral("site.slv"));
     ASSERT_TRUE(writeFile(path, "the previous project"));
-    ageModificationDate();
+    ASSERT_NO_FATAL_FAILURE(ageModificationDate());
     ASSERT_TRUE(F.Db().ExecuteSql("DROP PROCEDURE DUMPZONE;"));
     EXPECT_FALSE(F.Db().SaveProject(path));
     EXPECT_EQ(readFile(path), QByteArray("the previous project"));
@@ -706,9 +706,9 @@ TEST_F(ProjectFile, FailedSaveIsReportedAndLeavesEverythingAsItWas)
 
 TEST_F(ProjectFile, SaveThatRunsOutOfRoomIsReportedAndLeavesEverythingAsItWas)
 {
-    buildConfiguration();
-    growPastTheDatabaseFile();
-    ageModificationDate();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
+    ASSERT_NO_FATAL_FAILURE(growPastTheDatabaseFile());
+    ASSERT_NO_FATAL_FAILURE(ageModificationDate());
     const QString path = F.File(QStringLiteral("site.slv"));
     const QString older = F.File(QStringLiteral("older.slv"));
     ASSERT_TRUE(writeFile(path, "the previous project"));

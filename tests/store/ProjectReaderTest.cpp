@@ -1,5 +1,7 @@
-// How a project file's text splits into statements and its check line.
+// How a project file's text splits into statements and its check line, and how a save writes
+// that line.
 #include "ProjectReader.h"
+#include "ProjectText.h"
 
 #include <QByteArrayList>
 
@@ -88,6 +90,18 @@ TEST(ProjectReader, CheckLineRunsFromItsBarToTheNextOrTheEnd)
         }
         EXPECT_EQ(reader.TrailerIs(c.line), c.matches) << c.what;
     }
+}
+
+// The check line a save writes, from the figures alone: after the one statement "abc;" the check
+// value is 0x01D7, written "|crc=1-215|".
+TEST(ProjectText, CheckLineOfTheStatementAbc)
+{
+    EXPECT_EQ(ProjectLinesCrc({"abc;"}), 0x01D7);
+    EXPECT_EQ(SealProjectLines({"abc;"}), QByteArray("abc;\r\n|crc=1-215|\r\n"));
+    EXPECT_EQ(FormatCrcTrailer(0x01D7), QByteArray("|crc=1-215|"));
+    // Both bytes in decimal without leading zeros.
+    EXPECT_EQ(FormatCrcTrailer(0x0005), QByteArray("|crc=0-5|"));
+    EXPECT_EQ(FormatCrcTrailer(0xFF00), QByteArray("|crc=255-0|"));
 }
 
 } // namespace

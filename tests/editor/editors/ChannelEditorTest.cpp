@@ -98,7 +98,7 @@ class ChannelEditor : public ElementEditorFixture {
 protected:
     void SetUp() override
     {
-        ElementEditorFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ElementEditorFixture::SetUp());
         Reload();
         Ask.Clear();
     }
@@ -111,12 +111,13 @@ protected:
     void Store(int n, const StoredRow &row)
     {
         const QByteArray id = Id(Channel(n));
-        Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + id);
-        Sql("INSERT INTO voietrans (IDVoieTrans, IdMode, TypeAdr, NbKveb, Duree, Temporisation, EntreeNO, "
+        ASSERT_NO_FATAL_FAILURE(Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + id));
+        ASSERT_NO_FATAL_FAILURE(
+            Sql("INSERT INTO voietrans (IDVoieTrans, IdMode, TypeAdr, NbKveb, Duree, Temporisation, EntreeNO, "
                 "ModeSortie, Filtrage) VALUES (" +
                 id + "," + QByteArray::number(row.Mode) + ",'" + row.TypeAdr + "'," + QByteArray::number(row.NbKveb) +
                 "," + QByteArray::number(row.Duree) + "," + QByteArray::number(row.Temporisation) + "," +
-                QByteArray::number(row.EntreeNO) + ",'" + row.ModeSortie + "'," + QByteArray::number(row.Filtrage) + ")");
+                QByteArray::number(row.EntreeNO) + ",'" + row.ModeSortie + "'," + QByteArray::number(row.Filtrage) + ")"));
         ASSERT_TRUE(State().LoadConfiguration());
         State().SetSaved(true);
     }
@@ -193,8 +194,9 @@ TEST_F(ChannelEditor, OpensWithTheLayoutOfItsStoredDirectionAndMode)
     int picture = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.stored)
-            Store(c.channel, *c.stored);
+        if (c.stored) {
+            ASSERT_NO_FATAL_FAILURE(Store(c.channel, *c.stored));
+        }
         TFormEditVoie dialog(&Window(), Channel(c.channel), Window());
         dialog.show();
         QApplication::processEvents();
@@ -293,16 +295,16 @@ TEST_F(ChannelEditor, ControlChangesFollowTheLayoutsAndCaptions)
     EXPECT_EQ(countBar(d), QStringLiteral("1..15=2 shows 2"));
 
     // GORN and its sub-types: the devices shown are the count times 8, 2 or 4.
-    Choose(d.BoxMode, QStringLiteral("Alarme technique adressable"));
+    ASSERT_NO_FATAL_FAILURE(Choose(d.BoxMode, QStringLiteral("Alarme technique adressable")));
     EXPECT_EQ(shownLayout(d), QStringLiteral("devices[kveb gorn] filter"));
     Click(d.RadioGorn);
     EXPECT_EQ(shownLayout(d), QStringLiteral("devices[kveb gorn gorntype] filter"));
     EXPECT_EQ(countBar(d), QStringLiteral("1..4=2 shows 16"));
-    Choose(d.ComboTypeGorn, QStringLiteral("212"));
+    ASSERT_NO_FATAL_FAILURE(Choose(d.ComboTypeGorn, QStringLiteral("212")));
     EXPECT_EQ(countBar(d), QStringLiteral("1..16=2 shows 4"));
     d.BarNbKveb->setValue(10);
     EXPECT_EQ(countBar(d), QStringLiteral("1..16=10 shows 20"));
-    Choose(d.ComboTypeGorn, QStringLiteral("412"));
+    ASSERT_NO_FATAL_FAILURE(Choose(d.ComboTypeGorn, QStringLiteral("412")));
     EXPECT_EQ(countBar(d), QStringLiteral("1..8=8 shows 32"));
     QApplication::processEvents();
     SavePicture(d, QStringLiteral("channel-editor-gorn"));
@@ -312,7 +314,7 @@ TEST_F(ChannelEditor, ControlChangesFollowTheLayoutsAndCaptions)
     EXPECT_EQ(d.BoxMode->currentText(), QStringLiteral("Commande de réarmement"));
     EXPECT_EQ(shownLayout(d), QStringLiteral("filter"));
     EXPECT_EQ(selection(d).section(QLatin1Char(' '), 0, 0), QStringLiteral("entree+systeme"));
-    Choose(d.BoxMode, QStringLiteral("Surveillance alimentation PUZO"));
+    ASSERT_NO_FATAL_FAILURE(Choose(d.BoxMode, QStringLiteral("Surveillance alimentation PUZO")));
     EXPECT_EQ(shownLayout(d), QString());
     EXPECT_EQ(d.size(), QSize(TFormEditVoie::kClientWidth, TFormEditVoie::kClientHeight));
     // Nothing is written before validation.
@@ -334,7 +336,8 @@ TEST_F(ChannelEditor, ValidationFromTheTreeWritesTheRowDevicesAndNode)
         d.LabelFonction->setText(QStringLiteral("Local d'archives"));
         QApplication::processEvents();
         SavePicture(d, QStringLiteral("channel-editor-before-validation"));
-        Click(d.BtnValid);
+        // A choice that could not be made closes the dialog without validating it.
+        Click(HasFatalFailure() ? d.BtnAnnul : d.BtnValid);
         return d.result();
     });
     TAdresse::Edit(Channel(3));
@@ -383,10 +386,11 @@ TEST_F(ChannelEditor, DasDevicesWriteImpulseAndTheDurationOfTheirType)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + Id(Channel(2)));
+        ASSERT_NO_FATAL_FAILURE(Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + Id(Channel(2))));
         ASSERT_TRUE(State().LoadConfiguration());
-        if (c.stored)
-            Store(2, *c.stored);
+        if (c.stored) {
+            ASSERT_NO_FATAL_FAILURE(Store(2, *c.stored));
+        }
         TFormEditVoie d(&Window(), Channel(2), Window());
         d.show();
         if (!c.stored)
@@ -421,8 +425,8 @@ TEST_F(ChannelEditor, ModeChangeOfALinkedChannelAsksFirst)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Sql("DELETE FROM matricage");
-        Store(2, StoredRow{5, "kveb", 2, 0, 0, 1});
+        ASSERT_NO_FATAL_FAILURE(Sql("DELETE FROM matricage"));
+        ASSERT_NO_FATAL_FAILURE(Store(2, StoredRow{5, "kveb", 2, 0, 0, 1}));
         if (c.linked) {
             ASSERT_TRUE(LinkBook::Link(Function(), Channel(2), kInputSide));
         }
@@ -433,8 +437,9 @@ TEST_F(ChannelEditor, ModeChangeOfALinkedChannelAsksFirst)
 
         TFormEditVoie d(&Window(), Channel(2), Window());
         d.show();
-        if (!c.mode.isEmpty())
-            Choose(d.BoxMode, c.mode);
+        if (!c.mode.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(Choose(d.BoxMode, c.mode));
+        }
         if (c.output)
             Click(d.RadioBtnSortie);
         d.LabelFonction->setText(QStringLiteral("Issue de secours"));
@@ -459,20 +464,20 @@ TEST_F(ChannelEditor, ModeChangeOfALinkedChannelAsksFirst)
 
 TEST_F(ChannelEditor, RefusedWriteKeepsTheDialogOpenAndEverythingAsItWas)
 {
-    Store(2, StoredRow{5, "kveb", 2, 0, 0, 1});
+    ASSERT_NO_FATAL_FAILURE(Store(2, StoredRow{5, "kveb", 2, 0, 0, 1}));
     {
         // The devices first, so that the refused validation has rows to leave alone.
         TFormEditVoie d(&Window(), Channel(2), Window());
         Click(d.BtnValid);
         ASSERT_EQ(d.result(), QDialog::Accepted);
     }
-    RefuseUpdates("voietrans");
+    ASSERT_NO_FATAL_FAILURE(RefuseUpdates("voietrans"));
     const QString suffix = Channel(2).GetNameSuffix();
     const Before before = Take();
     TFormEditVoie d(&Window(), Channel(2), Window());
     d.show();
     d.BarNbKveb->setValue(4);
-    Choose(d.BoxMode, QStringLiteral("DM adressable"));
+    ASSERT_NO_FATAL_FAILURE(Choose(d.BoxMode, QStringLiteral("DM adressable")));
     d.LabelFonction->setText(QStringLiteral("Jamais écrit"));
     Click(d.BtnValid);
     EXPECT_TRUE(d.isVisible());
@@ -490,8 +495,8 @@ TEST_F(ChannelEditor, RefusedWriteKeepsTheDialogOpenAndEverythingAsItWas)
 
 TEST_F(ChannelEditor, ConfiguredChannelWithoutItsRowIsReportedNotWritten)
 {
-    Store(2, StoredRow{9, "dm", 3});
-    Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + Id(Channel(2)));
+    ASSERT_NO_FATAL_FAILURE(Store(2, StoredRow{9, "dm", 3}));
+    ASSERT_NO_FATAL_FAILURE(Sql("DELETE FROM voietrans WHERE IDVoieTrans = " + Id(Channel(2))));
     const Before before = Take();
     TFormEditVoie d(&Window(), Channel(2), Window());
     d.show();
@@ -507,7 +512,7 @@ TEST_F(ChannelEditor, ConfiguredChannelWithoutItsRowIsReportedNotWritten)
 
 TEST_F(ChannelEditor, CancelWritesNothing)
 {
-    Store(2, StoredRow{1, "kveb", 3, 0, 2, 0, "impulsionnel"});
+    ASSERT_NO_FATAL_FAILURE(Store(2, StoredRow{1, "kveb", 3, 0, 2, 0, "impulsionnel"}));
     const Before before = Take();
     const bool option = Channel(2).GetOption();
     Ask.Dialogs.push_back([](QDialog &dialog) {
@@ -520,7 +525,7 @@ TEST_F(ChannelEditor, CancelWritesNothing)
     d.show();
     d.BarNbKveb->setValue(5);
     Click(d.BtnEditerKVEB);
-    Choose(d.BoxMode, QStringLiteral("Relais"));
+    ASSERT_NO_FATAL_FAILURE(Choose(d.BoxMode, QStringLiteral("Relais")));
     d.LabelFonction->setText(QStringLiteral("Jamais"));
     Click(d.BtnAnnul);
     EXPECT_EQ(d.result(), QDialog::Rejected);
@@ -636,10 +641,10 @@ TEST_F(ChannelEditor, AChangeOfModeKeepsTheDevicesShownAndTheirLabels)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Store(2, c.stored);
+        ASSERT_NO_FATAL_FAILURE(Store(2, c.stored));
         TVoieTrans &channel = Channel(2);
         const QByteArray id = Id(channel);
-        Sql("DELETE FROM adresse WHERE IdType = 10 AND Parent = " + id);
+        ASSERT_NO_FATAL_FAILURE(Sql("DELETE FROM adresse WHERE IdType = 10 AND Parent = " + id));
         QByteArrayList labelled;
         for (int n = 1; n <= c.devices; ++n) {
             ASSERT_GE(State().Db().InsertKVEB(n, channel.GetId(), "Poste " + QByteArray::number(n)), 0);
@@ -652,7 +657,7 @@ TEST_F(ChannelEditor, AChangeOfModeKeepsTheDevicesShownAndTheirLabels)
         ASSERT_EQ(d.LabelNbkveb->text(), QString::number(c.devices));
         if (c.system)
             Click(d.CheckSysteme);
-        Choose(d.BoxMode, QString::fromUtf8(c.mode));
+        ASSERT_NO_FATAL_FAILURE(Choose(d.BoxMode, QString::fromUtf8(c.mode)));
         ASSERT_EQ(d.BoxMode->currentText(), QString::fromUtf8(c.mode));
         EXPECT_TRUE(d.GroupNbKveb->isHidden());
         EXPECT_EQ(d.LabelNbkveb->text(), QString::fromLatin1(c.shows));

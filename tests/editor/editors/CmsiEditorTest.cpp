@@ -59,8 +59,8 @@ class CmsiEditor : public ElementEditorFixture {
 public:
     void SetUp() override
     {
-        ElementEditorFixture::SetUp();
-        Sql("UPDATE adresse SET Libelle = 'Tour Nord' WHERE IDAdresse = " + Id());
+        ASSERT_NO_FATAL_FAILURE(ElementEditorFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(Sql("UPDATE adresse SET Libelle = 'Tour Nord' WHERE IDAdresse = " + Id()));
         Reload();
         Ask.Clear();
     }
@@ -68,7 +68,7 @@ public:
     QByteArray Id() { return QByteArray::number(Cmsi().GetId()); }
     void Store(const QByteArray &assignments)
     {
-        Sql("UPDATE cmsi SET " + assignments + " WHERE IdCMSI = " + Id());
+        ASSERT_NO_FATAL_FAILURE(Sql("UPDATE cmsi SET " + assignments + " WHERE IdCMSI = " + Id()));
         Reload();
     }
     QByteArray Row()
@@ -118,7 +118,7 @@ TEST_F(CmsiEditor, OpensOnItsStoredRow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Store(c.stored);
+        ASSERT_NO_FATAL_FAILURE(Store(c.stored));
         if (c.rackZero && !Cmsi().GetRack(0)) {
             ASSERT_TRUE(Cmsi().CreateRackZero());
         }
@@ -156,7 +156,7 @@ TEST_F(CmsiEditor, OpensOnItsStoredRow)
 
 TEST_F(CmsiEditor, CmsiWithoutItsRowOpensEmptyAndIsReported)
 {
-    Sql("DELETE FROM cmsi WHERE IdCMSI = " + Id());
+    ASSERT_NO_FATAL_FAILURE(Sql("DELETE FROM cmsi WHERE IdCMSI = " + Id()));
     const std::string before = Snapshot();
     const int result = Edit(QStringLiteral("without-row"), [&](TEditCMSI &d) {
         EXPECT_EQ(d.EditNiv2->text(), QString());
@@ -217,7 +217,7 @@ TEST_F(CmsiEditor, AccessCodesTakeOnlyTheLettersAToD)
     EXPECT_TRUE(State().Saved);
 
     // A stored code with another letter is refused as the editor opens.
-    Store("CodNiv2 = 'ABXD', CodNiv3 = 'ab'");
+    ASSERT_NO_FATAL_FAILURE(Store("CodNiv2 = 'ABXD', CodNiv3 = 'ab'"));
     Ask.Clear();
     Edit(QStringLiteral("stored-codes-refused"), [&](TEditCMSI &d) {
         EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList{TexteMulti(249)});
@@ -435,8 +435,9 @@ TEST_F(CmsiEditor, ReportGoesToTheChosenTextFile)
 
 TEST_F(CmsiEditor, RefusedWriteKeepsTheEditorOpenAndTheNodeAsItWas)
 {
-    Sql("CREATE EXCEPTION editor_test_refused 'refused for the test'");
-    Sql("CREATE TRIGGER editor_test_refuse FOR cmsi BEFORE UPDATE AS BEGIN EXCEPTION editor_test_refused; END");
+    ASSERT_NO_FATAL_FAILURE(Sql("CREATE EXCEPTION editor_test_refused 'refused for the test'"));
+    ASSERT_NO_FATAL_FAILURE(
+        Sql("CREATE TRIGGER editor_test_refuse FOR cmsi BEFORE UPDATE AS BEGIN EXCEPTION editor_test_refused; END"));
     const std::string before = Snapshot();
     const QString text = ItemOf(Cmsi())->text(0);
     const int result = Edit(QStringLiteral("refused"), [&](TEditCMSI &d) {

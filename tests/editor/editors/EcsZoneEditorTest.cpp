@@ -22,7 +22,7 @@ class EcsZoneEditors : public ElementEditorFixture {
 protected:
     void SetUp() override
     {
-        ElementEditorFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ElementEditorFixture::SetUp());
         Reload();
         Ask.Clear();
     }
@@ -56,8 +56,9 @@ TEST_F(EcsZoneEditors, EcsOpensOnItsStoredPortAndWritesThePortShown)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Sql("UPDATE ecs SET NumPort = " + c.stored + " WHERE IdECS = " + Id(Ecs()));
-        Sql("UPDATE adresse SET Libelle = 'Tableau d''accueil' WHERE IDAdresse = " + Id(Ecs()));
+        ASSERT_NO_FATAL_FAILURE(Sql("UPDATE ecs SET NumPort = " + c.stored + " WHERE IdECS = " + Id(Ecs())));
+        ASSERT_NO_FATAL_FAILURE(
+            Sql("UPDATE adresse SET Libelle = 'Tableau d''accueil' WHERE IDAdresse = " + Id(Ecs())));
         State().SetSaved(true);
         TEditECS dialog(&Window(), Ecs(), Window());
         dialog.show();
@@ -171,7 +172,7 @@ TEST_F(EcsZoneEditors, ZoneOpensAsStoredAndWritesWhatIsShown)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TZone &zone = Zone(3);
-        Sql("UPDATE zone SET " + c.stored + " WHERE IdZone = " + Id(zone));
+        ASSERT_NO_FATAL_FAILURE(Sql("UPDATE zone SET " + c.stored + " WHERE IdZone = " + Id(zone)));
         State().SetSaved(true);
         TEditZone dialog(&Window(), zone, Window());
         dialog.show();
@@ -237,8 +238,8 @@ TEST_F(EcsZoneEditors, CancelWritesNothing)
 
 TEST_F(EcsZoneEditors, RefusedWriteKeepsTheDialogOpenAndTheNodeAsItWas)
 {
-    RefuseUpdates("ecs");
-    RefuseUpdates("zone");
+    ASSERT_NO_FATAL_FAILURE(RefuseUpdates("ecs"));
+    ASSERT_NO_FATAL_FAILURE(RefuseUpdates("zone"));
     const bool tempo = Zone(3).IsTempo();
     const QString suffix = Ecs().GetNameSuffix();
     const Before before = Take();
@@ -275,8 +276,8 @@ TEST_F(EcsZoneEditors, RefusedWriteKeepsTheDialogOpenAndTheNodeAsItWas)
 
 TEST_F(EcsZoneEditors, ElementsWithoutTheirRowsAreReportedNotWritten)
 {
-    Sql("DELETE FROM ecs WHERE IdECS = " + Id(Ecs()));
-    Sql("DELETE FROM zone WHERE IdZone = " + Id(Zone(1)));
+    ASSERT_NO_FATAL_FAILURE(Sql("DELETE FROM ecs WHERE IdECS = " + Id(Ecs())));
+    ASSERT_NO_FATAL_FAILURE(Sql("DELETE FROM zone WHERE IdZone = " + Id(Zone(1))));
     const Before before = Take();
     {
         // A port that cannot be read opens on port 2.

@@ -19,7 +19,7 @@ class ElementEditorFixture : public EditorFixture {
 public:
     void SetUp() override
     {
-        BuildConfiguration();
+        ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
         RegisterFunctionAndCmsiEditors(Window());
         RegisterEcsZoneChannelEditors(Window());
     }
@@ -41,9 +41,9 @@ public:
     // Every update of the table's rows is refused from now on, with the engine's message.
     void RefuseUpdates(const QByteArray &table)
     {
-        Sql("CREATE EXCEPTION refused_" + table + " 'refused for the test'");
-        Sql("CREATE TRIGGER refuse_" + table + " FOR " + table + " BEFORE UPDATE AS BEGIN EXCEPTION refused_" + table +
-            "; END");
+        ASSERT_NO_FATAL_FAILURE(Sql("CREATE EXCEPTION refused_" + table + " 'refused for the test'"));
+        ASSERT_NO_FATAL_FAILURE(Sql("CREATE TRIGGER refuse_" + table + " FOR " + table +
+                                    " BEFORE UPDATE AS BEGIN EXCEPTION refused_" + table + "; END"));
     }
 
     // The database and the tree before an edit that must change nothing; the configuration then

@@ -73,7 +73,7 @@ class FunctionEditor : public ElementEditorFixture {
 public:
     void SetUp() override
     {
-        ElementEditorFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ElementEditorFixture::SetUp());
         ASSERT_TRUE(State().GetCmsi(1)->AddRack());
         ASSERT_TRUE(State().GetCmsi(1)->GetRack(2)->AddUGA(5));
         ASSERT_TRUE(State().GetCmsi(1)->CreateRackZero());
@@ -91,7 +91,8 @@ public:
     // Writes fonction columns of the node and reloads the tree, as if the row had been saved so.
     void Store(const TAdresse &node, const QByteArray &assignments)
     {
-        Sql("UPDATE fonction SET " + assignments + " WHERE IDFonction = " + QByteArray::number(node.GetId()));
+        ASSERT_NO_FATAL_FAILURE(
+            Sql("UPDATE fonction SET " + assignments + " WHERE IDFonction = " + QByteArray::number(node.GetId())));
         Reload();
     }
     QByteArray Row(const TAdresse &node)
@@ -163,7 +164,7 @@ TEST_F(FunctionEditor, OpensWithTheGroupsOfItsElementAndType)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Store(c.node(*this), c.stored);
+        ASSERT_NO_FATAL_FAILURE(Store(c.node(*this), c.stored));
         Ask.Clear();
         TAdresse &node = c.node(*this);
         Edit(node, QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')),
@@ -365,10 +366,10 @@ TEST_F(FunctionEditor, ValidationWritesTheRowTheKindAndTheTreeText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray id = QByteArray::number(c.node(*this).GetId());
-        Sql("UPDATE adresse SET Libelle = 'Element' WHERE IDAdresse = " + id);
-        Sql("UPDATE fonction SET Temporisation = 0, Mirroir = 0, Synthese = 0, NumInterdiction = 0, ComUGA = 0, FDO = 0 "
-            "WHERE IDFonction = " + id);
-        Store(c.node(*this), c.stored);
+        ASSERT_NO_FATAL_FAILURE(Sql("UPDATE adresse SET Libelle = 'Element' WHERE IDAdresse = " + id));
+        ASSERT_NO_FATAL_FAILURE(Sql("UPDATE fonction SET Temporisation = 0, Mirroir = 0, Synthese = 0, NumInterdiction = 0, "
+                                    "ComUGA = 0, FDO = 0 WHERE IDFonction = " + id));
+        ASSERT_NO_FATAL_FAILURE(Store(c.node(*this), c.stored));
         Ask.Clear();
         if (c.asks)
             Ask.YesNo.push_back(true);
@@ -423,9 +424,10 @@ TEST_F(FunctionEditor, ChangesThatDropLinksAskFirstAndNoWritesNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Sql("DELETE FROM matricage");
-        Sql("UPDATE fonction SET IDTypeFonction = 4 WHERE IDFonction = " + QByteArray::number(Function().GetId()));
-        Sql("UPDATE fonction SET FDO = 0");
+        ASSERT_NO_FATAL_FAILURE(Sql("DELETE FROM matricage"));
+        ASSERT_NO_FATAL_FAILURE(
+            Sql("UPDATE fonction SET IDTypeFonction = 4 WHERE IDFonction = " + QByteArray::number(Function().GetId())));
+        ASSERT_NO_FATAL_FAILURE(Sql("UPDATE fonction SET FDO = 0"));
         Reload();
         if (c.linked) {
             ASSERT_TRUE(LinkBook::Link(c.node(*this), Zone(), kInputSide));
@@ -476,7 +478,7 @@ TEST_F(FunctionEditor, RefusedOrMissingRowKeepsTheEditorOpenAndTheNodeAsItWas)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         for (const QByteArray &sql : c.sql)
-            Sql(sql);
+            ASSERT_NO_FATAL_FAILURE(Sql(sql));
         State().SetSaved(true);
         const std::string before = Snapshot();
         const QString text = ItemOf(Function())->text(0);

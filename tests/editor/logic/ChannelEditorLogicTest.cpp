@@ -13,13 +13,7 @@ using Contact = ChannelEditorLogic::Contact;
 
 TInfoVoie row(int mode, const char *type = "collectif", int count = 0)
 {
-    TInfoVoie r;
-    r.IDVOIETRANS = 77;
-    r.IdMode = mode;
-    r.TypeAdr = QString::fromLatin1(type);
-    r.NbKveb = count;
-    r.ModeSortie = QStringLiteral("entree");
-    return r;
+    return channelRecord(mode, type, count);
 }
 
 ChannelEditorLogic loaded(const QByteArray &word, const TInfoVoie &r, int channel = 1)
@@ -104,86 +98,6 @@ TEST(ChannelEditorLogicTest, LayoutOfEachDirectionAndMode)
     }
 }
 
-// The voietrans columns written, as the editor builds them.
-TEST(ChannelEditorLogicTest, AssignmentTexts)
-{
-    auto with = [](TInfoVoie r, int delay, int duree, int filter, int no, const char *output, int loop = 0) {
-        r.Temporisation = delay;
-        r.Duree = duree;
-        r.Filtrage = filter;
-        r.EntreeNO = no;
-        r.ModeSortie = QString::fromLatin1(output);
-        r.Reboucle = loop;
-        return r;
-    };
-    struct Case {
-        const char *Name;
-        QByteArray Word;
-        TInfoVoie Stored;
-        QByteArray Expected;
-        int Devices;
-    };
-    const Case cases[] = {
-        {"DAS with KVEB", "sortie", with(row(1, "kveb", 3), 2, 9, 2, 1, "rupture"),
-         "Temporisation = 2,Duree = 0,Filtrage = '2',NbKveb =3,TypeAdr = 'kveb',ModeSortie = 'impulsionnel',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 1",
-         3},
-        {"DAS with KVEB without CP", "sortie", with(row(1, "kvebnocp", 2), 0, 7, 0, 0, "impulsionnel"),
-         "Temporisation = 0,Duree = 7,Filtrage = 0,NbKveb =2,TypeAdr = 'kvebnocp',ModeSortie = 'impulsionnel',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 1",
-         2},
-        // A sounder keeps the device rows of the count shown, though it writes none.
-        {"sounder", "sortie", with(row(2, "kveb", 5), 3, 4, 0, 0, "rupture"),
-         "Temporisation = 3,Duree = 0,Filtrage = 0,NbKveb = 0,TypeAdr = 'collectif',ModeSortie = 'emission',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 2",
-         5},
-        {"relay keeps its loop-back", "sortie", with(row(3), 1, 6, 0, 0, "rupture", 1),
-         "Temporisation = 1,Duree = 6,Filtrage = 0,NbKveb = 0,TypeAdr = 'collectif',ModeSortie = 'rupture',Reboucle = 1,"
-         "EntreeNO = 0, IdMode = 3",
-         0},
-        {"on reset", "systeme", with(row(14), 6, 4, 0, 0, "rupture"),
-         "Temporisation = 0,Duree = 4,Filtrage = 0,NbKveb =0,TypeAdr = 'collectif',ModeSortie = 'rupture',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 14",
-         0},
-        {"addressable position", "entree", with(row(5), 5, 5, 1, 1, "entree"),
-         "Temporisation = 0,Duree = 0,Filtrage = '1',NbKveb =1,TypeAdr = 'kveb',ModeSortie = 'entree',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 5",
-         1},
-        {"addressable DM", "entree", with(row(9, "dm", 20), 0, 0, 2, 1, "entree"),
-         "Temporisation = 0,Duree = 0,Filtrage = 0,NbKveb =20,TypeAdr = 'dm',ModeSortie = 'entree',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 9",
-         20},
-        {"collective alarm normally open", "entree", with(row(10), 0, 0, 3, 1, "entree"),
-         "Temporisation = 0,Duree = 0,Filtrage = '3',NbKveb = 0,TypeAdr = 'collectif',ModeSortie = 'entree',Reboucle = 0,"
-         "EntreeNO = 1, IdMode = 10",
-         0},
-        {"collective alarm normally closed", "entree", with(row(10), 0, 0, 0, 0, "entree"),
-         "Temporisation = 0,Duree = 0,Filtrage = '0',NbKveb = 0,TypeAdr = 'collectif',ModeSortie = 'entree',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 10",
-         0},
-        {"GORN 212", "entree", with(row(11, "gorn212", 10), 0, 0, 0, 0, "entree"),
-         "Temporisation = 0,Duree = 0,Filtrage = '0',NbKveb =10,TypeAdr = 'gorn212',ModeSortie = 'entree',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 11",
-         20},
-        {"KVEB supply", "commande", with(row(27, "kveb", 1), 0, 0, 0, 1, "entree"),
-         "Temporisation = 0,Duree = 0,Filtrage = '0',NbKveb = 1,TypeAdr = 'kveb',ModeSortie = 'entree',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 27",
-         1},
-        {"PUZO supply", "commande", with(row(28, "puzo", 1), 0, 0, 2, 1, "entree"),
-         "Temporisation = 0,Duree = 0,Filtrage = 0,NbKveb = 1,TypeAdr = 'puzo',ModeSortie = 'entree',Reboucle = 0,"
-         "EntreeNO = 0, IdMode = 28",
-         1},
-    };
-    for (const Case &c : cases) {
-        const ChannelEditorLogic logic = loaded(c.Word, c.Stored);
-        EXPECT_EQ(logic.Assignments(), c.Expected) << c.Name;
-        EXPECT_EQ(logic.DeviceRowCount(), c.Devices) << c.Name;
-        const ChannelChange change = logic.Change();
-        EXPECT_EQ(change.ModeType, c.Word) << c.Name;
-        EXPECT_EQ(change.Devices.size(), static_cast<std::size_t>(c.Devices)) << c.Name;
-    }
-}
-
 TEST(ChannelEditorLogicTest, NewChannelOpensOnFirstOutputModeWithImpulse)
 {
     ChannelEditorLogic logic(2, modesOf);
@@ -196,9 +110,8 @@ TEST(ChannelEditorLogicTest, NewChannelOpensOnFirstOutputModeWithImpulse)
     EXPECT_EQ(logic.LoadedModeId(), 0);
     EXPECT_EQ(logic.Label(), QStringLiteral("RTX4 n°-1   Voie n°-2"));
     EXPECT_EQ(logic.Shown().Interface, Contact::NO);
-    EXPECT_EQ(logic.Assignments(), QByteArray("Temporisation = 0,Duree = 0,Filtrage = 0,NbKveb =0,TypeAdr = 'collectif',"
-                                              "ModeSortie = 'impulsionnel',Reboucle = 0,EntreeNO = 0, IdMode = 1"));
-    EXPECT_EQ(logic.Change().Mode, VoieMode::Impulsionnel);
+    EXPECT_EQ(logic.Shown().CommandMode, Command::Impulsionnel);
+    EXPECT_EQ(logic.Change().Mode, VoieMode::Impulsionnel); // its stored row: EditorStoredRowsTest
 }
 
 TEST(ChannelEditorLogicTest, ChannelFiveIsInputOnly)
@@ -265,7 +178,7 @@ TEST(ChannelEditorLogicTest, GornSubTypeSetsTheDeviceCount)
     logic.SelectGornType(2);
     EXPECT_EQ(logic.Shown().Count.Position, 8);
     EXPECT_EQ(logic.Shown().CountCaption, QStringLiteral("32"));
-    EXPECT_TRUE(logic.Assignments().contains("TypeAdr = 'gorn412'"));
+    EXPECT_EQ(logic.Shown().GornType, 2); // stored as "gorn412": EditorStoredRowsTest
     logic.SetCount(0);
     EXPECT_EQ(logic.Shown().Count.Position, 1); // addressable alarm: one device at least
 }
@@ -277,13 +190,12 @@ TEST(ChannelEditorLogicTest, FilterCodesReopenAsTheirTimes)
         r.Filtrage = code;
         const ChannelEditorLogic logic = loaded("entree", r);
         EXPECT_EQ(logic.Shown().Filter, code);
-        EXPECT_TRUE(logic.Assignments().contains("Filtrage = '" + QByteArray::number(code) + "',"));
     }
+    // Stored again as 0: EditorStoredRowsTest.
     TInfoVoie odd = row(10);
     odd.Filtrage = 7;
     const ChannelEditorLogic logic = loaded("entree", odd);
     EXPECT_EQ(logic.Shown().Filter, -1);
-    EXPECT_TRUE(logic.Assignments().contains("Filtrage = 0,"));
 }
 
 TEST(ChannelEditorLogicTest, StoredModeOutsideTheListLeavesTheFirst)

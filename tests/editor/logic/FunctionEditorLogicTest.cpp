@@ -121,60 +121,6 @@ TEST(FunctionEditorLogicTest, TypeWithoutRuleKeepsTheGroupsOfThePreviousType)
     EXPECT_EQ(logic.DurationMinimum(), 30);
 }
 
-// The fonction columns written, as the editor builds them.
-TEST(FunctionEditorLogicTest, AssignmentTexts)
-{
-    struct Case {
-        const char *Name;
-        Element Kind;
-        TInfoFonct Stored;
-        int SelectIndex; // -1: keep the loaded type
-        QByteArray Expected;
-    };
-    auto stored = [](int type, int group, int synthese, int mirror, int duree, int delay, int comUga, int fdo) {
-        TInfoFonct r = record(type, delay);
-        r.NumInterdiction = group;
-        r.Synthese = synthese;
-        r.Mirroir = mirror;
-        r.Duree = duree;
-        r.ComUGA = comUga;
-        r.FDO = fdo;
-        return r;
-    };
-    const Case cases[] = {
-        {"new function", Element::Function, stored(4, 0, 0, 0, 0, 0, 0, 0), -1,
-         "Temporisation = 0,Mirroir = 0,Synthese = 0,NumInterdiction = 0,Duree = 0,ComUGA = 0,FDO = 0, IDTypeFonction = 4"},
-        {"synthesis shown", Element::Function, stored(2, 17, 1, 0, 7, 5, 0, 0), -1,
-         "Temporisation = 5,Mirroir = 0,Synthese = 1,NumInterdiction = 17,Duree = 7,ComUGA = 0,FDO = 0, IDTypeFonction = 2"},
-        {"synthesis hidden with its group", Element::Function, stored(2, 17, 1, 0, 7, 5, 0, 0), 0,
-         "Temporisation = 5,Mirroir = 0,Synthese = 0,NumInterdiction = 17,Duree = 7,ComUGA = 0,FDO = 0, IDTypeFonction = 1"},
-        {"duration raised, group and synthesis dropped", Element::Function, stored(2, 17, 1, 0, 10, 5, 0, 0), 4,
-         "Temporisation = 5,Mirroir = 0,Synthese = 0,NumInterdiction = 0,Duree = 30,ComUGA = 0,FDO = 0, IDTypeFonction = 5"},
-        {"UGA command timed", Element::Function, stored(6, 9, 0, 0, 0, 0, 1, 0), -1,
-         "Temporisation = 0,Mirroir = 0,Synthese = 0,NumInterdiction = 0,Duree = 0,ComUGA = 1,FDO = 0, IDTypeFonction = 6"},
-        {"timed command not shown", Element::Function, stored(6, 9, 0, 0, 0, 0, 1, 0), 6,
-         "Temporisation = 0,Mirroir = 0,Synthese = 0,NumInterdiction = 0,Duree = 0,ComUGA = 0,FDO = 0, IDTypeFonction = 7"},
-        {"technical alarm", Element::Function, stored(4, 0, 0, 0, 0, 0, 0, 0), 8,
-         "Temporisation = 0,Mirroir = 0,Synthese = 0,NumInterdiction = 0,Duree = 0,ComUGA = 0,FDO = 0, IDTypeFonction = 12"},
-        {"motor command", Element::Function, stored(4, 3, 0, 0, 0, 0, 0, 0), 9,
-         "Temporisation = 0,Mirroir = 0,Synthese = 0,NumInterdiction = 3,Duree = 0,ComUGA = 0,FDO = 0, IDTypeFonction = 13"},
-        {"mirror kept", Element::Function, stored(4, 0, 0, 1, 0, 0, 0, 0), -1,
-         "Temporisation = 0,Mirroir = 1,Synthese = 0,NumInterdiction = 0,Duree = 0,ComUGA = 0,FDO = 0, IDTypeFonction = 4"},
-        {"UGA above 300 s", Element::Uga, stored(9, 4, 0, 0, 0, 31, 0, 0), -1,
-         "Temporisation = 31,Mirroir = 0,Synthese = 0,NumInterdiction = 0,Duree = 30,ComUGA = 0,FDO = 0, IDTypeFonction = 9"},
-        {"rack 0 in fil de l'eau", Element::RackZeroFunction, stored(10, 3, 0, 0, 0, 0, 0, 1), -1,
-         "Temporisation = 0,Mirroir = 0,Synthese = 0,NumInterdiction = 3,Duree = 0,ComUGA = 0,FDO = 1, IDTypeFonction = 10"},
-    };
-    for (const Case &c : cases) {
-        FunctionEditorLogic logic = loaded(c.Kind, c.Stored);
-        if (c.SelectIndex >= 0)
-            logic.SelectType(c.SelectIndex);
-        EXPECT_EQ(logic.Assignments(), c.Expected) << c.Name;
-        const FonctionChange change = logic.Change();
-        EXPECT_EQ(change.Assignments, c.Expected) << c.Name;
-    }
-}
-
 TEST(FunctionEditorLogicTest, NewTypeIsWrittenWithTheChange)
 {
     FunctionEditorLogic logic = loaded(Element::Function, record(4));
@@ -195,7 +141,7 @@ TEST(FunctionEditorLogicTest, FunctionWithoutRowOpensOnDesignValues)
     EXPECT_EQ(logic.TypeIndex(), -1);
     EXPECT_TRUE(logic.UgaTimed());
     EXPECT_EQ(logic.SelectedOption(), Option::NoOption);
-    EXPECT_TRUE(logic.Assignments().endsWith(" IDTypeFonction = 0"));
+    EXPECT_EQ(logic.Change().TypeId, 0);
 }
 
 TEST(FunctionEditorLogicTest, UgaDelayAndConformityStayInStep)

@@ -26,12 +26,20 @@ const Mode kModes[] = {
     {14, "Active sur r\xE9" "armement", "systeme", false},
     {15, "Active sur d\xE9" "faut syst\xE8me", "systeme", false},
     {16, "Active sur alarme", "systeme", false},
+    {17, "Active sur d\xE9rangement g\xE9n\xE9ral", "systeme", false},
+    {18, "Active sur d\xE9" "faut secteur", "systeme", false},
+    {19, "Active sur d\xE9" "faut batterie", "systeme", false},
+    {20, "Active sur \xE9vacuation", "systeme", false},
+    {21, "Active en veille restreinte", "systeme", false},
+    {22, "Active hors service", "systeme", false},
     {23, "Commande de r\xE9" "armement", "commande", true},
     {24, "Arr\xEAt signal sonore", "commande", true},
     {25, "D\xE9" "faut batterie", "commande", true},
     {26, "D\xE9" "faut secteur", "commande", true},
     {27, "D\xE9" "faut alimentation KVEB", "commande", true},
     {28, "Surveillance alimentation PUZO", "commande", true},
+    {29, "Active sur anomalie PA", "systeme", false},
+    {30, "Active sur anomalie PS", "systeme", false},
 };
 
 } // namespace
@@ -44,4 +52,15 @@ std::vector<TmodeDas> modesOf(const QByteArray &type, bool channel5)
             out.push_back({mode.Id, mode.Name, QByteArray(), 0});
     }
     return out;
+}
+
+TInfoVoie channelRecord(int mode, const char *type, int count)
+{
+    TInfoVoie r;
+    r.IDVOIETRANS = 77;
+    r.IdMode = mode;
+    r.TypeAdr = QString::fromLatin1(type);
+    r.NbKveb = count;
+    r.ModeSortie = QStringLiteral("entree");
+    return r;
 }

@@ -137,10 +137,11 @@ TEST_F(LinkListsTest, DropOnEachListMakesOneRowOfMatricageAndBothEndsKnowIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
-        if (c.Shown->GetType() == NodeType::Fonction || c.Shown->GetType() == NodeType::UGA)
-            ShowOnRack(*c.Shown);
-        else
+        if (c.Shown->GetType() == NodeType::Fonction || c.Shown->GetType() == NodeType::UGA) {
+            ASSERT_NO_FATAL_FAILURE(ShowOnRack(*c.Shown));
+        } else {
             Select(*c.Shown);
+        }
         ASSERT_EQ(ListView(c.List).Owner(), c.Owner);
         const int before = AllRows();
         const QStringList captions = Captions(c.List);
@@ -156,7 +157,7 @@ TEST_F(LinkListsTest, DropOnEachListMakesOneRowOfMatricageAndBothEndsKnowIt)
         // The page the drag started on stays.
         EXPECT_EQ(State().CurrentNode, c.Shown->GetType() == NodeType::Voie ? c.Shown->GetParent() : c.Shown);
     }
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     SavePicture(*Window().PageBox(2), QStringLiteral("rack-page-link-lists"));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
@@ -165,7 +166,7 @@ TEST_F(LinkListsTest, RefusedDropAddsNothing)
 {
     TFonction &category = Function(Rack(2), 1, 2);
     TZone &zone = Zone(1);
-    ShowOnRack(category);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(category));
     const int before = AllRows();
     // A category B function takes no zone as input.
     EXPECT_FALSE(DragFromTreeTo(zone, List("ListViewEntree").viewport(), ListCentre("ListViewEntree")));
@@ -179,7 +180,7 @@ TEST_F(LinkListsTest, RefusedDropAddsNothing)
 TEST_F(LinkListsTest, DeleteKeyUnlinksEverySelectedRowAtBothEnds)
 {
     auto [f, g, h, zone] = LinkTwoOutputsAndAZone();
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     ASSERT_EQ(Captions("ListViewSortie"), QStringList({CaptionOf(g), CaptionOf(h)}));
     const int before = AllRows();
 
@@ -214,7 +215,7 @@ TEST_F(LinkListsTest, RowStaysWhileTheDatabaseKeepsItsLink)
                                   "CREATE TRIGGER page_test_keep_links FOR matricage BEFORE DELETE AS BEGIN "
                                   "EXCEPTION page_test_failure; END"})
         ASSERT_TRUE(Data.Db().ExecuteSql(statement));
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     for (const char *action : {"Delete", "Effacer", "Vider la liste"}) {
         SCOPED_TRACE(action);
         Ask.Clear();
@@ -254,10 +255,11 @@ TEST_F(LinkListsTest, PopupEntriesFollowTheListAndItsSelection)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.List) + " with " + std::to_string(c.Selected.size()) + " selected");
-        if (c.Shown == &f)
-            ShowOnRack(f);
-        else
+        if (c.Shown == &f) {
+            ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
+        } else {
             Select(*c.Shown);
+        }
         SelectRows(c.List, c.Selected);
         EXPECT_EQ(OpenMenu(c.List), c.Entries);
     }
@@ -302,7 +304,7 @@ TEST_F(LinkListsTest, AjouterZonesLinksThePickedZonesAsInputs)
     TECS &ecs10 = *State().AddEcs(10);
     ASSERT_TRUE(ecs10.AddZone(512));
     TZone &zone512 = *ecs10.GetZone(512);
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     Ask.Dialogs.push_back(ScriptedPrompts::Pick({QStringLiteral("ECS 10 Zone 512"), QStringLiteral("ECS 1 Zone 3")},
                                                 Qt::ControlModifier));
     OpenMenu("ListViewEntree", QStringLiteral("Ajouter zones"));
@@ -315,7 +317,7 @@ TEST_F(LinkListsTest, AjouterZonesLinksThePickedZonesAsInputs)
     // With no zone left in the configuration no picker opens and nothing is linked.
     ASSERT_TRUE(State().DeleteRoot(ecs10));
     ASSERT_TRUE(State().DeleteRoot(Ecs()));
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     Ask.Clear();
     const int before = AllRows();
     OpenMenu("ListViewEntree", QStringLiteral("Ajouter zones"));
@@ -329,13 +331,13 @@ TEST_F(LinkListsTest, DoubleClickShowsThePartnerAndSelectionnerAddsItToTheSelect
     TFonction &f = Function(Rack(2), 1, 0);
     TZone &zone = Zone(3);
     ASSERT_TRUE(TAdresse::Link(f, &zone, kInputSide));
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     SelectRows("ListViewEntree", {CaptionOf(zone)});
     OpenMenu("ListViewEntree", QStringLiteral("Selectionner"));
     EXPECT_TRUE(ItemOf(zone)->isSelected());
     EXPECT_TRUE(ItemOf(f)->isSelected());
 
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     QTreeWidget &list = List("ListViewEntree");
     const QPoint row = list.visualItemRect(list.topLevelItem(0)).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
@@ -352,7 +354,7 @@ TEST_F(LinkListsTest, ListsShowOneNodeAloneAndGrowForAUga)
     TFonction &g = Function(Rack(2), 2, 0);
     TUGA &uga = Uga(Rack(2), 5);
     QLabel &label1 = *Page(2).findChild<QLabel *>(QStringLiteral("Label1"));
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     EXPECT_TRUE(List("ListViewEntree").isVisible());
     EXPECT_TRUE(label1.isVisible());
     EXPECT_EQ(List("ListViewEntree").height(), 115);
@@ -365,8 +367,8 @@ TEST_F(LinkListsTest, ListsShowOneNodeAloneAndGrowForAUga)
     EXPECT_FALSE(label1.isVisible());
 
     // A UGA's lists are 160 pixels high, and stay so for a function after it.
-    ShowOnRack(uga);
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(uga));
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     for (const char *name : {"ListViewEntree", "ListViewSortie"}) {
         EXPECT_TRUE(List(name).isVisible()) << name;
         EXPECT_EQ(List(name).height(), 160) << name;
@@ -380,7 +382,7 @@ TEST_F(LinkListsTest, RowsFollowLinksMadeElsewhereAndTheirPartnersTexts)
     TFonction &f = Function(Rack(2), 1, 0);
     TFonction &g = Function(Rack(2), 2, 0);
     TZone &zone = Zone(1);
-    ShowOnRack(f);
+    ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     ASSERT_TRUE(TAdresse::Link(zone, &f, kInputSide));
     ASSERT_TRUE(TAdresse::Link(f, &g, kOutputSide));
     EXPECT_EQ(Captions("ListViewEntree"), QStringList({CaptionOf(zone)}));

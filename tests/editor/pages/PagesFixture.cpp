@@ -20,7 +20,7 @@
 
 void PagesFixture::SetUp()
 {
-    RackPageFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(RackPageFixture::SetUp());
     AddModule(1);
     Window().Tree()->expandAll();
     QApplication::processEvents();

@@ -285,7 +285,7 @@ TEST_F(RackPageTest, APictureDraggedToAFreePositionMovesThereOnThePage)
     TFonction &a = Function(rack2, 1);
     TFonction &b = Function(rack2, 2);
     Select(rack2);
-    DragPicture(a, Group(), QPoint(200, 100), true);
+    ASSERT_NO_FATAL_FAILURE(DragPicture(a, Group(), QPoint(200, 100), true));
     QApplication::processEvents();
     EXPECT_FALSE(Window().Drag().Active());
     EXPECT_EQ(a.GetNumber(), 11);
@@ -353,7 +353,7 @@ TEST_F(RackPageTest, AFunctionOfRackZeroIsNeitherDraggedNorDroppedOnButSelects)
     TFonction &f = Function(rack2, 1);
     Select(rack0);
     ASSERT_TRUE(PictureOf(masked));
-    DragPicture(masked, Group(), QPoint(400, 300), false);
+    ASSERT_NO_FATAL_FAILURE(DragPicture(masked, Group(), QPoint(400, 300), false));
     EXPECT_FALSE(Window().Drag().Active());
     QTest::mouseClick(PictureOf(masked), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(State().CurrentNode, &masked);
@@ -530,9 +530,9 @@ TEST_F(RackPrinting, LabelsCoverTheCaptionsAndAreCutAtTheirWidth)
     TUGA &u = Uga(rack2, 5);
     TFonction &g = Function(rack2, 9);
     const QImage bare = Printed(rack2);
-    Name(f, QStringLiteral("Extraction des fumées du hall principal"));
-    Name(u, QStringLiteral("Évacuation générale du bâtiment A"));
-    Name(g, QStringLiteral("Clapets"));
+    ASSERT_NO_FATAL_FAILURE(Name(f, QStringLiteral("Extraction des fumées du hall principal")));
+    ASSERT_NO_FATAL_FAILURE(Name(u, QStringLiteral("Évacuation générale du bâtiment A")));
+    ASSERT_NO_FATAL_FAILURE(Name(g, QStringLiteral("Clapets")));
     const QImage labelled = Printed(rack2);
     labelled.save(QDir::currentPath() + QStringLiteral("/pictures/editor/rack_printout_labels.png"));
 

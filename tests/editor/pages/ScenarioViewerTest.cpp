@@ -100,14 +100,14 @@ TEST_F(ScenarioViewer, AnInputChannelShowsItsEffectsDownToTheOutputsAndItselfAsC
 {
     TRack &rack2 = Rack(2);
     TVoieTrans &input = Input(1);
-    Name(input, QStringLiteral("Bouton"));
+    ASSERT_NO_FATAL_FAILURE(Name(input, QStringLiteral("Bouton")));
     TVoieTrans &output = Output(2);
-    Name(output, QStringLiteral("Volet"));
+    ASSERT_NO_FATAL_FAILURE(Name(output, QStringLiteral("Volet")));
     TFonction &f = Function(rack2, 1);
-    Name(f, QStringLiteral("F"));
+    ASSERT_NO_FATAL_FAILURE(Name(f, QStringLiteral("F")));
     TUGA &u = Uga(rack2, 5);
     TFonction &g = Function(rack2, 9);
-    Name(g, QStringLiteral("G"));
+    ASSERT_NO_FATAL_FAILURE(Name(g, QStringLiteral("G")));
     Wire(input, f);
     Wire(f, output);
     Wire(f, u);
@@ -134,9 +134,9 @@ TEST_F(ScenarioViewer, ACycleEndsWhereItClosesAndADiamondIsCutWithAMarker)
 {
     TRack &rack2 = Rack(2);
     TFonction &f = Function(rack2, 1);
-    Name(f, QStringLiteral("F"));
+    ASSERT_NO_FATAL_FAILURE(Name(f, QStringLiteral("F")));
     TFonction &g = Function(rack2, 2);
-    Name(g, QStringLiteral("G"));
+    ASSERT_NO_FATAL_FAILURE(Name(g, QStringLiteral("G")));
     Wire(f, g);
     Wire(g, f);
     Picture = QStringLiteral("cycle");
@@ -182,7 +182,7 @@ TEST_F(ScenarioViewer, ATitleWithTheLongestLabelIsShownWholeWithinTheWindow)
         TFonction &f = Function(Rack(2), 32);
         const QString label = QString::fromLatin1(c.label);
         ASSERT_EQ(label.size(), 40);
-        Name(f, label);
+        ASSERT_NO_FATAL_FAILURE(Name(f, label));
         Picture = QStringLiteral("long_title");
         Open(f);
         const QString whole = TexteMulti(180) + TexteMulti(47) + QStringLiteral("2-1 : ") + label;

@@ -33,7 +33,7 @@ TEST_F(ZonePageTest, SelectedZoneShowsItsCaptionAndTheFunctionsItTriggers)
     TFonction &g = Function(Rack(2), 2, 0);
     ASSERT_TRUE(TAdresse::Link(zone2, &f, kInputSide));
     ASSERT_TRUE(TAdresse::Link(zone4, &g, kInputSide));
-    Edit(zone4, QStringLiteral("Parking niveau -1"), true);
+    ASSERT_NO_FATAL_FAILURE(Edit(zone4, QStringLiteral("Parking niveau -1"), true));
 
     Select(zone2);
     EXPECT_EQ(State().ShownZone, &zone2);
@@ -60,7 +60,7 @@ TEST_F(ZonePageTest, SelectedZoneShowsItsCaptionAndTheFunctionsItTriggers)
     SavePicture(Window(), QStringLiteral("zone-page"));
 
     // Its editor makes it immediate: the caption follows without selecting it again.
-    Edit(zone4, QStringLiteral("Parking niveau -1"), false);
+    ASSERT_NO_FATAL_FAILURE(Edit(zone4, QStringLiteral("Parking niveau -1"), false));
     EXPECT_EQ(Label("LabelZone").text(), TexteMulti(49) + QStringLiteral("4 : Parking niveau -1") + TexteMulti(177));
 }
 

@@ -25,7 +25,7 @@ protected:
     // The window shows a saved project; the settings name another file as the last one.
     void OpenSavedProject()
     {
-        BuildConfiguration();
+        ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
         Project = Data.File(QStringLiteral("site.slv"));
         Lines = SaveProjectLines(Project);
         ASSERT_FALSE(Lines.isEmpty());
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(FileCommands, OpenTable)
 {
-    OpenSavedProject();
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
     QByteArrayList otherLines = Lines;
     for (QByteArray &line : otherLines)
         line.replace("'1.01'", "'9.99'");
@@ -83,7 +83,7 @@ TEST_F(FileCommands, OpenTable)
         Ask.OpenNames.push_back(Project);
         Window().Ouvrir1Click();
         ASSERT_EQ(Window().ProjectPath(), Project);
-        Modify();
+        ASSERT_NO_FATAL_FAILURE(Modify());
         Ask.Clear();
         const QStringList before = TreeItems();
         const QString caption = Window().windowTitle();
@@ -129,8 +129,8 @@ TEST_F(FileCommands, OpenTable)
 
 TEST_F(FileCommands, OpenAndNewAskToSaveFirstAndCancelChangesNothing)
 {
-    OpenSavedProject();
-    Modify();
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+    ASSERT_NO_FATAL_FAILURE(Modify());
     QStringList changed = TreeItems();
     Ask.OpenNames.push_back(Project);
     Ask.YesNoCancel.push_back(Prompts::Answer::Cancel);
@@ -169,10 +169,52 @@ TEST_F(FileCommands, OpenAndNewAskToSaveFirstAndCancelChangesNothing)
     EXPECT_EQ(reloaded, changed);
 }
 
+// Nouveau and Ouvrir keep the configuration they replace, unsaved change and all, as
+// "oldconfig.bak" in the data folder: a project file that opens back into the replaced tree.
+TEST_F(FileCommands, NewAndOpenKeepTheReplacedConfigurationAsOldconfigBak)
+{
+    const QString backup = Data.File(QStringLiteral("oldconfig.bak"));
+    const auto withoutLabels = [](QStringList lines) {
+        for (QString &line : lines)
+            line = line.section(QStringLiteral(" : "), 0, 0);
+        return lines;
+    };
+    for (const bool newConfiguration : {true, false}) {
+        SCOPED_TRACE(newConfiguration ? "Nouveau" : "Ouvrir");
+        NewWindow();
+        Ask.Clear();
+        ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+        ASSERT_NO_FATAL_FAILURE(Modify());
+        const QStringList replaced = TreeItems();
+        QFile::remove(backup);
+
+        Ask.YesNoCancel.push_back(Prompts::Answer::No);
+        if (newConfiguration) {
+            Ask.Dialogs.push_back([](QDialog &dialog) {
+                auto &newConf = static_cast<TNewConf &>(dialog);
+                newConf.TitreEdit->setText(QStringLiteral("Gymnase"));
+                newConf.BtnValid->click();
+                return dialog.result();
+            });
+            Window().Nouveau1Click();
+            EXPECT_TRUE(TreeItems().isEmpty());
+        } else {
+            Ask.OpenNames.push_back(Project);
+            Window().Ouvrir1Click();
+            EXPECT_EQ(TreeItems(), Saved);
+        }
+        ASSERT_TRUE(QFileInfo(backup).isFile());
+
+        ASSERT_TRUE(IsLoaded(State().Db().LoadProject(backup, false, "1.01")));
+        State().LoadConfiguration();
+        EXPECT_EQ(withoutLabels(TreeItems()), withoutLabels(replaced));
+    }
+}
+
 TEST_F(FileCommands, SaveWritesTheOpenProjectNeverTheSettingsLastFile)
 {
-    OpenSavedProject();
-    Modify();
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+    ASSERT_NO_FATAL_FAILURE(Modify());
     ASSERT_TRUE(QFile::remove(Project));
     EXPECT_TRUE(Window().Enregistrer1Click());
     EXPECT_TRUE(QFile::exists(Project));
@@ -183,8 +225,8 @@ TEST_F(FileCommands, SaveWritesTheOpenProjectNeverTheSettingsLastFile)
 
 TEST_F(FileCommands, FailedSaveKeepsEverythingAsItWas)
 {
-    OpenSavedProject();
-    Modify();
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+    ASSERT_NO_FATAL_FAILURE(Modify());
     // The project's folder has gone.
     const QString gone = Data.File(QStringLiteral("gone/site.slv"));
     Ask.SaveNames.push_back(gone);
@@ -203,7 +245,7 @@ TEST_F(FileCommands, FailedSaveKeepsEverythingAsItWas)
 // with the information icon.
 TEST_F(FileCommands, ErrorsTakeTheWarningIconAndInformationItsOwn)
 {
-    BuildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
     State().LoadConfiguration();
     Window().show();
     Ask.Clear();
@@ -224,7 +266,7 @@ TEST_F(FileCommands, ErrorsTakeTheWarningIconAndInformationItsOwn)
 
 TEST_F(FileCommands, SaveAsAddsTheExtensionWhenTheNameLacksIt)
 {
-    BuildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
     struct Case {
         const char *name;
         const char *written;
@@ -276,13 +318,14 @@ TEST_F(FileCommands, CloseSequenceTable)
         NewWindow();
         Ask.Clear();
         if (c.project) {
-            OpenSavedProject();
+            ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
         } else {
-            BuildConfiguration();
+            ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
             State().LoadConfiguration();
         }
-        if (c.unsaved)
-            Modify();
+        if (c.unsaved) {
+            ASSERT_NO_FATAL_FAILURE(Modify());
+        }
         const QString target = c.project ? Project : Data.File(c.saveAsName + QStringLiteral(".slv"));
         if (c.project) {
             ASSERT_TRUE(QFile::remove(Project));
@@ -313,7 +356,7 @@ TEST_F(FileCommands, CloseSequenceTable)
 
 TEST_F(FileCommands, InformationBoxShowsTheHeaderAndTheProgramVersion)
 {
-    BuildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
     ASSERT_TRUE(State().Db().SetNewConfigInfo("Martin", "Gare"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     Window().Information1Click();

@@ -88,7 +88,7 @@ class SessionEnding : public EditorFixture {
 protected:
     void SetUp() override
     {
-        BuildConfiguration();
+        ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
         State().LoadConfiguration();
         ASSERT_TRUE(State().AddEcs(7));
         ASSERT_FALSE(State().Saved);
@@ -235,7 +235,7 @@ protected:
     // window of it shows: its start is over, and the end of the session is in its hands.
     void StartEditor(bool project, const QString &display)
     {
-        LaunchEditor(project, display);
+        ASSERT_NO_FATAL_FAILURE(LaunchEditor(project, display));
         QProcess search;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
@@ -316,14 +316,14 @@ TEST_F(SessionEndProgram, ASignalEndsTheEditorCleanly)
         GTEST_SKIP() << "no Xvfb and xdotool to see the editor's window";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        StartEditor(c.project, display);
+        ASSERT_NO_FATAL_FAILURE(StartEditor(c.project, display));
         ASSERT_EQ(::kill(static_cast<pid_t>(Editor.processId()), c.signal), 0);
         ASSERT_TRUE(EndsWithinBound()) << "still running after the signal";
         EXPECT_EQ(Editor.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Editor.exitCode(), 0);
         EXPECT_EQ(EngineLocks(), QStringList()) << "the engine was not left cleanly";
     }
-    ExpectDatabaseWhole();
+    ASSERT_NO_FATAL_FAILURE(ExpectDatabaseWhole());
 }
 
 TEST_F(SessionEndProgram, ASignalEndsTheEditorWhileTheEngineHangsOnItsDatabase)
@@ -335,7 +335,7 @@ TEST_F(SessionEndProgram, ASignalEndsTheEditorWhileTheEngineHangsOnItsDatabase)
     const QString engineStart = held->File();
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
-        LaunchEditor(true);
+        ASSERT_NO_FATAL_FAILURE(LaunchEditor(true));
         ASSERT_TRUE(waitUntil([&] { return !processesHolding(engineStart).isEmpty(); }, 60000))
             << "the engine never waited";
         ASSERT_EQ(::kill(static_cast<pid_t>(Editor.processId()), signal), 0);
@@ -371,7 +371,7 @@ TEST_F(SessionEndProgram, TheEditorEndsWhenItsDisplayGoesAway)
         const QString display = StartDisplay();
         if (display.isEmpty())
             GTEST_SKIP() << "no Xvfb and xdotool for a display that can go away";
-        StartEditor(c.project, display);
+        ASSERT_NO_FATAL_FAILURE(StartEditor(c.project, display));
         if (c.signal)
             ::kill(static_cast<pid_t>(Editor.processId()), SIGTERM);
         Display.terminate();
@@ -381,7 +381,7 @@ TEST_F(SessionEndProgram, TheEditorEndsWhenItsDisplayGoesAway)
         // The engine's own teardown, run by the window system's exit, may not end: the editor
         // then ends without it, its lock files left as after any abrupt end.
     }
-    ExpectDatabaseWhole();
+    ASSERT_NO_FATAL_FAILURE(ExpectDatabaseWhole());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
     // database is then left holding that configuration.
     void MakeProjects()
     {
-        BuildConfiguration();
+        ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
         State().LoadConfiguration();
         Expected = TreeItems();
         Good = Data.File(QStringLiteral("good.slv"));
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(StartTest, CommandLineLoadsOnlyProjectFilesAndAlwaysShowsWhatTheDatabaseHolds)
 {
-    MakeProjects();
+    ASSERT_NO_FATAL_FAILURE(MakeProjects());
     struct Case {
         const char *what;
         QStringList arguments;
@@ -93,7 +93,7 @@ TEST_F(StartTest, CommandLineLoadsOnlyProjectFilesAndAlwaysShowsWhatTheDatabaseH
 
 TEST_F(StartTest, StartScreenChoicesTable)
 {
-    MakeProjects();
+    ASSERT_NO_FATAL_FAILURE(MakeProjects());
     const QByteArrayList withConfiguration = Data.AllRows();
     enum class Ends { NewMade, Opened, Quit };
     struct Case {
@@ -183,7 +183,7 @@ TEST_F(StartTest, StartScreenChoicesTable)
 // project loads, never over the file dialog nor over a box, and is gone at the end.
 TEST_F(StartTest, TheHourglassNeverCoversTheFileDialogOrABox)
 {
-    MakeProjects();
+    ASSERT_NO_FATAL_FAILURE(MakeProjects());
     struct Case {
         const char *what;
         QString chosen;

@@ -29,7 +29,7 @@ class TreeCommands : public EditorFixture {
 protected:
     void SetUp() override
     {
-        BuildConfiguration();
+        ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
         State().LoadConfiguration();
         Ask.Clear();
     }
@@ -125,7 +125,8 @@ TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
         while (Racks().size() < c.racksBefore)
             ASSERT_TRUE(Cmsi().AddRack());
         Ask.Clear();
-        Select(c.node == Node::Cmsi ? static_cast<TAdresse &>(Cmsi()) : static_cast<TAdresse &>(Ecs()));
+        ASSERT_NO_FATAL_FAILURE(
+            Select(c.node == Node::Cmsi ? static_cast<TAdresse &>(Cmsi()) : static_cast<TAdresse &>(Ecs())));
         FakeClock clock;
         clock.ReleaseAt = clock.Now + c.heldMs;
         clock.Button = Window().AddButtonOf(c.button);
@@ -151,7 +152,7 @@ TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
 
 TEST_F(TreeCommands, ShortClickOnAnEcsPicksFreeZoneNumbers)
 {
-    Select(Ecs());
+    ASSERT_NO_FATAL_FAILURE(Select(Ecs()));
     FakeClock clock;
     clock.ReleaseAt = clock.Now + 200;
     clock.Button = Window().AddButtonOf(1);
@@ -282,7 +283,7 @@ TEST_F(TreeCommands, DeleteSelectionAsksAndNeverLeavesADeletedNodeSelected)
 
 TEST_F(TreeCommands, DeleteKeyDeletesTheSelection)
 {
-    Select(*Ecs().GetChild(3));
+    ASSERT_NO_FATAL_FAILURE(Select(*Ecs().GetChild(3)));
     QTest::keyClick(Window().Tree(), Qt::Key_Delete);
     EXPECT_EQ(Zones(), QList<int>({1}));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
@@ -312,7 +313,7 @@ TEST_F(TreeCommands, DragAFunctionOntoAnotherRackMovesIt)
 TEST_F(TreeCommands, RefusedDropLeavesTreeAndDatabaseUnchanged)
 {
     ShowExpanded();
-    Select(Ecs());
+    ASSERT_NO_FATAL_FAILURE(Select(Ecs()));
     TAdresse &function = *Cmsi().GetRack(1)->GetChild(2);
     const QStringList items = TreeItems();
     const QByteArrayList rows = Data.AllRows();
@@ -423,6 +424,8 @@ TEST_F(TreeCommands, TheScriptAndTheRealPromptsAgree)
 {
     auto deleteModuleTwo = [this](const std::function<void()> &answer) {
         BuildConfiguration();
+        if (HasFatalFailure())
+            return QStringList();
         TBus &bus = *State().GetCmsi(1)->GetBus(1);
         EXPECT_TRUE(bus.AddModule());
         EXPECT_TRUE(bus.AddModule());
@@ -554,7 +557,7 @@ TEST_F(TreeCommands, ItemsAreOrderedByKindAndNumber)
 TEST_F(TreeCommands, ReloadPutsTheNewTreeInWithItsLastRootSelected)
 {
     ShowExpanded();
-    Select(*Ecs().GetChild(3));
+    ASSERT_NO_FATAL_FAILURE(Select(*Ecs().GetChild(3)));
     const QStringList items = TreeItems();
 
     ASSERT_TRUE(State().LoadConfiguration());
@@ -576,14 +579,14 @@ TEST_F(TreeCommands, ReloadPutsTheNewTreeInWithItsLastRootSelected)
 
     // The reloaded tree works as before: a click on a zone selects it alone.
     Window().Tree()->expandAll();
-    Select(*Ecs().GetChild(1));
+    ASSERT_NO_FATAL_FAILURE(Select(*Ecs().GetChild(1)));
     EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({ItemOf(*Ecs().GetChild(1))}));
 }
 
 TEST_F(TreeCommands, MainWindowLooksAsLaidOut)
 {
     Window().show();
-    Select(Cmsi());
+    ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
     Window().Tree()->expandAll();
     QApplication::processEvents();
     EXPECT_EQ(Window().centralWidget()->size(), QSize(MainForm::kClientWidth, MainForm::kClientHeight));
@@ -592,7 +595,7 @@ TEST_F(TreeCommands, MainWindowLooksAsLaidOut)
     EXPECT_TRUE(Window().AddButtonOf(2)->isVisible());
     EXPECT_EQ(Window().AddButtonOf(2)->text(), TexteMulti(141));
     SavePicture(Window(), QStringLiteral("main-window-cmsi"));
-    Select(Ecs());
+    ASSERT_NO_FATAL_FAILURE(Select(Ecs()));
     EXPECT_EQ(Window().AddButtonOf(1)->text(), TexteMulti(38));
     EXPECT_FALSE(Window().AddButtonOf(2)->isVisible());
     EXPECT_TRUE(Window().PageBox(3)->isVisible());
@@ -628,7 +631,7 @@ TEST_F(TreeCommands, PagesAndEditorsPlugInByNodeKind)
 
     // A CMSI shows its rack 1 on the rack page.
     log.clear();
-    Select(Cmsi());
+    ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
     EXPECT_EQ(log, QStringList({QStringLiteral("ShowPage Rack n°1")}));
 
     // A double click opens the editor of the node's kind, and only that.
@@ -644,7 +647,7 @@ TEST_F(TreeCommands, PagesAndEditorsPlugInByNodeKind)
     State().LoadConfiguration();
     ASSERT_FALSE(Cmsi().GetRack(1));
     log.clear();
-    Select(Cmsi());
+    ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
@@ -758,7 +761,7 @@ TEST_F(TreeCommands, ADoubleClickArmsNoDragButThePressAfterItDoes)
 
 TEST_F(TreeCommands, AHeldDeleteKeyDeletesOnce)
 {
-    Select(*Ecs().GetChild(3));
+    ASSERT_NO_FATAL_FAILURE(Select(*Ecs().GetChild(3)));
     QTest::simulateEvent(Window().Tree(), true, Qt::Key_Delete, {}, {}, false);
     QTest::simulateEvent(Window().Tree(), true, Qt::Key_Delete, {}, {}, true);
     QTest::simulateEvent(Window().Tree(), true, Qt::Key_Delete, {}, {}, true);

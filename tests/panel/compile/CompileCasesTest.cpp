@@ -11,6 +11,7 @@
 #include "ImageCompiler.h"
 #include "ConfigCompile.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -418,6 +419,32 @@ public:
     int Maximum = -1;
     std::vector<int> Positions;
 };
+
+// A save stamps today's date as the modification date, and the compile that follows carries it
+// into the image's information table: bytes 265 to 267 hold the year - 2000, the month and the
+// day, after the creation date at 262 to 264, which the save leaves alone.
+TEST(CompileImage, ASaveDatesTheNextImage)
+{
+    ModelFixture f;
+    TCMSI &cmsi = BuildCleanConfiguration(f);
+    f.Execute("UPDATE infobase SET Creation = '2001-02-03', Modification = '2001-02-03' WHERE ID = 1;");
+    const QDate before = QDate::currentDate();
+    ASSERT_TRUE(f.Db().SaveProject(QDir(f.Folder()).filePath(QStringLiteral("site.slv"))));
+    const QDate after = QDate::currentDate();
+    const QByteArray stamped = f.Rows("SELECT Modification FROM infobase").value(0);
+    EXPECT_TRUE(stamped == before.toString(Qt::ISODate).toLatin1() || stamped == after.toString(Qt::ISODate).toLatin1())
+        << stamped.constData();
+
+    const CompileResult result = ConfigCompile(cmsi).Build();
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    const auto dateAt = [&result](int offset) {
+        return QDate(2000 + byteAt(result.Image, offset), byteAt(result.Image, offset + 1),
+                     byteAt(result.Image, offset + 2));
+    };
+    EXPECT_EQ(dateAt(262), QDate(2001, 2, 3));
+    const QDate modified = dateAt(265);
+    EXPECT_TRUE(modified == before || modified == after) << modified.toString(Qt::ISODate).toStdString();
+}
 
 TEST(CompileImage, ProgressRunsToItsMaximum)
 {

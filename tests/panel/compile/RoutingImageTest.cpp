@@ -1,5 +1,6 @@
 // What the compile writes for each function kind code: a small configuration with one function
-// of every kind code, linked so that each routing rule shows, and its image worked out by hand.
+// of every kind code, linked so that each routing rule shows, and its image worked out by hand;
+// and a channel 5 with more than two links, shared through a record of its own.
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classfonction.h"
@@ -205,6 +206,99 @@ TEST(RoutingImage, EveryKindCodeRoutedAsTheFormatGives)
     const std::vector<std::uint8_t> expected = routingImage();
     EXPECT_EQ(image, expected) << FirstDifference(image, expected);
     EXPECT_EQ(result.Lines, kRoutingLines) << result.Lines.join(QLatin1Char('|')).toStdString();
+}
+
+// - CMSI 1 "C"; rack 1: functions "F1" and "F2" of kind code 1 and "F3" of kind code 10 at
+//   positions 1 to 3.
+// - Bus 1, module 1: channels 1 to 4 not configured; channel 5 "V5" a CP input triggering F1, F2
+//   and F3: three links, so a shared channel.
+TCMSI &BuildSharedChannelFive(ModelFixture &f)
+{
+    TForm1 &form = f.Form();
+    f.Execute("UPDATE infobase SET Version = '2.03', VersionConfig = '5', NomConfig = 'Partage', "
+              "NomInstallateur = 'Atelier', Creation = '2024-01-15', Modification = '2024-06-30' WHERE ID = 1;");
+    TCMSI *cmsi = form.AddCmsi(1);
+    require(cmsi && cmsi->GetBus(1)->AddModule(), "CMSI");
+    for (int p = 1; p <= 3; ++p)
+        require(cmsi->GetRack(1)->AddFonction(p), "function");
+    f.Execute("UPDATE cmsi SET Sortie12 = 0, BlocETEhiver = 0, MaskAno = 0, MaskDgt = 0, CodNiv2 = 'DCAD', "
+              "CodNiv3 = 'ADAB', OptionLogo = 0 WHERE IdCMSI = " + id(*cmsi) + ";");
+    SetLabel(f, *cmsi, QStringLiteral("C"));
+    for (int p = 1; p <= 3; ++p) {
+        const TAdresse &function = *cmsi->GetRack(1)->GetChild(p);
+        SetLabel(f, function, QStringLiteral("F%1").arg(p));
+        f.Execute("UPDATE fonction SET IDTypeFonction = " + QByteArray(p == 3 ? "13" : "2") +
+                  ", Synthese = 0, Duree = 0 WHERE IDFonction = " + id(function) + ";");
+    }
+    const TVoieTrans &five = *cmsi->GetBus(1)->GetModule(1)->GetChannel(5);
+    ConfigureChannel(f, five, "IdMode = 5");
+    SetLabel(f, five, QStringLiteral("V5"));
+
+    Reload(f);
+    cmsi = form.GetCmsi(1);
+    TVoieTrans *channel = cmsi->GetBus(1)->GetModule(1)->GetChannel(5);
+    for (int p = 1; p <= 3; ++p)
+        require(TAdresse::Link(*cmsi->GetRack(1)->GetChild(p), channel, kInputSide), "V5 -> function");
+    return *cmsi;
+}
+
+// Records: F1 to F3 are 1 to 3, the shared V5 is 4 (F + 1): Rtx4Table 278 + 28 x 4 = 390; EcsTable,
+// ZoneTable and LabelTable 390 + 4 + 60 = 454. Labels: "C" 454 (2), "F1" to "F3" from 456 (3
+// each), "V5" 465 (3), none for the channels not configured: FctDasTable 468.
+// FctDas: the functions have none (their one channel is shared); V5's entry, its global channel
+// number 4 and 0xFFFF: 468. ScenarioTable 472.
+// Scenario: F1, F2, F3 have no outputs; each input list names V5 (4): 472, 476, 480. V5's
+// function list 1, 2, 3 at 484. The image ends at 492.
+std::vector<std::uint8_t> sharedChannelFiveImage()
+{
+    ByteBuilder b;
+    b.U32(64).U32(492).Zeros(56);
+    b.At(64).U32(100).U32(182).U32(278).U32(390).U32(454).U32(454).U32(454).U32(468).U32(472);
+
+    // No ECS, 4 records, no card beyond rack 1, no option, the access codes, no UGA, zone, CatB,
+    // AT or UGA IGH function, no logo, 3 functions.
+    b.At(100).U8(0).U16(4).U8(0).U8(0).Fixed("DCAD", 4).Fixed("ADAB", 4);
+    b.U16(0).U16(0).U16(0).U16(0).U16(0).U8(0).Zeros(48).U16(3).Zeros(8);
+    b.At(182).Fixed("Partage", 40).Fixed("Atelier", 40);
+    b.U8(24).U8(1).U8(15).U8(24).U8(6).U8(30).U8(2).U8(3).U16(5).Zeros(6);
+
+    // The functions: global numbers 1 to 3 in rack 1; type codes 1, 1 and 12 (kind code 10).
+    b.At(278).U16(1).U16(1).U8(1).Zeros(4).U32(0).U32(0).U32(472).U32(456).U8(1).U8(1).U8(0);
+    b.U16(2).U16(2).U8(1).Zeros(4).U32(0).U32(0).U32(476).U32(459).U8(1).U8(2).U8(0);
+    b.U16(3).U16(3).U8(12).Zeros(4).U32(0).U32(0).U32(480).U32(462).U8(1).U8(3).U8(0);
+    // The shared channel: type code 10, its FctDas entry and its function list.
+    b.U16(4).Zeros(2).U8(10).Zeros(4).U32(468).Zeros(4).U32(484).Zeros(7);
+
+    // The module: four empty blocks, then channel 5's six bytes: CP input (1 + 32), no devices,
+    // A 0 and B the shared record 4.
+    b.At(390).U8(1).U8(0).U8(0).U8(0);
+    ByteBuilder blocks;
+    blocks.Zeros(32).U8(33).U8(0).U16(0).U16(4);
+    b.At(394).Bytes(blocks.Result()).U16(HandCrc(blocks.Result()));
+    b.U32(0).U32(0).U32(0).U32(0).U32(465);
+
+    b.At(454).Label("C").Label("F1").Label("F2").Label("F3").Label("V5");
+    b.At(468).U16(4).U16(0xFFFF);
+    b.At(472).U16(4).U16(0).U16(4).U16(0).U16(4).U16(0);
+    b.At(484).U16(1).U16(2).U16(3).U16(0);
+    b.At(492);
+    return b.Result();
+}
+
+TEST(RoutingImage, ChannelFiveWithMoreThanTwoLinksIsShared)
+{
+    ModelFixture f;
+    TCMSI &cmsi = BuildSharedChannelFive(f);
+    const CompileResult result = ConfigCompile(cmsi).Build();
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    const std::vector<std::uint8_t> image(result.Image.begin(), result.Image.end());
+    const std::vector<std::uint8_t> expected = sharedChannelFiveImage();
+    EXPECT_EQ(image, expected) << FirstDifference(image, expected);
+    // Each function drives nothing; the channel has its links.
+    EXPECT_EQ(result.Lines, (QStringList{QStringLiteral("Fonction 1-1 : aucune sortie"),
+                                         QStringLiteral("Fonction 1-2 : aucune sortie"),
+                                         QStringLiteral("Fonction 1-3 : aucune sortie")}))
+        << result.Lines.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(WindowTest, OpensDisconnected)
 TEST_F(WindowTest, DownloadsAndReadsBackThroughTheConfiguredPort)
 {
     Open();
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     EXPECT_EQ(Lamp(), TexteMulti(225));
     EXPECT_EQ(Button("BtnConnect")->text(), QStringLiteral("Déconnecter"));
     EXPECT_TRUE(Button("BtnTelecharge")->isEnabled());
@@ -123,7 +123,7 @@ TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceed
     SimOptions options;
     options.Fault = {SimFault::Exception, 255, 3, 0, 1};
     Open(options);
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     const QByteArray image = MakeImage(300);
     Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
     ASSERT_TRUE(writeFile(Compiler.Path, image));
@@ -137,7 +137,7 @@ TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceed
     EXPECT_FALSE(Button("BtnTelecharge")->isEnabled());
     EXPECT_EQ(Lamp(), TexteMulti(222));
 
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     Button("BtnTelecharge")->click();
     EXPECT_EQ(Memo().last(), TexteMulti(205));
     EXPECT_EQ(PanelMemory(image.size()), image);
@@ -146,7 +146,7 @@ TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceed
 TEST_F(WindowTest, WrongImageIsNotSentAndTheWindowSaysWhy)
 {
     Open();
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
     ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(30)));
     Button("BtnTelecharge")->click();
@@ -178,7 +178,7 @@ TEST_F(WindowTest, ClosedLinkAndBadImageShowDifferentLines)
 TEST_F(WindowTest, DisconnectClearsTheMemoAndDisablesTheDownload)
 {
     Open();
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     Button("BtnConnect")->click();
     EXPECT_FALSE(Window->IsConnected());
     EXPECT_EQ(Lamp(), TexteMulti(193));
@@ -190,7 +190,7 @@ TEST_F(WindowTest, DisconnectClearsTheMemoAndDisablesTheDownload)
 TEST_F(WindowTest, FailedReadBackShowsTheDisconnectedState)
 {
     Open();
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
     Button("BtnUpload")->click(); // the panel's memory holds no image
@@ -222,7 +222,7 @@ TEST_F(WindowTest, EveryLampTextLiesOnTheLamp)
     expectOnLamp(193);
     Button("Button1")->click(); // compiled, nothing sent
     expectOnLamp(223);
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     expectOnLamp(225);
     Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
     ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(300)));
@@ -237,7 +237,7 @@ TEST_F(WindowTest, EveryLampTextLiesOnTheLamp)
     Ports.reset();
     Panel.reset();
     Open();
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
     Button("BtnUpload")->click();

@@ -1,1 +1,0 @@
-#include "RecordingMessages.h"
