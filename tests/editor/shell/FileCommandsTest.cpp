@@ -7,6 +7,7 @@
 #include "RecentProject.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
+#include "TreeItemView.h"
 #include "fb/Error.h"
 
 #include <QDir>
@@ -14,9 +15,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -393,6 +399,69 @@ TEST_F(FileCommands, AnErrorThatReachesTheEventLoopIsReportedOnceAndTheEditorGoe
 } // namespace
 
 namespace {
+
+// Saving and loading disable the window, which takes the keyboard from the tree: it comes back to
+// the tree with the window, and its keys act on the tree's selection at once.
+TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
+{
+    OpenSavedProject();
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QTreeWidget *tree = Window().Tree();
+    struct Case {
+        const char *what;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"Fichier > Enregistrer", [&] {
+             // Through the menu bar, as a user does.
+             QMenuBar *bar = Window().menuBar();
+             QAction *file = bar->actions().value(0);
+             ASSERT_TRUE(file);
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             ASSERT_TRUE(menu) << "the Fichier menu did not open";
+             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Window().SaveAction()).center());
+         }},
+        {"Enregistrer sous", [&] {
+             Ask.SaveNames.push_back(Project);
+             EXPECT_TRUE(Window().Enregistrersous1Click());
+         }},
+        {"Ouvrir", [&] {
+             Ask.OpenNames.push_back(Project);
+             Ask.YesNoCancel.push_back(Prompts::Answer::No);
+             Window().Ouvrir1Click();
+         }},
+    };
+    int added = 7;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Window().SelectOnly(ItemOf(*State().GetEcs(2)));
+        tree->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), tree);
+        // An unsaved change.
+        ASSERT_TRUE(State().AddEcs(added++));
+        c.command();
+        // Offscreen, no window is active once a menu or a dialog has gone; a window system gives
+        // the main window its activation back, and with it the keyboard to the window's focus.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&Window());
+        EXPECT_TRUE(State().Saved);
+        EXPECT_EQ(QApplication::focusWidget(), tree);
+        // The keys act on the tree: Up goes to the item above the one selected now.
+        QTreeWidgetItem *selected = tree->currentItem();
+        ASSERT_TRUE(selected);
+        QTreeWidgetItem *above = tree->itemAbove(selected);
+        ASSERT_TRUE(above);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(State().CurrentNode, &TreeItemView::Of(above)->Node());
+        if (!State().Saved) {
+            ASSERT_TRUE(Window().Enregistrer1Click());
+        }
+    }
+    SavePicture(Window(), QStringLiteral("keyboard-back-after-load"));
+}
 
 TEST_F(FileCommands, AHeldHelpKeyOpensTheHelpOnce)
 {
