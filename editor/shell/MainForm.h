@@ -94,6 +94,9 @@ public:
     QLabel *StatusText() const;
     QAction *SaveAction() const { return Enregistrer1; }
     const QString &ProjectPath() const { return Project; }
+    // Where the file dialogs open: the folder of the project being edited, else of the most recent
+    // one, else the user's home folder.
+    QString FileFolder() const;
 
     void SetPageMaker(NodeType type, NodePageMaker maker);
     // Adds a part to the page of every node of the kind: it takes the same calls right after the

@@ -463,6 +463,40 @@ TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
     SavePicture(Window(), QStringLiteral("keyboard-back-after-load"));
 }
 
+// The file dialogs open beside the project being edited, else beside the most recent project,
+// else in the home folder.
+TEST_F(FileCommands, FileDialogsOpenBesideTheProjectElseTheRecentOneElseHome)
+{
+    BuildConfiguration();
+    const QString projects = Data.File(QStringLiteral("projets"));
+    const QString recents = Data.File(QStringLiteral("recents"));
+    ASSERT_TRUE(QDir().mkpath(projects));
+    ASSERT_TRUE(QDir().mkpath(recents));
+    auto openedIn = [this] {
+        Ask.Clear();
+        Ask.OpenNames.push_back(QString());
+        Window().Ouvrir1Click();
+        return Ask.Log.isEmpty() ? QString() : Ask.Log.first().Folder;
+    };
+    EXPECT_EQ(openedIn(), QDir::homePath()) << "no project, no recent project";
+    TInfoBase header;
+    ASSERT_TRUE(RecentProject::Write(recents + QStringLiteral("/ancien.slv"), header));
+    EXPECT_EQ(openedIn(), recents);
+    Ask.SaveNames.push_back(projects + QStringLiteral("/site.slv"));
+    ASSERT_TRUE(Window().Enregistrersous1Click());
+    ASSERT_TRUE(RecentProject::Write(recents + QStringLiteral("/ancien.slv"), header));
+    EXPECT_EQ(openedIn(), projects) << "the project being edited before the recent one";
+    Ask.Clear();
+    Ask.SaveNames.push_back(QString());
+    EXPECT_FALSE(Window().Enregistrersous1Click());
+    EXPECT_EQ(Ask.Log.value(0).Folder, projects);
+    // A folder that has gone gives way to the next.
+    ASSERT_TRUE(QDir(projects).removeRecursively());
+    EXPECT_EQ(openedIn(), recents);
+    ASSERT_TRUE(QDir(recents).removeRecursively());
+    EXPECT_EQ(openedIn(), QDir::homePath());
+}
+
 TEST_F(FileCommands, AHeldHelpKeyOpensTheHelpOnce)
 {
     Window().show();
