@@ -260,6 +260,20 @@ protected:
         return false;
     }
 
+    // Waits for a question over the main window, keeps its picture and answers it with the
+    // button's key (as "&Yes"); true once the question has gone.
+    bool AnswerQuestion(const char *button, const QString &picture, const char *whenNone)
+    {
+        const unsigned long question = X.WaitForWindow(exactly(TexteMulti(0)), {Main});
+        if (question == 0) {
+            ADD_FAILURE() << whenNone;
+            return false;
+        }
+        SavePicture(picture);
+        return X.Focus(question) && X.Key({answerKey(button)}) &&
+               X.WaitUntil([&] { return !X.WindowsOf(Editor.processId()).contains(question); });
+    }
+
     // Opens Fichier in the menu bar and chooses the entry that many entries up from its end. The
     // main window must be alone: a question still open would take the click.
     bool ChooseFromFileMenu(int fromEnd)
@@ -359,12 +373,8 @@ TEST_F(EditorUnderX, ANewConfigurationBuiltWithMouseAndKeysIsSavedAsDone)
     ASSERT_TRUE(second) << "module 2 is not the tree's selected row after a click on its picture";
     EXPECT_EQ(second->Top, bus->Top + 2 * bus->Height) << "the selected row is not module 2's";
     ASSERT_TRUE(X.Key({QStringLiteral("Delete")}));
-    const unsigned long refused = X.WaitForWindow(exactly(TexteMulti(0)), {Main});
-    ASSERT_NE(refused, 0u) << "Delete after a click on the picture asked nothing";
-    SavePicture(QStringLiteral("2-picture-delete-question"));
-    ASSERT_TRUE(X.Focus(refused));
-    ASSERT_TRUE(X.Key({answerKey("&No")}));
-    ASSERT_TRUE(X.WaitUntil([&] { return !X.WindowsOf(Editor.processId()).contains(refused); }));
+    ASSERT_TRUE(AnswerQuestion("&No", QStringLiteral("2-picture-delete-question"),
+                               "Delete after a click on the picture asked nothing"));
     // Refused: the bus is selected again, and the page frames the module no more.
     const std::optional<Band> busBack = SelectedRowOtherThan(second);
     ASSERT_TRUE(busBack) << "the bus is not selected after the refusal";
@@ -384,12 +394,7 @@ TEST_F(EditorUnderX, ANewConfigurationBuiltWithMouseAndKeysIsSavedAsDone)
     ASSERT_TRUE(ChooseFromPopup(*module, 1));
 
     Begin("delete-question");
-    const unsigned long question = X.WaitForWindow(exactly(TexteMulti(0)), {Main});
-    ASSERT_NE(question, 0u) << "no question before the module is deleted";
-    SavePicture(QStringLiteral("4-delete-question"));
-    ASSERT_TRUE(X.Focus(question));
-    ASSERT_TRUE(X.Key({answerKey("&Yes")}));
-    ASSERT_TRUE(X.WaitUntil([&] { return !X.WindowsOf(Editor.processId()).contains(question); }));
+    ASSERT_TRUE(AnswerQuestion("&Yes", QStringLiteral("4-delete-question"), "no question before the module is deleted"));
     // The deleted module's bus is selected again once the delete is done.
     const std::optional<Band> busAgain = SelectedRowOtherThan(module);
     ASSERT_TRUE(busAgain) << "the bus is not selected after the delete";

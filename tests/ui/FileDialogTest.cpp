@@ -1,6 +1,7 @@
 #include "FileDialog.h"
 #include "QtTranslation.h"
 #include "TempDir.h"
+#include "UiApplication.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -53,11 +54,7 @@ QStringList rowsOf(const QTreeView &view)
 // in the C locale), each header is whole and the dialog shows every column whole.
 TEST(FileDialogTest, TheListReadsInFrenchAndEveryColumnShowsWhole)
 {
-    int argc = 1;
-    char name[] = "ui_tests";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    ASSERT_TRUE(InstallFrenchQtTexts(app));
+    ASSERT_TRUE(InstallFrenchQtTexts(UiApplication()));
     // Qt's file dialog keeps its columns in the user's settings: these are the test's own.
     TempDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
