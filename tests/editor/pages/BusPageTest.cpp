@@ -360,7 +360,7 @@ TEST_F(BusPageTest, AClickOnAModulePictureLeavesTheKeyboardWithTheTreeOnTheModul
 {
     TRTX4 &second = AddModule(1);
     Select(Bus(1));
-    KeyboardOnTree();
+    ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
     QTest::mouseClick(ModulePictureOf(second), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(State().CurrentNode, &second);
     EXPECT_EQ(QApplication::focusWidget(), Window().Tree()) << "the keyboard went elsewhere than the tree";
@@ -369,7 +369,7 @@ TEST_F(BusPageTest, AClickOnAModulePictureLeavesTheKeyboardWithTheTreeOnTheModul
     // The arrows move the tree's selection from the module picked.
     QTreeWidgetItem *above = Window().Tree()->itemAbove(ItemOf(second));
     ASSERT_TRUE(above);
-    Type(Qt::Key_Up);
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Up));
     EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({above}));
     EXPECT_EQ(State().SelectedTreeNodes, QList<NodeView *>({TreeItemView::Of(above)}));
 
@@ -377,7 +377,7 @@ TEST_F(BusPageTest, AClickOnAModulePictureLeavesTheKeyboardWithTheTreeOnTheModul
     QTest::mouseClick(ModulePictureOf(second), Qt::LeftButton, {}, QPoint(20, 10));
     ASSERT_EQ(State().CurrentNode, &second);
     Ask.YesNo.push_back(false);
-    Type(Qt::Key_Delete);
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Delete));
     EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(253)}));
     EXPECT_TRUE(Bus(1).GetModule(2));
 }

@@ -448,7 +448,7 @@ TEST_F(RackPageTest, AClickOnAPictureLeavesTheKeyboardWithTheTreeOnTheNodePicked
     TFonction &f = Function(rack2, 1);
     TUGA &uga = Uga(rack2, 5);
     Select(f);
-    KeyboardOnTree();
+    ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
     QTest::mouseClick(PictureOf(uga), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(State().CurrentNode, &uga);
     EXPECT_EQ(QApplication::focusWidget(), Window().Tree()) << "the keyboard went elsewhere than the tree";
@@ -456,16 +456,16 @@ TEST_F(RackPageTest, AClickOnAPictureLeavesTheKeyboardWithTheTreeOnTheNodePicked
 
     // The arrows move the tree's selection from the node picked, and the page follows.
     ASSERT_EQ(Window().Tree()->itemAbove(ItemOf(uga)), ItemOf(f));
-    Type(Qt::Key_Up);
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Up));
     EXPECT_EQ(State().CurrentNode, &f);
-    Type(Qt::Key_Down);
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Down));
     EXPECT_EQ(State().CurrentNode, &uga);
 
     // A click on the picture of the node already picked keeps the keyboard on the tree too, and
     // Delete deletes that node.
     QTest::mouseClick(PictureOf(uga), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(QApplication::focusWidget(), Window().Tree());
-    Type(Qt::Key_Delete);
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Delete));
     EXPECT_FALSE(rack2.GetChild(5));
     EXPECT_TRUE(rack2.GetChild(1));
     EXPECT_EQ(State().CurrentNode, &rack2);

@@ -404,7 +404,7 @@ namespace {
 // the tree with the window, and its keys act on the tree's selection at once.
 TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
 {
-    OpenSavedProject();
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
     Window().show();
     QApplication::setActiveWindow(&Window());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
@@ -442,7 +442,7 @@ TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
         ASSERT_EQ(QApplication::focusWidget(), tree);
         // An unsaved change.
         ASSERT_TRUE(State().AddEcs(added++));
-        c.command();
+        ASSERT_NO_FATAL_FAILURE(c.command());
         // Offscreen, no window is active once a menu or a dialog has gone; a window system gives
         // the main window its activation back, and with it the keyboard to the window's focus.
         QApplication::processEvents();
@@ -467,7 +467,7 @@ TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
 // else in the home folder.
 TEST_F(FileCommands, FileDialogsOpenBesideTheProjectElseTheRecentOneElseHome)
 {
-    BuildConfiguration();
+    ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
     const QString projects = Data.File(QStringLiteral("projets"));
     const QString recents = Data.File(QStringLiteral("recents"));
     ASSERT_TRUE(QDir().mkpath(projects));

@@ -98,7 +98,7 @@ TEST_F(StartTest, CommandLineLoadsOnlyProjectFilesAndAlwaysShowsWhatTheDatabaseH
 // the node it shows selected.
 TEST_F(StartTest, TheWindowOpensWithTheKeyboardOnTheTree)
 {
-    MakeProjects();
+    ASSERT_NO_FATAL_FAILURE(MakeProjects());
     auto startWith = [this](const QString &project) {
         ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Good, false, "1.01")));
         NewWindow();
@@ -110,7 +110,7 @@ TEST_F(StartTest, TheWindowOpensWithTheKeyboardOnTheTree)
     };
     for (const QString &project : {Refused, Good}) {
         SCOPED_TRACE(project.toStdString());
-        startWith(project);
+        ASSERT_NO_FATAL_FAILURE(startWith(project));
         EXPECT_EQ(QApplication::focusWidget(), Window().Tree());
     }
     // The good project's last root is selected; Up goes to the row above it.
