@@ -65,8 +65,8 @@ public:
         say(question);
         return Answer::Cancel;
     }
-    QString OpenFileName(QWidget *, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString OpenFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     bool ChoosePrinter(QWidget *, QPrinter &) override { return false; }
     int RunModal(QDialog &) override { return 0; }
     QAction *RunMenu(QMenu &, const QPoint &) override { return nullptr; }

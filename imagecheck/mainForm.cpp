@@ -1,10 +1,14 @@
 #include "mainForm.h"
 
+#include "EditorDataFolder.h"
+#include "FileDialog.h"
 #include "ImageFile.h"
 #include "ListingModel.h"
 #include "WindowPlacement.h"
 
-#include <QFileDialog>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -15,11 +19,17 @@ namespace imagecheck {
 
 namespace {
 
+// Where the editor writes the image it compiles, when that folder is there; else the user's home.
+QString imageFolder()
+{
+    const QString editors = EditorDataFolder(QCoreApplication::applicationDirPath());
+    return QFileInfo(editors).isDir() ? editors : QDir::homePath();
+}
+
 QString chooseImageFile(QWidget *parent)
 {
-    QFileDialog dialog(parent);
+    FileDialog dialog(parent, QString(), imageFolder(), QStringLiteral("fichier config (*.hex)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("fichier config (*.hex)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();

@@ -1,12 +1,12 @@
 #include "DataFolder.h"
 
+#include "EditorDataFolder.h"
 #include "SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -26,15 +26,11 @@ QString programFolder()
 
 QString DataFolder()
 {
-    const QString fromEnv = qEnvironmentVariable("SOLVANE_DATA_DIR");
-    if (!fromEnv.isEmpty())
-        return withSlash(fromEnv);
-    const QString own = programFolder();
-    if (!own.isEmpty() && QFileInfo(own).isWritable())
-        return withSlash(own);
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(perUser);
-    return withSlash(perUser);
+    const QString folder = EditorDataFolder(programFolder());
+    // The per-user folder is the editor's to make, at its first start.
+    if (folder == EditorPerUserFolder())
+        QDir().mkpath(folder);
+    return folder;
 }
 
 bool SeedDataFolder(const QString &dataFolder)

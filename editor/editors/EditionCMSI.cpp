@@ -269,8 +269,8 @@ void TEditCMSI::BtnValidClick()
 
 void TEditCMSI::BtnImprimClick()
 {
-    const QString name =
-        CmsiEditorLogic::ReportFileName(Window.Ask().SaveFileName(this, TexteMulti(140), kReportFilter));
+    const QString name = CmsiEditorLogic::ReportFileName(
+        Window.Ask().SaveFileName(this, TexteMulti(140), Window.FileFolder(), kReportFilter));
     if (name.isEmpty())
         return;
     Cmsi.WriteReport(name);
@@ -278,7 +278,7 @@ void TEditCMSI::BtnImprimClick()
 
 void TEditCMSI::BtnImportlogoClick()
 {
-    const QString path = Window.Ask().OpenFileName(this, TexteMulti(247), kLogoFilter);
+    const QString path = Window.Ask().OpenFileName(this, TexteMulti(247), Window.FileFolder(), kLogoFilter);
     if (path.isEmpty())
         return;
     QFile file(path);

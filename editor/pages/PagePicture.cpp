@@ -42,6 +42,7 @@ void PagePicture::SelectNode(bool openMenu, const QPoint &globalPos)
 
 void PagePicture::mousePressEvent(QMouseEvent *event)
 {
+    Window.PicturePressed();
     if (event->button() == Qt::LeftButton) {
         DragArmed = true;
         PressPos = event->position().toPoint();

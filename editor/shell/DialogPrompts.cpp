@@ -1,8 +1,9 @@
 #include "DialogPrompts.h"
 
+#include "FileDialog.h"
+
 #include <QDesktopServices>
 #include <QDialog>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -65,19 +66,18 @@ Prompts::Answer DialogPrompts::AskYesNoCancel(QWidget *owner, const QString &tit
     }
 }
 
-// Qt's own file dialog, never the desktop's: a desktop dialog runs in a loop of its own, which the
-// end of the session (a terminate signal, a logout) cannot leave, so the editor would stay behind.
-constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
-
-QString DialogPrompts::OpenFileName(QWidget *owner, const QString &caption, const QString &filter)
+QString DialogPrompts::OpenFileName(QWidget *owner, const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(owner, caption, QString(), filter, nullptr, kFileDialogOptions);
+    FileDialog dialog(owner, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
-QString DialogPrompts::SaveFileName(QWidget *owner, const QString &caption, const QString &filter)
+QString DialogPrompts::SaveFileName(QWidget *owner, const QString &caption, const QString &folder, const QString &filter)
 {
-    QFileDialog dialog(owner, caption, QString(), filter);
-    dialog.setOptions(kFileDialogOptions);
+    FileDialog dialog(owner, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without the extension is the file that the caller then writes, with the
     // filter's extension: the dialog asks before replacing that one, not the file of the bare name.

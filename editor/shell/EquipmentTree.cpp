@@ -29,6 +29,7 @@ void EquipmentTree::mousePressEvent(QMouseEvent *event)
 {
     Pressed = true;
     const QPoint pos = event->position().toPoint();
+    PressedIndex = indexAt(pos);
     Window.TreeMouseDown(event->button(), pos, false);
     QTreeWidget::mousePressEvent(event);
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
@@ -54,9 +55,21 @@ void EquipmentTree::mouseReleaseEvent(QMouseEvent *event)
 
 void EquipmentTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const QPoint pos = event->position().toPoint();
+    // The second press of a quick pair on another item is a press there, as Qt takes it.
+    if (indexAt(pos) != PressedIndex) {
+        mousePressEvent(event);
+        return;
+    }
     Pressed = true;
-    Window.TreeMouseDown(event->button(), event->position().toPoint(), true);
-    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+    Window.TreeMouseDown(event->button(), pos, true);
+    // Read before the node folds: folding narrows the column to the rows left in sight, and the
+    // point may then lie past its row.
+    const bool onItem = itemAt(pos) != nullptr;
+    // Qt's own handling opens or folds a node with children, as any tree does; then the node's
+    // editor, where it has one.
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && onItem)
         Window.TreeDoubleClick();
 }
 

@@ -27,4 +27,5 @@ private:
 
     MainForm &Window;
     bool Pressed = false;
+    QPersistentModelIndex PressedIndex; // where the last press went down
 };

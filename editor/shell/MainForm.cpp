@@ -138,6 +138,8 @@ MainForm::MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent)
     Form = std::make_unique<TForm1>(*this, *this, dataFolder);
     BarStatus->SetConnected(DatabaseOpen());
     Dragger->RegisterSite(TreeMateriel->viewport(), TreeDrop.get());
+    // The window opens with the keyboard on the tree, where the node commands' keys act.
+    TreeMateriel->setFocus(Qt::OtherFocusReason);
 }
 
 MainForm::~MainForm()
@@ -214,6 +216,9 @@ void MainForm::BuildControls()
         SetBackground(*content, kWindowColour);
         box->setWidget(content);
         SetBackground(*box, kWindowColour);
+        // The pages' pictures take no keyboard: a click on one must leave it with the tree, where
+        // Delete and the arrows act on the node just picked, not give it to the box around them.
+        box->setFocusPolicy(Qt::NoFocus);
         box->setVisible(false);
         ScrollBoxes[static_cast<std::size_t>(page - 1)] = box;
     }
@@ -449,8 +454,25 @@ void MainForm::SetBusyCursor(bool busy)
 
 void MainForm::SetWindowEnabled(bool enabled)
 {
+    // Qt takes the keyboard from a widget that is disabled and gives it to nobody when the window
+    // comes back: the widget that had it (the tree, most often) gets it again then.
+    if (!enabled && Client->isEnabled())
+        KeyboardBefore = focusWidget();
     Client->setEnabled(enabled);
     menuBar()->setEnabled(enabled);
+    if (enabled)
+        GiveKeyboardBack();
+}
+
+void MainForm::GiveKeyboardBack()
+{
+    QWidget *had = std::exchange(KeyboardBefore, nullptr);
+    if (!had)
+        return;
+    // A list that the work emptied and hid (a load takes the pages down) hands it to the tree.
+    if (!had->isVisible() || !had->isEnabled() || had->focusPolicy() == Qt::NoFocus)
+        had = TreeMateriel;
+    had->setFocus(Qt::OtherFocusReason);
 }
 
 void MainForm::ShowStatus(const QString &text)
@@ -635,6 +657,11 @@ void MainForm::SelectOnly(QTreeWidgetItem *item)
     }
     AttachRootOffTree();
     TreeMateriel->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+}
+
+void MainForm::PicturePressed()
+{
+    TreeMateriel->setFocus(Qt::MouseFocusReason);
 }
 
 QTreeWidgetItem *MainForm::ItemOf(NodeView *view)

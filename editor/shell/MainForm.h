@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 
 #include <array>
@@ -93,6 +94,9 @@ public:
     QLabel *StatusText() const;
     QAction *SaveAction() const { return Enregistrer1; }
     const QString &ProjectPath() const { return Project; }
+    // Where the file dialogs open: the folder of the project being edited, else of the most recent
+    // one, else the user's home folder.
+    QString FileFolder() const;
 
     void SetPageMaker(NodeType type, NodePageMaker maker);
     // Adds a part to the page of every node of the kind: it takes the same calls right after the
@@ -112,6 +116,9 @@ public:
     void OpenEditor(TAdresse &node);
     // Makes the item the tree's only selected one.
     void SelectOnly(QTreeWidgetItem *item);
+    // A press on a picture of a page: the keyboard goes to the tree, whose keys (Delete, the
+    // arrows) then act on the node that the picture picks.
+    void PicturePressed();
 
     // MainWindowOps
     void ShowMessage(const QString &text) override;
@@ -226,6 +233,8 @@ private:
     void TakeRootsOffTree();
     // Holds back, or lets go, the drawing of the tree panel and the pages.
     void HoldDrawing(bool hold);
+    // After the window was disabled: the keyboard to the widget that had it before.
+    void GiveKeyboardBack();
     TreeItemView *SelectedView() const;
     TreeItemView *ViewAt(const QPoint &pos) const;
     static QTreeWidgetItem *ItemOf(NodeView *view);
@@ -253,6 +262,7 @@ private:
     bool SelectRootWhenIn = false;           // it was selected while off the tree
     QPoint PressPos;
     QPoint PopupPoint; // where the tree popup opened, in window coordinates
+    QPointer<QWidget> KeyboardBefore; // the widget that had the keyboard while the window is disabled
 
     QWidget *Client = nullptr;
     QWidget *BarOutil = nullptr;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -104,7 +105,7 @@ int MainForm::StartRecentProject(const QString &file)
 
 int MainForm::StartChosenProject()
 {
-    const QString path = Questions.OpenFileName(this, TexteMulti(3), kProjectFilter);
+    const QString path = Questions.OpenFileName(this, TexteMulti(3), FileFolder(), kProjectFilter);
     if (path.isEmpty())
         return 0;
     if (!path.endsWith(kProjectExtension)) {
@@ -147,6 +148,19 @@ void MainForm::Rebuild()
 {
     Dragger->Cancel();
     Form->LoadConfiguration();
+}
+
+QString MainForm::FileFolder() const
+{
+    // Projects are kept together: the next one is most likely beside the last one.
+    for (const QString &project : {Project, RecentProject::Read().File}) {
+        if (project.isEmpty())
+            continue;
+        const QDir folder = QFileInfo(project).absoluteDir();
+        if (folder.exists())
+            return folder.absolutePath();
+    }
+    return QDir::homePath();
 }
 
 void MainForm::SetProject(const QString &path)
@@ -217,7 +231,7 @@ void MainForm::Nouveau1Click()
 
 void MainForm::Ouvrir1Click()
 {
-    const QString path = Questions.OpenFileName(this, TexteMulti(3), kProjectFilter);
+    const QString path = Questions.OpenFileName(this, TexteMulti(3), FileFolder(), kProjectFilter);
     if (path.isEmpty() || !path.endsWith(kProjectExtension))
         return;
     if (!ConfirmDiscard(kReplaceQuestion))
@@ -266,7 +280,7 @@ bool MainForm::Enregistrer1Click()
 
 bool MainForm::Enregistrersous1Click()
 {
-    QString path = Questions.SaveFileName(this, TexteMulti(6), kProjectFilter);
+    QString path = Questions.SaveFileName(this, TexteMulti(6), FileFolder(), kProjectFilter);
     if (path.isEmpty())
         return false;
     if (!path.endsWith(kProjectExtension))

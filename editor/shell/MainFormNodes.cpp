@@ -134,6 +134,11 @@ void MainForm::DeleteSelection()
         } else if (AskYesNo(TexteMulti(23))) {
             TAdresse::DeleteNode(node);
         }
+        // Out of the selection, a node that stays (its deletion refused, a bus that kept itself)
+        // leaves the page as well: no frame, no channel panel or link list that would still take
+        // drops and edits, and a click on its picture picks it again.
+        if (IsAlive(&node))
+            TAdresse::HidePanel(node);
     }
     if (!any)
         return;

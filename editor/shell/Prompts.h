@@ -27,9 +27,12 @@ public:
     // A warning box with Yes, No and Cancel; closing the box counts as Cancel.
     virtual Answer AskYesNoCancel(QWidget *owner, const QString &title, const QString &question) = 0;
 
-    // The chosen path, or an empty text when the dialog was cancelled.
-    virtual QString OpenFileName(QWidget *owner, const QString &caption, const QString &filter) = 0;
-    virtual QString SaveFileName(QWidget *owner, const QString &caption, const QString &filter) = 0;
+    // The chosen path, or an empty text when the dialog was cancelled. The dialog opens in the
+    // folder given.
+    virtual QString OpenFileName(QWidget *owner, const QString &caption, const QString &folder,
+                                 const QString &filter) = 0;
+    virtual QString SaveFileName(QWidget *owner, const QString &caption, const QString &folder,
+                                 const QString &filter) = 0;
     // The print dialog on the given printer; true when the user chose to print.
     virtual bool ChoosePrinter(QWidget *owner, QPrinter &printer) = 0;
 

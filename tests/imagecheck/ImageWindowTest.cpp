@@ -1,11 +1,16 @@
 #include "HandImage.h"
+#include "QtTranslation.h"
 #include "TempDir.h"
 #include "mainForm.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QListView>
+#include <QSettings>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +98,77 @@ TEST_F(ImageWindow, ChosenFileIsListed)
     EXPECT_EQ(Form.StatusText(), QString());
     Form.show();
     savePicture(Form, QStringLiteral("imagecheck_listed"));
+}
+
+// The editor's data folder as the editor finds it; the variable as it was afterwards.
+class DataFolderVariable {
+public:
+    explicit DataFolderVariable(const QString &folder) : Before(qgetenv(kName)), Had(qEnvironmentVariableIsSet(kName))
+    {
+        if (folder.isEmpty())
+            qunsetenv(kName);
+        else
+            qputenv(kName, QFile::encodeName(folder));
+    }
+    ~DataFolderVariable()
+    {
+        if (Had)
+            qputenv(kName, Before);
+        else
+            qunsetenv(kName);
+    }
+    DataFolderVariable(const DataFolderVariable &) = delete;
+    DataFolderVariable &operator=(const DataFolderVariable &) = delete;
+
+private:
+    static constexpr const char *kName = "SOLVANE_DATA_DIR";
+    QByteArray Before;
+    bool Had;
+};
+
+TEST_F(ImageWindow, TheDialogOpensWhereTheEditorWritesItsImage)
+{
+    struct Case {
+        const char *what;
+        QString variable; // SOLVANE_DATA_DIR; empty: not set
+        QString folder;   // where the dialog opens
+    };
+    const Case cases[] = {
+        {"the data folder the variable names", Dir.path(), QDir(Dir.path()).absolutePath()},
+        // The test programs' folder is writable, as a build's: the editor beside it works there.
+        {"the programs' own folder", QString(), QCoreApplication::applicationDirPath()},
+        {"a data folder not made yet", Dir.file(QStringLiteral("absent")), QDir::homePath()},
+    };
+    // As the program shows it, in French; Qt's dialog keeps its columns in the test's own settings.
+    ASSERT_TRUE(InstallFrenchQtTexts(*qApp));
+    TempDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    Form.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DataFolderVariable variable(c.variable);
+        QString shown;
+        bool own = false;
+        // Nothing waits for a person: a dialog that the step below misses is closed all the same.
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [] {
+            if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                open->reject();
+        });
+        QTimer::singleShot(0, &guard, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->directory().absolutePath();
+            own = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            QApplication::processEvents();
+            savePicture(*dialog, QStringLiteral("imagecheck_open_dialog"));
+            dialog->reject();
+        });
+        Form.ChargerClick();
+        EXPECT_EQ(shown, c.folder);
+        EXPECT_TRUE(own);
+    }
 }
 
 TEST_F(ImageWindow, CancelledDialogLoadsNothing)

@@ -1,8 +1,9 @@
 // The editor as an installer meets it: the real program on a private X display, driven by real X
 // input (xdotool) through its own windows, menus and Qt's dialogs, on a data folder and settings
 // of its own. A new configuration, CMSI 1 from the tool bar, two modules added from bus 1's popup,
-// the first deleted from its popup with the question answered, a save through Fichier >
-// Enregistrer sous, and quitting; the saved project must then hold exactly that.
+// the second picked by its picture on the bus page and Delete pressed, its deletion refused, the
+// first deleted from its popup with the question answered, a save through Fichier > Enregistrer
+// sous, and quitting; the saved project must then hold exactly that.
 
 #include "DatabaseFixture.h"
 #include "TexteMulti.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,6 +48,13 @@ constexpr int kFileMenuLeft = 20;
 constexpr int kPopupSlack = 30;
 // The start screen's new-configuration button.
 constexpr QPoint kNewConfButton(266 + 306, 98 + 35);
+// The bus page's module pictures (49 x 33, 53 apart, at 10,24 in the module group at 3,19 of the
+// page, which starts beside the tree panel under the tool bar), and where a picture's frame shows
+// red while its module is selected.
+constexpr QPoint kFirstModulePicture(210 + 3 + 10, 33 + 19 + 24);
+constexpr int kModulePictureStep = 53;
+constexpr QPoint kPictureCentre(24, 16);
+constexpr QPoint kPictureFrame(0, 16);
 
 // A window name as an extended regular expression that matches it exactly.
 QString exactly(const QString &name)
@@ -59,21 +68,21 @@ QString exactly(const QString &name)
     return pattern + QLatin1Char('$');
 }
 
-// The key that answers Yes to a question as a user does, whatever the order of the buttons (the
-// desktop's layout puts No first and gives it the focus): Alt and the Yes button's mnemonic, from
-// the French Qt texts the editor shows, as "&Oui".
-QString yesKey()
+// The key that answers a question as a user does, whatever the order of the buttons (the desktop's
+// layout puts No first and gives it the focus): Alt and the button's mnemonic, from the French Qt
+// texts the editor shows, as "&Oui" for "&Yes".
+QString answerKey(const char *button)
 {
     QTranslator qtTexts;
-    QString yes = QStringLiteral("&Yes");
+    QString text = QString::fromLatin1(button);
     if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        const QString translated = qtTexts.translate("QPlatformTheme", "&Yes");
+        const QString translated = qtTexts.translate("QPlatformTheme", button);
         if (!translated.isEmpty())
-            yes = translated;
+            text = translated;
     }
-    const int amp = yes.indexOf(QLatin1Char('&'));
-    return QStringLiteral("alt+") + yes.mid(amp + 1, 1).toLower();
+    const int amp = text.indexOf(QLatin1Char('&'));
+    return QStringLiteral("alt+") + text.mid(amp + 1, 1).toLower();
 }
 
 // A band of rows of the picture, top and height in the window's pixels.
@@ -146,7 +155,7 @@ protected:
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         Editor.setProcessEnvironment(env);
         Editor.setProcessChannelMode(QProcess::ForwardedChannels);
-        // The file dialogs open in the working folder: the project folder, empty.
+        // Started from a folder of its own, where no file dialog opens.
         Editor.setWorkingDirectory(Folder.file(QStringLiteral("project")));
         Editor.start(BuildBinFolder() + QStringLiteral("SolvanePc"), QStringList());
     }
@@ -251,6 +260,20 @@ protected:
         return false;
     }
 
+    // Waits for a question over the main window, keeps its picture and answers it with the
+    // button's key (as "&Yes"); true once the question has gone.
+    bool AnswerQuestion(const char *button, const QString &picture, const char *whenNone)
+    {
+        const unsigned long question = X.WaitForWindow(exactly(TexteMulti(0)), {Main});
+        if (question == 0) {
+            ADD_FAILURE() << whenNone;
+            return false;
+        }
+        SavePicture(picture);
+        return X.Focus(question) && X.Key({answerKey(button)}) &&
+               X.WaitUntil([&] { return !X.WindowsOf(Editor.processId()).contains(question); });
+    }
+
     // Opens Fichier in the menu bar and chooses the entry that many entries up from its end. The
     // main window must be alone: a question still open would take the click.
     bool ChooseFromFileMenu(int fromEnd)
@@ -288,7 +311,8 @@ TEST_F(EditorUnderX, ANewConfigurationBuiltWithMouseAndKeysIsSavedAsDone)
     if (!X.Missing().isEmpty())
         GTEST_SKIP() << X.Missing().toStdString();
     ASSERT_TRUE(X.StartFault().isEmpty()) << X.StartFault().toStdString();
-    const QString project = Folder.file(QStringLiteral("project/site.slv"));
+    // The save dialog opens in the home folder: there is no project yet, nor a recent one.
+    const QString project = Folder.file(QStringLiteral("home/site.slv"));
     StartEditor();
     ASSERT_TRUE(Editor.waitForStarted(10000));
 
@@ -340,6 +364,27 @@ TEST_F(EditorUnderX, ANewConfigurationBuiltWithMouseAndKeysIsSavedAsDone)
     }
     SavePicture(QStringLiteral("1-modules-added"));
 
+    Begin("picture-delete");
+    // Module 2 picked by its picture on the bus page: the tree selects it and keeps the keyboard,
+    // so Delete asks whether to delete it.
+    const QPoint secondPicture = kFirstModulePicture + QPoint(kModulePictureStep, ClientTop);
+    ASSERT_TRUE(X.Click(Main, secondPicture + kPictureCentre));
+    const std::optional<Band> second = SelectedRowOtherThan(bus);
+    ASSERT_TRUE(second) << "module 2 is not the tree's selected row after a click on its picture";
+    EXPECT_EQ(second->Top, bus->Top + 2 * bus->Height) << "the selected row is not module 2's";
+    ASSERT_TRUE(X.Key({QStringLiteral("Delete")}));
+    ASSERT_TRUE(AnswerQuestion("&No", QStringLiteral("2-picture-delete-question"),
+                               "Delete after a click on the picture asked nothing"));
+    // Refused: the bus is selected again, and the page frames the module no more.
+    const std::optional<Band> busBack = SelectedRowOtherThan(second);
+    ASSERT_TRUE(busBack) << "the bus is not selected after the refusal";
+    EXPECT_EQ(busBack->Top, bus->Top);
+    // Drawn with the tree's row, which is already there.
+    EXPECT_NE(X.Picture(Main).pixelColor(secondPicture + kPictureFrame), QColor(Qt::red))
+        << "module 2 stays framed in red on the bus page";
+    SavePicture(QStringLiteral("3-deletion-refused"));
+    ASSERT_EQ(X.WindowsOf(Editor.processId()), QList<unsigned long>{Main}) << "something more was asked";
+
     Begin("module-popup");
     // The tree keeps the keyboard; the bus's first child is module 1.
     ASSERT_TRUE(X.Key({QStringLiteral("Down")}));
@@ -349,12 +394,7 @@ TEST_F(EditorUnderX, ANewConfigurationBuiltWithMouseAndKeysIsSavedAsDone)
     ASSERT_TRUE(ChooseFromPopup(*module, 1));
 
     Begin("delete-question");
-    const unsigned long question = X.WaitForWindow(exactly(TexteMulti(0)), {Main});
-    ASSERT_NE(question, 0u) << "no question before the module is deleted";
-    SavePicture(QStringLiteral("2-delete-question"));
-    ASSERT_TRUE(X.Focus(question));
-    ASSERT_TRUE(X.Key({yesKey()}));
-    ASSERT_TRUE(X.WaitUntil([&] { return !X.WindowsOf(Editor.processId()).contains(question); }));
+    ASSERT_TRUE(AnswerQuestion("&Yes", QStringLiteral("4-delete-question"), "no question before the module is deleted"));
     // The deleted module's bus is selected again once the delete is done.
     const std::optional<Band> busAgain = SelectedRowOtherThan(module);
     ASSERT_TRUE(busAgain) << "the bus is not selected after the delete";
@@ -366,15 +406,16 @@ TEST_F(EditorUnderX, ANewConfigurationBuiltWithMouseAndKeysIsSavedAsDone)
     ASSERT_TRUE(ChooseFromFileMenu(2));
     const unsigned long dialog = X.WaitForWindow(exactly(TexteMulti(6)));
     ASSERT_NE(dialog, 0u) << "no save dialog";
-    SavePicture(QStringLiteral("3-save-dialog"));
+    SavePicture(QStringLiteral("5-save-dialog"));
     ASSERT_TRUE(X.Focus(dialog));
-    // The dialog opens in the editor's working folder, the empty project folder: a bare name
-    // leaves the dialogs' completion nothing to offer.
+    // A bare name: the dialog is in the home folder, where the completion has nothing to offer.
     ASSERT_TRUE(X.Type(QStringLiteral("site.slv")));
     const QString savedTitle = exactly(TexteMulti(0) + QStringLiteral(" : ") + project);
     ASSERT_TRUE(AcceptSaveDialog(dialog, savedTitle)) << "the project was not saved";
     ASSERT_EQ(X.WindowsOf(Editor.processId()), QList<unsigned long>{Main}) << "something more was asked";
-    SavePicture(QStringLiteral("4-saved"));
+    SavePicture(QStringLiteral("6-saved"));
+    // Not in the folder the editor was started from.
+    EXPECT_FALSE(QFile::exists(Folder.file(QStringLiteral("project/site.slv"))));
 
     Begin("quit");
     ASSERT_TRUE(ChooseFromFileMenu(1));

@@ -1,4 +1,5 @@
 #include "QtTranslation.h"
+#include "UiApplication.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,11 +13,7 @@ namespace {
 // A file dialog as imagecheck and the editor open it: its buttons speak French.
 TEST(FrenchQtTexts, TheFileDialogsButtonsAreInFrench)
 {
-    int argc = 1;
-    char name[] = "ui_tests";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    ASSERT_TRUE(InstallFrenchQtTexts(app));
+    ASSERT_TRUE(InstallFrenchQtTexts(UiApplication()));
     QFileDialog dialog(nullptr, QStringLiteral("Charger un fichier"), QString(), QStringLiteral("fichier config (*.hex)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const auto *buttons = dialog.findChild<QDialogButtonBox *>();

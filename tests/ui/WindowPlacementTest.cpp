@@ -1,5 +1,7 @@
 #include "WindowPlacement.h"
 
+#include "UiApplication.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -47,10 +49,7 @@ TEST(PlaceOnScreen, KeepsTheDesignPlaceWhereItFitsAndMovesItOnlyAsFarAsNeeded)
 // On Qt's offscreen platform: one screen of 800 x 800 at 0,0.
 TEST(PlaceWindow, PutsTheWindowWholeOnTheScreenOfItsDesignPlace)
 {
-    int argc = 1;
-    char name[] = "ui_tests";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    UiApplication();
     ASSERT_EQ(text(QGuiApplication::primaryScreen()->availableGeometry()), text(QRect(0, 0, 800, 800)));
     struct Case {
         QRect design;

@@ -148,6 +148,7 @@ void RackMemberPage::RefreshLabel()
 
 void RackMemberPage::PictureMouseDown(Qt::MouseButton button)
 {
+    View.Window().PicturePressed();
     DragArmed = button == Qt::LeftButton && Movable();
 }
 

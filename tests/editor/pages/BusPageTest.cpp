@@ -16,6 +16,7 @@
 #include "TForm1.h"
 #include "Classfonction.h"
 #include "TexteMulti.h"
+#include "TreeItemView.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -354,6 +355,83 @@ TEST_F(BusPageTest, FunctionDroppedOnAChannelPictureIsLinkedThroughTheRules)
 } // namespace
 
 namespace {
+
+TEST_F(BusPageTest, AClickOnAModulePictureLeavesTheKeyboardWithTheTreeOnTheModulePicked)
+{
+    TRTX4 &second = AddModule(1);
+    Select(Bus(1));
+    ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
+    QTest::mouseClick(ModulePictureOf(second), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(State().CurrentNode, &second);
+    EXPECT_EQ(QApplication::focusWidget(), Window().Tree()) << "the keyboard went elsewhere than the tree";
+    SavePicture(Window(), QStringLiteral("bus-page-module-clicked"));
+
+    // The arrows move the tree's selection from the module picked.
+    QTreeWidgetItem *above = Window().Tree()->itemAbove(ItemOf(second));
+    ASSERT_TRUE(above);
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Up));
+    EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({above}));
+    EXPECT_EQ(State().SelectedTreeNodes, QList<NodeView *>({TreeItemView::Of(above)}));
+
+    // Delete asks about the module picked by its picture.
+    QTest::mouseClick(ModulePictureOf(second), Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_EQ(State().CurrentNode, &second);
+    Ask.YesNo.push_back(false);
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Delete));
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(253)}));
+    EXPECT_TRUE(Bus(1).GetModule(2));
+}
+
+TEST_F(BusPageTest, AModuleWhoseDeletionWasRefusedLeavesThePageAndIsPickedAgainAtOnce)
+{
+    TRTX4 &first = *Bus(1).GetModule(1);
+    TRTX4 &second = AddModule(1);
+    TFonction &command = Function(Rack(2), 1, 0);
+    auto showsChannelsOf = [this](const TRTX4 &module) {
+        for (int n = 1; n <= 5; ++n) {
+            if (!Panel(n).isVisible() || !Panel(n).Shows(*module.GetChannel(n)))
+                return false;
+        }
+        return true;
+    };
+    auto refuseDeletion = [this] {
+        Ask.YesNo.push_back(false);
+        Window().DeleteSelection();
+        QApplication::processEvents();
+        EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(253)}));
+        Ask.Clear();
+    };
+    Select(second);
+    ASSERT_TRUE(showsChannelsOf(second));
+    refuseDeletion();
+
+    // The tree, the add button and the page all go to the bus: the module is neither framed nor
+    // shown in the channel panels, which take no drop.
+    EXPECT_EQ(State().CurrentNode, &Bus(1));
+    EXPECT_FALSE(ModulePictureOf(second)->Selected());
+    EXPECT_EQ(FrameColour(*ModulePictureOf(second)), kGreen);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(Panel(n).isVisible()) << n;
+    SavePicture(Window(), QStringLiteral("bus-page-deletion-refused"));
+    const int before = AllRows();
+    DragFromTree(command, Panel(1).Picture(), QPoint(40, 25));
+    EXPECT_EQ(AllRows(), before);
+
+    // A click on its picture picks it again at once.
+    QTest::mouseClick(ModulePictureOf(second), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(State().CurrentNode, &second);
+    EXPECT_EQ(FrameColour(*ModulePictureOf(second)), kRed);
+    EXPECT_TRUE(showsChannelsOf(second));
+
+    // Refused again, another module shown, then the module picked in the tree: its channels.
+    refuseDeletion();
+    Select(first);
+    EXPECT_TRUE(showsChannelsOf(first));
+    Select(second);
+    EXPECT_TRUE(showsChannelsOf(second));
+    EXPECT_EQ(FrameColour(*ModulePictureOf(first)), kGreen);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
 
 TEST_F(BusPageTest, DeletedNodesTakeTheirRowsPicturesAndPanelsWithThem)
 {

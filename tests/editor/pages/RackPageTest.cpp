@@ -14,7 +14,9 @@
 #include "RackPrint.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
+#include "TreeItemView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -438,6 +440,37 @@ TEST_F(RackPageTest, TheRightButtonOpensTheNodeMenuOnAPictureAndTheRacksOnTheGro
     EXPECT_FALSE(State().RackRightButtonDown);
     EXPECT_TRUE(entries.contains(TexteMulti(54)));
     EXPECT_EQ(Ask.Texts(QStringLiteral("menu")).size(), 2);
+}
+
+TEST_F(RackPageTest, AClickOnAPictureLeavesTheKeyboardWithTheTreeOnTheNodePicked)
+{
+    TRack &rack2 = Rack(2);
+    TFonction &f = Function(rack2, 1);
+    TUGA &uga = Uga(rack2, 5);
+    Select(f);
+    ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
+    QTest::mouseClick(PictureOf(uga), Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(State().CurrentNode, &uga);
+    EXPECT_EQ(QApplication::focusWidget(), Window().Tree()) << "the keyboard went elsewhere than the tree";
+    SavePicture(Window(), QStringLiteral("rack-page-uga-clicked"));
+
+    // The arrows move the tree's selection from the node picked, and the page follows.
+    ASSERT_EQ(Window().Tree()->itemAbove(ItemOf(uga)), ItemOf(f));
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Up));
+    EXPECT_EQ(State().CurrentNode, &f);
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Down));
+    EXPECT_EQ(State().CurrentNode, &uga);
+
+    // A click on the picture of the node already picked keeps the keyboard on the tree too, and
+    // Delete deletes that node.
+    QTest::mouseClick(PictureOf(uga), Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(QApplication::focusWidget(), Window().Tree());
+    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Delete));
+    EXPECT_FALSE(rack2.GetChild(5));
+    EXPECT_TRUE(rack2.GetChild(1));
+    EXPECT_EQ(State().CurrentNode, &rack2);
+    EXPECT_EQ(QApplication::focusWidget(), Window().Tree());
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
 TEST_F(RackPageTest, DeletingTheSelectedFunctionTakesItsPictureAndLabelAway)

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -45,7 +46,6 @@ TEST(DialogPromptsTest, SavingUnderAFilesNameWithoutItsExtensionAsksBeforeReplac
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            dialog->setDirectory(folder.path());
             dialog->selectFile(QString::fromLatin1(c.typed));
             // The question, if any, is declined.
             QTimer::singleShot(0, &guard, [&] {
@@ -59,7 +59,8 @@ TEST(DialogPromptsTest, SavingUnderAFilesNameWithoutItsExtensionAsksBeforeReplac
                 dialog->reject();
         });
         DialogPrompts prompts;
-        const QString chosen = prompts.SaveFileName(nullptr, QStringLiteral("Enregistrer sous"), QString::fromLatin1(c.filter));
+        const QString chosen =
+            prompts.SaveFileName(nullptr, QStringLiteral("Enregistrer sous"), folder.path(), QString::fromLatin1(c.filter));
         EXPECT_TRUE(asked.contains(QString::fromLatin1(c.existing))) << asked.toStdString();
         EXPECT_EQ(chosen, QString());
         EXPECT_EQ(readFile(existing), "another file");
@@ -73,40 +74,44 @@ TEST(DialogPromptsTest, ANewNameComesBackWithTheFiltersExtension)
     closeDialogsLater(guard);
     QTimer::singleShot(0, &guard, [&] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            dialog->setDirectory(folder.path());
             dialog->selectFile(QStringLiteral("nouveau"));
             static_cast<QDialog *>(dialog)->accept();
         }
     });
     DialogPrompts prompts;
-    EXPECT_EQ(prompts.SaveFileName(nullptr, QStringLiteral("Enregistrer sous"),
+    EXPECT_EQ(prompts.SaveFileName(nullptr, QStringLiteral("Enregistrer sous"), folder.path(),
                                    QStringLiteral("Fichier de configuration (*.slv)")),
               folder.file(QStringLiteral("nouveau.slv")));
 }
 
-TEST(DialogPromptsTest, FileDialogsAreQtsOwnSoTheEndOfTheSessionClosesThem)
+TEST(DialogPromptsTest, FileDialogsAreQtsOwnSoTheEndOfTheSessionClosesThemAndOpenWhereAsked)
 {
+    TempDir folder;
     DialogPrompts prompts;
+    const QString filter = QStringLiteral("Fichier de configuration (*.slv)");
     const std::function<void()> asks[] = {
-        [&] { prompts.OpenFileName(nullptr, QStringLiteral("Ouvrir"), QStringLiteral("Fichier de configuration (*.slv)")); },
-        [&] { prompts.SaveFileName(nullptr, QStringLiteral("Enregistrer sous"), QStringLiteral("Fichier de configuration (*.slv)")); },
+        [&] { prompts.OpenFileName(nullptr, QStringLiteral("Ouvrir"), folder.path(), filter); },
+        [&] { prompts.SaveFileName(nullptr, QStringLiteral("Enregistrer sous"), folder.path(), filter); },
     };
     for (const auto &ask : asks) {
         QObject guard;
         closeDialogsLater(guard);
         bool own = false;
         bool met = false;
+        QString shown;
         QTimer::singleShot(0, &guard, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             met = true;
             own = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            shown = dialog->directory().absolutePath();
             dialog->reject();
         });
         ask();
         EXPECT_TRUE(met);
         EXPECT_TRUE(own);
+        EXPECT_EQ(shown, QDir(folder.path()).absolutePath());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "RecentProject.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
+#include "TreeItemView.h"
 #include "fb/Error.h"
 
 #include <QDir>
@@ -14,9 +15,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -393,6 +399,103 @@ TEST_F(FileCommands, AnErrorThatReachesTheEventLoopIsReportedOnceAndTheEditorGoe
 } // namespace
 
 namespace {
+
+// Saving and loading disable the window, which takes the keyboard from the tree: it comes back to
+// the tree with the window, and its keys act on the tree's selection at once.
+TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QTreeWidget *tree = Window().Tree();
+    struct Case {
+        const char *what;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"Fichier > Enregistrer", [&] {
+             // Through the menu bar, as a user does.
+             QMenuBar *bar = Window().menuBar();
+             QAction *file = bar->actions().value(0);
+             ASSERT_TRUE(file);
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             ASSERT_TRUE(menu) << "the Fichier menu did not open";
+             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Window().SaveAction()).center());
+         }},
+        {"Enregistrer sous", [&] {
+             Ask.SaveNames.push_back(Project);
+             EXPECT_TRUE(Window().Enregistrersous1Click());
+         }},
+        {"Ouvrir", [&] {
+             Ask.OpenNames.push_back(Project);
+             Ask.YesNoCancel.push_back(Prompts::Answer::No);
+             Window().Ouvrir1Click();
+         }},
+    };
+    int added = 7;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Window().SelectOnly(ItemOf(*State().GetEcs(2)));
+        tree->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), tree);
+        // An unsaved change.
+        ASSERT_TRUE(State().AddEcs(added++));
+        ASSERT_NO_FATAL_FAILURE(c.command());
+        // Offscreen, no window is active once a menu or a dialog has gone; a window system gives
+        // the main window its activation back, and with it the keyboard to the window's focus.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&Window());
+        EXPECT_TRUE(State().Saved);
+        EXPECT_EQ(QApplication::focusWidget(), tree);
+        // The keys act on the tree: Up goes to the item above the one selected now.
+        QTreeWidgetItem *selected = tree->currentItem();
+        ASSERT_TRUE(selected);
+        QTreeWidgetItem *above = tree->itemAbove(selected);
+        ASSERT_TRUE(above);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(State().CurrentNode, &TreeItemView::Of(above)->Node());
+        if (!State().Saved) {
+            ASSERT_TRUE(Window().Enregistrer1Click());
+        }
+    }
+    SavePicture(Window(), QStringLiteral("keyboard-back-after-load"));
+}
+
+// The file dialogs open beside the project being edited, else beside the most recent project,
+// else in the home folder.
+TEST_F(FileCommands, FileDialogsOpenBesideTheProjectElseTheRecentOneElseHome)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
+    const QString projects = Data.File(QStringLiteral("projets"));
+    const QString recents = Data.File(QStringLiteral("recents"));
+    ASSERT_TRUE(QDir().mkpath(projects));
+    ASSERT_TRUE(QDir().mkpath(recents));
+    auto openedIn = [this] {
+        Ask.Clear();
+        Ask.OpenNames.push_back(QString());
+        Window().Ouvrir1Click();
+        return Ask.Log.isEmpty() ? QString() : Ask.Log.first().Folder;
+    };
+    EXPECT_EQ(openedIn(), QDir::homePath()) << "no project, no recent project";
+    TInfoBase header;
+    ASSERT_TRUE(RecentProject::Write(recents + QStringLiteral("/ancien.slv"), header));
+    EXPECT_EQ(openedIn(), recents);
+    Ask.SaveNames.push_back(projects + QStringLiteral("/site.slv"));
+    ASSERT_TRUE(Window().Enregistrersous1Click());
+    ASSERT_TRUE(RecentProject::Write(recents + QStringLiteral("/ancien.slv"), header));
+    EXPECT_EQ(openedIn(), projects) << "the project being edited before the recent one";
+    Ask.Clear();
+    Ask.SaveNames.push_back(QString());
+    EXPECT_FALSE(Window().Enregistrersous1Click());
+    EXPECT_EQ(Ask.Log.value(0).Folder, projects);
+    // A folder that has gone gives way to the next.
+    ASSERT_TRUE(QDir(projects).removeRecursively());
+    EXPECT_EQ(openedIn(), recents);
+    ASSERT_TRUE(QDir(recents).removeRecursively());
+    EXPECT_EQ(openedIn(), QDir::homePath());
+}
 
 TEST_F(FileCommands, AHeldHelpKeyOpensTheHelpOnce)
 {

@@ -6,10 +6,13 @@
 #include "TForm1.h"
 #include "TexteMulti.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -89,6 +92,33 @@ TEST_F(StartTest, CommandLineLoadsOnlyProjectFilesAndAlwaysShowsWhatTheDatabaseH
         EXPECT_TRUE(State().Saved);
     }
     SavePicture(Window(), QStringLiteral("main-window-after-command-line"));
+}
+
+// Whatever the start loaded, the window comes with the keyboard on the tree, whose keys act on
+// the node it shows selected.
+TEST_F(StartTest, TheWindowOpensWithTheKeyboardOnTheTree)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProjects());
+    auto startWith = [this](const QString &project) {
+        ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Good, false, "1.01")));
+        NewWindow();
+        Ask.Clear();
+        ASSERT_TRUE(Window().Start({project}));
+        Window().show();
+        QApplication::setActiveWindow(&Window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    };
+    for (const QString &project : {Refused, Good}) {
+        SCOPED_TRACE(project.toStdString());
+        ASSERT_NO_FATAL_FAILURE(startWith(project));
+        EXPECT_EQ(QApplication::focusWidget(), Window().Tree());
+    }
+    // The good project's last root is selected; Up goes to the row above it.
+    QTreeWidgetItem *selected = Window().Tree()->currentItem();
+    ASSERT_TRUE(selected && Window().Tree()->itemAbove(selected));
+    QTreeWidgetItem *above = Window().Tree()->itemAbove(selected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({above}));
 }
 
 TEST_F(StartTest, StartScreenChoicesTable)

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -727,6 +728,64 @@ TEST_F(TreeCommands, AfterAnEditorOpenedByADoubleClickTheKeyboardSelectsAgain)
     QTest::keyClick(Window().Tree(), Qt::Key_Delete);
     EXPECT_EQ(Zones(), QList<int>({3})) << "the zone shown selected is the one deleted";
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+TEST_F(TreeCommands, ADoubleClickOpensOrFoldsANodeWithChildrenAndOpensItsEditorOnce)
+{
+    QStringList edited;
+    for (NodeType type : {NodeType::CMSI, NodeType::Zone})
+        Window().SetEditorOpener(type, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+    Window().show();
+    QApplication::processEvents();
+    TBus &bus = *Cmsi().GetBus(1);
+    ASSERT_GT(bus.GetChildCount(), 0);
+    struct Case {
+        const char *what;
+        TAdresse *node;
+        int edits; // by each double click
+    };
+    const Case cases[] = {
+        {"a bus with its module", &bus, 0},
+        {"a module with its channels", bus.GetModule(1), 0},
+        {"a rack with its function", Cmsi().GetRack(1), 0},
+        {"an ECS with its zones", &Ecs(), 0},
+        {"a CMSI, which has an editor", &Cmsi(), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTreeWidgetItem *item = ItemOf(*c.node);
+        const QPoint at = Centre(*c.node);
+        const bool open = item->isExpanded();
+        edited.clear();
+        DoubleClick(Viewport(), at);
+        EXPECT_NE(item->isExpanded(), open) << "the first double click";
+        DoubleClick(Viewport(), at);
+        EXPECT_EQ(item->isExpanded(), open) << "the second double click";
+        EXPECT_EQ(edited.size(), 2 * c.edits);
+        EXPECT_EQ(State().CurrentNode, c.node);
+    }
+    // A node without children opens its editor once, and nothing more.
+    TAdresse &zone = *Ecs().GetChild(3);
+    edited.clear();
+    DoubleClick(Viewport(), Centre(zone));
+    EXPECT_EQ(edited, QStringList({zone.TreeText()}));
+    EXPECT_FALSE(ItemOf(zone)->isExpanded());
+
+    // A node whose folding narrows the tree's column (its long-named channel goes out of sight):
+    // the point double-clicked is past the narrowed row then, the node's editor opens all the same.
+    TAdresse &channel = *bus.GetModule(1)->GetChild(5);
+    channel.SetNameSuffix(QStringLiteral(" : ") + QString(60, QLatin1Char('W')));
+    channel.RefreshTreeText();
+    Window().Tree()->expandAll();
+    QApplication::processEvents();
+    Window().Tree()->scrollToTop();
+    const QPoint farRight(Viewport()->width() - 5, Window().Tree()->visualItemRect(ItemOf(Cmsi())).center().y());
+    ASSERT_EQ(Window().Tree()->itemAt(farRight), ItemOf(Cmsi()));
+    edited.clear();
+    DoubleClick(Viewport(), farRight);
+    EXPECT_EQ(edited, QStringList({Cmsi().TreeText()}));
+    EXPECT_FALSE(ItemOf(Cmsi())->isExpanded());
+    EXPECT_TRUE(Ask.Log.isEmpty());
 }
 
 TEST_F(TreeCommands, ADoubleClickArmsNoDragButThePressAfterItDoes)

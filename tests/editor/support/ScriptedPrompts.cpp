@@ -155,6 +155,8 @@ ScriptedPrompts::Answering ScriptedPrompts::AnswerFileDialog(const QString &name
             if (!dialog || !dialog->isVisible())
                 return false;
             NoteOpened(at);
+            if (at >= 0 && at < Log.size())
+                Log[at].Folder = dialog->directory().absolutePath();
             if (name.isEmpty()) {
                 QTest::keyClick(dialog, Qt::Key_Escape);
                 return true;
@@ -219,7 +221,7 @@ Prompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget *owner, const QString &t
     return Real.AskYesNoCancel(owner, title, question);
 }
 
-QString ScriptedPrompts::OpenFileName(QWidget *owner, const QString &caption, const QString &filter)
+QString ScriptedPrompts::OpenFileName(QWidget *owner, const QString &caption, const QString &folder, const QString &filter)
 {
     Log.append({QStringLiteral("open"), caption + QLatin1Char('|') + filter});
     QString name;
@@ -229,10 +231,10 @@ QString ScriptedPrompts::OpenFileName(QWidget *owner, const QString &caption, co
     if (!name.isEmpty() && !QFileInfo(name).isFile())
         return name;
     const Answering answering = AnswerFileDialog(name);
-    return Real.OpenFileName(owner, caption, filter);
+    return Real.OpenFileName(owner, caption, folder, filter);
 }
 
-QString ScriptedPrompts::SaveFileName(QWidget *owner, const QString &caption, const QString &filter)
+QString ScriptedPrompts::SaveFileName(QWidget *owner, const QString &caption, const QString &folder, const QString &filter)
 {
     Log.append({QStringLiteral("save"), caption + QLatin1Char('|') + filter});
     QString name;
@@ -242,7 +244,7 @@ QString ScriptedPrompts::SaveFileName(QWidget *owner, const QString &caption, co
     if (!name.isEmpty() && !QFileInfo(name).absoluteDir().exists())
         return name;
     const Answering answering = AnswerFileDialog(name);
-    return Real.SaveFileName(owner, caption, filter);
+    return Real.SaveFileName(owner, caption, folder, filter);
 }
 
 bool ScriptedPrompts::ChoosePrinter(QWidget *, QPrinter &printer)

@@ -38,13 +38,14 @@ public:
         QString Text; // the message, the caption or the dialog's object name
         Icon BoxIcon = Icon::Information; // the icon of the box that was shown
         bool Hourglass = false;            // the busy cursor was over the prompt when it opened
+        QString Folder{};                  // the folder a file dialog showed when it was answered
     };
 
     void Inform(QWidget *owner, const QString &title, const QString &text, Icon icon) override;
     bool AskYesNo(QWidget *owner, const QString &title, const QString &question) override;
     Answer AskYesNoCancel(QWidget *owner, const QString &title, const QString &question) override;
-    QString OpenFileName(QWidget *owner, const QString &caption, const QString &filter) override;
-    QString SaveFileName(QWidget *owner, const QString &caption, const QString &filter) override;
+    QString OpenFileName(QWidget *owner, const QString &caption, const QString &folder, const QString &filter) override;
+    QString SaveFileName(QWidget *owner, const QString &caption, const QString &folder, const QString &filter) override;
     bool ChoosePrinter(QWidget *owner, QPrinter &printer) override;
     int RunModal(QDialog &dialog) override;
     QAction *RunMenu(QMenu &menu, const QPoint &globalPos) override;
