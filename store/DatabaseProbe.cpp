@@ -157,7 +157,8 @@ int RunDatabaseProbe(const QString &file)
     return 0;
 }
 
-ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::milliseconds limit)
+ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::milliseconds limit,
+                               const std::function<void()> &whileWaiting)
 {
     const QDeadlineTimer deadline(limit);
     QProcess child;
@@ -173,10 +174,18 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
     if (!child.waitForStarted(-1))
         return {ProbeVerdict::NotRun, child.errorString()};
 
+    // Gives the caller its turn, and says how long the next wait may be: one step at most.
+    const auto nextWait = [&whileWaiting](const QDeadlineTimer &until) {
+        const qint64 left = std::max<qint64>(until.remainingTime(), 1);
+        const int ms = static_cast<int>(std::min<qint64>(left, kProbeWaitStep.count()));
+        if (whileWaiting)
+            whileWaiting();
+        return ms;
+    };
     QByteArray out;
     std::optional<ProbeResult> found;
     while (!(found = findingIn(out)) && child.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        child.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+        child.waitForReadyRead(nextWait(deadline));
         out += child.readAllStandardOutput();
     }
     if (!found) {
@@ -193,8 +202,10 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
     if (found) {
         // The child must be gone before the editor opens the file itself; one that does not end
         // soon (an engine that hangs on its way out) is ended here rather than hold the start.
-        constexpr int kEndAfterFindingMs = 3000;
-        if (child.state() != QProcess::NotRunning && !child.waitForFinished(kEndAfterFindingMs)) {
+        const QDeadlineTimer endAfterFinding(3000);
+        while (child.state() != QProcess::NotRunning && !endAfterFinding.hasExpired())
+            child.waitForFinished(nextWait(endAfterFinding));
+        if (child.state() != QProcess::NotRunning) {
             child.kill();
             child.waitForFinished(-1);
         }

@@ -211,7 +211,7 @@ TEST(DatabaseProbeWatch, AProgramThatCannotStartGivesNoVerdict)
 {
     const ProbeResult result = WatchDatabaseProbe({QStringLiteral("/nonexistent/SolvanePc"), {}}, std::chrono::seconds(5));
     EXPECT_EQ(result.Verdict, ProbeVerdict::NotRun);
-    EXPECT_FALSE(IsDamaged(result.Verdict)) << "nothing is known of the file: it is not replaced";
+    EXPECT_FALSE(IsUnusable(result.Verdict)) << "nothing is known of the file: it is not replaced";
 }
 
 } // namespace
