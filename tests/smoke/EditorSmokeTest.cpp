@@ -15,9 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <optional>
 #include <ostream>
@@ -46,35 +43,6 @@ constexpr int kFileMenuLeft = 20;
 constexpr int kPopupSlack = 30;
 // The start screen's new-configuration button.
 constexpr QPoint kNewConfButton(266 + 306, 98 + 35);
-
-// A window name as an extended regular expression that matches it exactly.
-QString exactly(const QString &name)
-{
-    QString pattern = QStringLiteral("^");
-    for (const QChar c : name) {
-        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern + QLatin1Char('$');
-}
-
-// The key that answers Yes to a question as a user does, whatever the order of the buttons (the
-// desktop's layout puts No first and gives it the focus): Alt and the Yes button's mnemonic, from
-// the French Qt texts the editor shows, as "&Oui".
-QString yesKey()
-{
-    QTranslator qtTexts;
-    QString yes = QStringLiteral("&Yes");
-    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        const QString translated = qtTexts.translate("QPlatformTheme", "&Yes");
-        if (!translated.isEmpty())
-            yes = translated;
-    }
-    const int amp = yes.indexOf(QLatin1Char('&'));
-    return QStringLiteral("alt+") + yes.mid(amp + 1, 1).toLower();
-}
 
 // A band of rows of the picture, top and height in the window's pixels.
 struct Band {

@@ -1,10 +1,13 @@
 #include "XSession.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTranslator>
 
 namespace {
 
@@ -206,4 +209,29 @@ bool XSession::WaitUntil(const std::function<bool()> &done) const
         QThread::msleep(kPollMs);
     }
     return true;
+}
+
+QString exactly(const QString &name)
+{
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : name) {
+        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('$');
+}
+
+QString yesKey()
+{
+    QTranslator qtTexts;
+    QString yes = QStringLiteral("&Yes");
+    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        const QString translated = qtTexts.translate("QPlatformTheme", "&Yes");
+        if (!translated.isEmpty())
+            yes = translated;
+    }
+    const int amp = yes.indexOf(QLatin1Char('&'));
+    return QStringLiteral("alt+") + yes.mid(amp + 1, 1).toLower();
 }

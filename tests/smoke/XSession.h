@@ -69,3 +69,11 @@ private:
     std::unique_ptr<QProcess> Server;
     std::unique_ptr<QGuiApplication> Screen;
 };
+
+// A window name as an extended regular expression that matches it exactly.
+QString exactly(const QString &name);
+
+// The key that answers Yes to a question as a user does, whatever the order of the buttons (the
+// desktop's layout puts No first and gives it the focus): Alt and the Yes button's mnemonic, from
+// the French Qt texts the editor shows, as "&Oui".
+QString yesKey();
