@@ -176,11 +176,18 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
 
     // Gives the caller its turn, and says how long the next wait may be: one step at most.
     const auto nextWait = [&whileWaiting](const QDeadlineTimer &until) {
-        const qint64 left = std::max<qint64>(until.remainingTime(), 1);
-        const int ms = static_cast<int>(std::min<qint64>(left, kProbeWaitStep.count()));
+        const qint64 step = kProbeWaitStep.count();
+        const qint64 left = until.isForever() ? step : std::max<qint64>(until.remainingTime(), 1);
         if (whileWaiting)
             whileWaiting();
-        return ms;
+        return static_cast<int>(std::min(left, step));
+    };
+    // Kills the child and waits for its end, which may take a while for a large process.
+    const auto killChild = [&] {
+        child.kill();
+        const QDeadlineTimer untilItEnds(QDeadlineTimer::Forever);
+        while (child.state() != QProcess::NotRunning)
+            child.waitForFinished(nextWait(untilItEnds));
     };
     QByteArray out;
     std::optional<ProbeResult> found;
@@ -193,8 +200,7 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
         found = findingIn(out);
     }
     if (!found && child.state() != QProcess::NotRunning) {
-        child.kill();
-        child.waitForFinished(-1);
+        killChild();
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
         return {ProbeVerdict::TimedOut,
                 QStringLiteral("Le moteur de base de données ne répond plus après %1 s.").arg(seconds)};
@@ -205,10 +211,8 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
         const QDeadlineTimer endAfterFinding(3000);
         while (child.state() != QProcess::NotRunning && !endAfterFinding.hasExpired())
             child.waitForFinished(nextWait(endAfterFinding));
-        if (child.state() != QProcess::NotRunning) {
-            child.kill();
-            child.waitForFinished(-1);
-        }
+        if (child.state() != QProcess::NotRunning)
+            killChild();
         return *found;
     }
     return {ProbeVerdict::Crashed,

@@ -32,12 +32,7 @@ protected:
     {
         for (const char *name : {"data", "lock", "home-a", "home-b"})
             QDir().mkpath(Folder.file(QString::fromLatin1(name)));
-        const QString bin = BuildBinFolder();
-        for (const char *name : {"kaldorenDB.FDB", "000.sql"}) {
-            const QString file = Folder.file(QStringLiteral("data/") + QString::fromLatin1(name));
-            EXPECT_TRUE(QFile::copy(bin + QString::fromLatin1(name), file));
-            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+        EXPECT_TRUE(CopyBuiltDataFiles(Data()));
         EXPECT_TRUE(DamageDatabase(Working(), Damage::HeaderErased));
         Damaged = readFile(Working());
     }

@@ -57,12 +57,7 @@ class DamagedCopy : public ::testing::Test {
 protected:
     DamagedCopy()
     {
-        const QString bin = BuildBinFolder();
-        for (const QString &name : {QStringLiteral("kaldorenDB.FDB"), QStringLiteral("000.sql")}) {
-            QFile::remove(Folder.file(name));
-            EXPECT_TRUE(QFile::copy(bin + name, Folder.file(name)));
-            QFile::setPermissions(Folder.file(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+        EXPECT_TRUE(CopyBuiltDataFiles(Folder.path()));
     }
 
     QString File() const { return Folder.file(QStringLiteral("kaldorenDB.FDB")); }

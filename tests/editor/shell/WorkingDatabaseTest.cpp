@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -80,10 +82,7 @@ protected:
         // crash of its engine is the signal itself, as in the program built without the sanitizers,
         // not the sanitizer's slow report of it.
         qputenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:handle_sigbus=0:symbolize=0");
-        for (const QString &name : {QStringLiteral("kaldorenDB.FDB"), QStringLiteral("000.sql")}) {
-            EXPECT_TRUE(QFile::copy(BuildBinFolder() + name, Data.file(name)));
-            QFile::setPermissions(Data.file(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+        EXPECT_TRUE(CopyBuiltDataFiles(Data.path()));
         EXPECT_TRUE(QFile::copy(BuildBinFolder() + QStringLiteral("kaldorenDB-origine.FDB"), ProgramDatabase()));
     }
 
@@ -113,6 +112,16 @@ protected:
         check.Tell = [this](const QString &text) { Told.append(text); };
         return check;
     }
+    // A check whose probes wait on the engine's start, whose lock is held, until the limit of 2 s:
+    // as the engine hangs on some damaged files.
+    WorkingDatabaseCheck HangingCheck()
+    {
+        Held.emplace(Locks.path());
+        EXPECT_TRUE(Held->Held());
+        WorkingDatabaseCheck check = Check(std::chrono::seconds(2));
+        check.Probe = ProbeWithLocks(Locks.path());
+        return check;
+    }
     QStringList KeptFiles() const
     {
         return QDir(Data.path()).entryList({QStringLiteral("kaldorenDB-endommagee-*")}, QDir::Files);
@@ -132,6 +141,8 @@ protected:
     TempDir Program;
     PromptsWithAnother Ask;
     QStringList Told; // what the splash was given to say
+    TempDir Locks;
+    std::optional<EngineStartHeld> Held;
 };
 
 TEST_F(WorkingDatabase, TheProbeJudgesDamagedCopiesWithoutHarmToTheEditor)
@@ -321,14 +332,8 @@ TEST_F(WorkingDatabase, ADamagedProgramDatabaseReplacesAndSeedsNothing)
         } else {
             ASSERT_TRUE(DamageDatabase(File(), Damage::HeaderErased));
         }
-        TempDir locks;
-        std::optional<EngineStartHeld> held;
-        WorkingDatabaseCheck check = Check(std::chrono::seconds(2));
-        if (c.engineHangs) {
-            held.emplace(locks.path());
-            ASSERT_TRUE(held->Held());
-            check.Probe = ProbeWithLocks(locks.path());
-        }
+        Held.reset();
+        const WorkingDatabaseCheck check = c.engineHangs ? HangingCheck() : Check();
         const QStringList before = DataFiles();
         const QByteArray working = readFile(File());
         Ask.Clear();
@@ -462,11 +467,7 @@ TEST_F(WorkingDatabase, AnotherSolvanePcThatActsWhileTheQuestionIsAskedIsNeverDi
 
 TEST_F(WorkingDatabase, AnEngineThatHangsIsGivenUpAtTheLimit)
 {
-    TempDir locks;
-    EngineStartHeld held(locks.path());
-    ASSERT_TRUE(held.Held());
-    WorkingDatabaseCheck check = Check(std::chrono::seconds(2));
-    check.Probe = ProbeWithLocks(locks.path());
+    const WorkingDatabaseCheck check = HangingCheck();
     Ask.YesNo = {false};
     EXPECT_FALSE(CheckWorkingDatabase(Ask, check));
     const QStringList questions = Ask.Texts(QStringLiteral("yesno"));
@@ -478,18 +479,17 @@ TEST_F(WorkingDatabase, AnEngineThatHangsIsGivenUpAtTheLimit)
 }
 
 // While the database is tried (up to the limit when the engine hangs on it), the splash says so,
-// and the window system's events keep flowing: it is painted, and a timer keeps its pace.
+// and the window system's events keep flowing: it is painted, and a timer keeps its pace. The
+// usual gap between the timer's turns shows how long the start's waits are (a wait of the whole
+// limit would be one gap of 2 s); a loaded machine may hold the process back now and then, which
+// the longest gap allows for.
 TEST_F(WorkingDatabase, TheSplashSaysWhatTheStartDoesAndStaysAlive)
 {
-    TempDir locks;
-    EngineStartHeld held(locks.path());
-    ASSERT_TRUE(held.Held());
-    WorkingDatabaseCheck check = Check(std::chrono::seconds(2));
-    check.Probe = ProbeWithLocks(locks.path());
+    const WorkingDatabaseCheck check = HangingCheck();
     Ask.YesNo = {false};
 
     QStringList shown;
-    qint64 longestGap = 0;
+    std::vector<qint64> gaps;
     QElapsedTimer clock;
     qint64 last = -1; // the end of the last tick that found the splash shown
     QTimer ticks;
@@ -503,7 +503,7 @@ TEST_F(WorkingDatabase, TheSplashSaysWhatTheStartDoesAndStaysAlive)
         // Only while the splash stays shown: its first painting and the question's box are work of
         // their own, not the wait; nor is this handler's own work counted.
         if (splash && last >= 0)
-            longestGap = std::max(longestGap, clock.elapsed() - last);
+            gaps.push_back(clock.elapsed() - last);
         last = -1;
         if (!splash)
             return;
@@ -521,7 +521,11 @@ TEST_F(WorkingDatabase, TheSplashSaysWhatTheStartDoesAndStaysAlive)
     ticks.stop();
     EXPECT_EQ(shown, QStringList{QString::fromUtf8(kCheckingText)});
     EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")).size(), 1);
-    EXPECT_LT(longestGap, 50) << "the start let no event through for " << longestGap << " ms";
+    ASSERT_GT(gaps.size(), 20u);
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_LT(gaps[gaps.size() / 2], 50) << "the start's waits let events through only every " << gaps[gaps.size() / 2]
+                                         << " ms";
+    EXPECT_LT(gaps.back(), 250) << "the start let no event through for " << gaps.back() << " ms";
     for (QWidget *widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TForm2 *>(widget)) << "the splash is gone with the check";
     // Each line the start may show fits the splash.
