@@ -83,10 +83,18 @@ protected:
         // not the sanitizer's slow report of it.
         qputenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:handle_sigbus=0:symbolize=0");
         EXPECT_TRUE(CopyBuiltDataFiles(Data.path()));
+        Sound = readFile(File());
         EXPECT_TRUE(QFile::copy(BuildBinFolder() + QStringLiteral("kaldorenDB-origine.FDB"), ProgramDatabase()));
     }
 
     QString File() const { return Data.file(QStringLiteral("kaldorenDB.FDB")); }
+    // The working database as built, damaged; the files an earlier case kept aside are gone.
+    bool DamageWorkingDatabase(Damage damage) const
+    {
+        for (const QString &kept : KeptFiles())
+            QFile::remove(Data.file(kept));
+        return writeFile(File(), Sound) && DamageDatabase(File(), damage);
+    }
     // The program's database: a copy of the built one, which a test may damage.
     QString ProgramDatabase() const { return Program.file(QStringLiteral("kaldorenDB-origine.FDB")); }
     static ProbeCommand Probe(const QString &file)
@@ -143,6 +151,7 @@ protected:
     QStringList Told; // what the splash was given to say
     TempDir Locks;
     std::optional<EngineStartHeld> Held;
+    QByteArray Sound; // the working database as built
 };
 
 TEST_F(WorkingDatabase, TheProbeJudgesDamagedCopiesWithoutHarmToTheEditor)
@@ -163,10 +172,9 @@ TEST_F(WorkingDatabase, TheProbeJudgesDamagedCopiesWithoutHarmToTheEditor)
          "Malformed string"},
         {"the engine crashes", Damage::IndexPagesScrambled, ProbeVerdict::Crashed, ""},
     };
-    const QByteArray sound = readFile(File());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writeFile(File(), sound));
+        ASSERT_TRUE(writeFile(File(), Sound));
         if (c.damage) {
             ASSERT_TRUE(DamageDatabase(File(), *c.damage));
         }
@@ -200,13 +208,9 @@ TEST_F(WorkingDatabase, EveryUnusableDatabaseIsReplacedByAFreshCopyWhenTheInstal
         {"refused at the attach", Damage::RelationsScrambled, kNotOpened, "Malformed string"},
         {"the engine crashes", Damage::IndexPagesScrambled, kDamaged, "s'est arrêté brutalement en la lisant."},
     };
-    const QByteArray sound = readFile(File());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString &kept : KeptFiles())
-            QFile::remove(Data.file(kept));
-        ASSERT_TRUE(writeFile(File(), sound));
-        ASSERT_TRUE(DamageDatabase(File(), c.damage));
+        ASSERT_TRUE(DamageWorkingDatabase(c.damage));
         const std::optional<FileIdentity> damaged = IdentityOf(File());
         Ask.Clear();
         Told.clear();
@@ -275,11 +279,9 @@ TEST_F(WorkingDatabase, OnNoOrWithoutAFreshCopyTheEditorStopsAndTheFileStays)
          "Aucune copie neuve de la base du programme (kaldorenDB-origine.FDB) ne se trouve à côté du programme : "
          "réinstallez SolvanePc."},
     };
-    const QByteArray sound = readFile(File());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writeFile(File(), sound));
-        ASSERT_TRUE(DamageDatabase(File(), c.damage));
+        ASSERT_TRUE(DamageWorkingDatabase(c.damage));
         const QByteArray damaged = readFile(File());
         Ask.Clear();
         Ask.YesNo = {false};
@@ -317,7 +319,6 @@ TEST_F(WorkingDatabase, ADamagedProgramDatabaseReplacesAndSeedsNothing)
         {"seeding, an internal check fails", Damage::NextTransactionZero, false, true, "consistency check"},
         {"seeding, the engine hangs", std::nullopt, true, true, "ne répond plus après 2 s."},
     };
-    const QByteArray sound = readFile(File());
     const QByteArray program = readFile(ProgramDatabase());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -326,11 +327,9 @@ TEST_F(WorkingDatabase, ADamagedProgramDatabaseReplacesAndSeedsNothing)
             ASSERT_TRUE(DamageDatabase(ProgramDatabase(), *c.damage));
         }
         const QByteArray damagedProgram = readFile(ProgramDatabase());
-        ASSERT_TRUE(writeFile(File(), sound));
+        ASSERT_TRUE(DamageWorkingDatabase(Damage::HeaderErased));
         if (c.firstStart) {
             ASSERT_TRUE(QFile::remove(File()));
-        } else {
-            ASSERT_TRUE(DamageDatabase(File(), Damage::HeaderErased));
         }
         Held.reset();
         const WorkingDatabaseCheck check = c.engineHangs ? HangingCheck() : Check();
@@ -421,13 +420,9 @@ TEST_F(WorkingDatabase, AnotherSolvanePcThatActsWhileTheQuestionIsAskedIsNeverDi
         {"the other replaced it and has ended", Other::ReplacedAndEnded},
         {"the other holds the damaged file", Other::HoldsTheDamagedFile},
     };
-    const QByteArray sound = readFile(File());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString &kept : KeptFiles())
-            QFile::remove(Data.file(kept));
-        ASSERT_TRUE(writeFile(File(), sound));
-        ASSERT_TRUE(DamageDatabase(File(), Damage::HeaderErased));
+        ASSERT_TRUE(DamageWorkingDatabase(Damage::HeaderErased));
         std::optional<FireBEmbed> otherDb;
         std::optional<FileIdentity> otherFile;
         int held = -1;
