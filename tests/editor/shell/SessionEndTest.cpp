@@ -185,13 +185,8 @@ protected:
 
     SessionEndProgram()
     {
-        const QString bin = BuildBinFolder();
-        for (const char *name : {"kaldorenDB.FDB", "000.sql"}) {
-            const QString file = QString::fromLatin1(name);
-            EXPECT_TRUE(QFile::copy(bin + file, Folder.file(file)));
-            QFile::setPermissions(Folder.file(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
-        EXPECT_TRUE(QFile::copy(bin + QStringLiteral("000.sql"), Folder.file(QStringLiteral("site.slv"))));
+        EXPECT_TRUE(CopyBuiltDataFiles(Folder.path()));
+        EXPECT_TRUE(QFile::copy(BuildBinFolder() + QStringLiteral("000.sql"), Folder.file(QStringLiteral("site.slv"))));
         QDir().mkpath(LockFolder());
         QDir().mkpath(Folder.file(QStringLiteral("settings")));
     }
@@ -231,8 +226,9 @@ protected:
         return number.contains('\n') ? QStringLiteral(":") + QString::fromLatin1(number.trimmed()) : QString();
     }
 
-    // Starts the editor on the project (or on its start screen) on the display and waits until a
-    // window of it shows: its start is over, and the end of the session is in its hands.
+    // Starts the editor on the project (or on its start screen) on the display and waits until its
+    // main window or start screen shows (the splash of the start comes before them): its start is
+    // over, and the end of the session is in its hands.
     void StartEditor(bool project, const QString &display)
     {
         ASSERT_NO_FATAL_FAILURE(LaunchEditor(project, display));
@@ -240,9 +236,10 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         search.setProcessEnvironment(env);
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                 QString::number(Editor.processId())});
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(Editor.processId()),
+                      QStringLiteral("--name"), QStringLiteral("^Solvane-PC (: |- Choix de la configuration$)")});
         const bool shown = search.waitForFinished(60000) && search.exitCode() == 0;
         if (search.state() != QProcess::NotRunning) {
             search.kill();
