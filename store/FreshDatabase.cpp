@@ -1,6 +1,7 @@
 #include "FreshDatabase.h"
 
 #include "DataFolder.h"
+#include "FileDescriptor.h"
 #include "SafeFile.h"
 #include "SystemError.h"
 
@@ -49,23 +50,6 @@ int renameNoReplace(const QString &from, const QString &to)
         return EEXIST;
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
-
-// An open file, closed (and its lock released) with the object.
-class OpenFile {
-public:
-    explicit OpenFile(const QString &path) : Fd(::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC)) {}
-    ~OpenFile()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    OpenFile(const OpenFile &) = delete;
-    OpenFile &operator=(const OpenFile &) = delete;
-    int Handle() const { return Fd; }
-
-private:
-    int Fd;
-};
 
 QString renameFailure(const QString &from, int error)
 {
@@ -132,7 +116,8 @@ FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDam
     if (Copy.isEmpty())
         return {Outcome::Failed, QString(), Why};
     const QString working = Working();
-    const OpenFile damaged(working);
+    // Closing it also releases its lock.
+    const FileDescriptor damaged(::open(encoded(working).constData(), O_RDONLY | O_CLOEXEC));
     if (damaged.Handle() < 0) {
         const int error = errno;
         struct stat there {};

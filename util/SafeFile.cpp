@@ -1,5 +1,6 @@
 #include "SafeFile.h"
 
+#include "FileDescriptor.h"
 #include "SystemError.h"
 
 #include <QFile>
@@ -63,31 +64,6 @@ bool syncAll(int fd, QString *why)
     return fail(why, errno);
 }
 
-// An open file descriptor, closed with the object.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : Fd(fd) {}
-    ~Descriptor()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int Handle() const { return Fd; }
-    // Closes it now: a file system may report a failed write only here.
-    bool Close(QString *why)
-    {
-        const int fd = Fd;
-        Fd = -1;
-        return ::close(fd) == 0 || fail(why, errno);
-    }
-
-private:
-    int Fd;
-};
-
 // A temporary file of ours: closed, and removed unless it was renamed into its place.
 class TemporaryFile {
 public:
@@ -101,7 +77,11 @@ public:
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
     int Handle() const { return File.Handle(); }
-    bool Close(QString *why) { return File.Close(why); }
+    bool Close(QString *why)
+    {
+        const int error = File.Close();
+        return error == 0 || fail(why, error);
+    }
     // Renames it over the target: it is the target now, and nothing of it is removed.
     bool RenameTo(const QString &target, QString *why)
     {
@@ -119,7 +99,7 @@ public:
     }
 
 private:
-    Descriptor File;
+    FileDescriptor File;
     QString Path;
 };
 
@@ -166,7 +146,7 @@ bool readWhole(const QString &path, QByteArray &content, mode_t *mode, QString *
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return fail(why, errno);
-    const Descriptor source(fd);
+    const FileDescriptor source(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(why, errno);
@@ -271,7 +251,7 @@ bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why)
     const int fd = ::open(encoded(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(why, errno);
-    const Descriptor file(fd);
+    const FileDescriptor file(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(why, errno);
