@@ -23,6 +23,7 @@ const QColor kFormColour(58, 110, 165);
 const QColor kGroupColour(139, 174, 214);
 const QString kRed = QStringLiteral("red");
 const QString kLime = QStringLiteral("lime");
+const QString kLampText = QStringLiteral("black");
 // The lamp's rounded ends, and where its text goes on it.
 constexpr int kLampRadius = 12;
 const QPoint kLampTextPlace(96, 152);
@@ -185,7 +186,9 @@ void TFormTelech::SetLamp(bool lit, int labelText)
     const QString colour = lit ? kLime : kRed;
     ShConnect->setStyleSheet(
         QStringLiteral("QFrame#ShConnect { background: %1; border-radius: %2px; }").arg(colour).arg(kLampRadius));
-    Label2->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(colour));
+    // Its own text colour, in every state: the window's disabled grey could hardly be read on the
+    // lamp during an exchange.
+    Label2->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; }").arg(colour, kLampText));
     Label2->setText(TexteMulti(labelText));
     Label2->adjustSize();
     // The text stays on the lamp, clear of its rounded ends: at its place when it fits there, else

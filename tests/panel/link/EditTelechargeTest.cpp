@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -141,6 +142,21 @@ TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceed
     Button("BtnTelecharge")->click();
     EXPECT_EQ(Memo().last(), TexteMulti(205));
     EXPECT_EQ(PanelMemory(image.size()), image);
+}
+
+// The lamp's text reads the same while the window is disabled for an exchange.
+TEST_F(WindowTest, TheLampsTextKeepsItsColourWhileTheWindowIsDisabled)
+{
+    Open();
+    Connect();
+    QDir().mkpath(QStringLiteral("pictures"));
+    auto *label = Window->findChild<QLabel *>(QStringLiteral("Label2"));
+    const QImage enabled = label->grab().toImage();
+    Window->setEnabled(false);
+    const QImage disabled = label->grab().toImage();
+    Window->grab().save(QStringLiteral("pictures/transfer_disabled_lamp.png"));
+    Window->setEnabled(true);
+    EXPECT_TRUE(disabled == enabled) << "the lamp's text is drawn otherwise";
 }
 
 TEST_F(WindowTest, WrongImageIsNotSentAndTheWindowSaysWhy)
