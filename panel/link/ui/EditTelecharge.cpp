@@ -57,8 +57,8 @@ QString FittedCaption(const QString &caption, const QFont &font, int width)
 
 } // namespace
 
-// Disables the window while it exchanges with the panel: the serial link keeps window messages
-// flowing, and no click may start another exchange or close the window meanwhile.
+// Disables the window while it exchanges with the panel: every wait of the exchange lets the
+// window's events through, and no click may start another exchange or close the window meanwhile.
 class Exchanging {
 public:
     explicit Exchanging(TFormTelech &form) : Form(form)
@@ -80,7 +80,9 @@ private:
 
 TFormTelech::TFormTelech(QWidget *parent, int cmsiNumber, TelechargeServices services)
     : QDialog(parent)
+    , RealPause(this)
     , Compiler(services.Compiler)
+    , SessionEnded(std::move(services.SessionEnded))
     , Session(std::move(services.Links), *this, services.Messages ? *services.Messages : *static_cast<MessageSink *>(this),
               services.Pause ? *services.Pause : RealPause, this)
 {
@@ -245,7 +247,8 @@ void TFormTelech::CompileAndSend(bool download)
     }
     bool downloaded = false;
     int result = TelechargeSession::kBadImage;
-    if (download && !image.isEmpty()) {
+    // A session that ended during the compile's questions sends nothing.
+    if (download && !image.isEmpty() && !(SessionEnded && SessionEnded())) {
         downloaded = true;
         try {
             result = Session.Download(image);
@@ -350,6 +353,9 @@ void TFormTelech::SetBusyCursor(bool busy)
 void TFormTelech::PumpMessages()
 {
     QCoreApplication::processEvents();
+    // The editor's end came through these events: nobody waits for the panel any more.
+    if (SessionEnded && SessionEnded())
+        throw TransferAbandoned();
 }
 
 void TFormTelech::ShowMessage(const QString &text)
