@@ -229,7 +229,7 @@ TEST_F(WindowTest, TheWindowsEventsGoThroughWhileTheLinkWaits)
             Usb->ReplyDelayMs = TUSB::kTimeout + 100;
             Usb->Answers.push_back(IdentifyReply("SOLVANE"));
         }
-        Open(c.serial);
+        ASSERT_NO_FATAL_FAILURE(Open(c.serial));
         // Drawn once, as it is before anyone can click in it.
         QCoreApplication::processEvents();
         EventGaps gaps;
@@ -261,7 +261,7 @@ TEST_F(WindowTest, TheWindowsEventsGoThroughWhileTheLinkWaits)
 TEST_F(WindowTest, TheLampsTextKeepsItsColourWhileTheWindowIsDisabled)
 {
     Open();
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     QDir().mkpath(QStringLiteral("pictures"));
     auto *label = Window->findChild<QLabel *>(QStringLiteral("Label2"));
     const QImage enabled = label->grab().toImage();
