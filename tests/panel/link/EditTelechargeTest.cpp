@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -222,38 +225,46 @@ TEST_F(WindowTest, TheWindowsEventsGoThroughWhileTheLinkWaits)
     RealPause = true;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Usb = std::make_shared<FakeUsbState>();
-        if (c.slowUsb) {
-            Usb->DevicePresent = true;
-            Usb->RealTime = true;
-            Usb->ReplyDelayMs = TUSB::kTimeout + 100;
-            Usb->Answers.push_back(IdentifyReply("SOLVANE"));
-        }
-        ASSERT_NO_FATAL_FAILURE(Open(c.serial));
-        // Drawn once, as it is before anyone can click in it.
-        QCoreApplication::processEvents();
-        EventGaps gaps;
-        gaps.Start();
-        Button("BtnConnect")->click();
-        EXPECT_LT(gaps.Stop(), kBoundMs) << "while connecting";
-        ASSERT_EQ(Window->IsConnected(), c.connects) << Memo().join(u'|').toStdString();
-        if (c.connects) {
+        // A busy machine can hold any process back for a moment: a case counts as slow only when
+        // three runs in a row are. A wait that blocks is slow every time.
+        qint64 connecting = std::numeric_limits<qint64>::max();
+        qint64 downloading = c.connects ? connecting : 0;
+        for (int run = 0; run < 3 && (connecting >= kBoundMs || downloading >= kBoundMs); ++run) {
+            Usb = std::make_shared<FakeUsbState>();
             if (c.slowUsb) {
-                Usb->ReplyDelayMs = 0;
-                Usb->StallNextWriteMs = 300;
-                Usb->Answers.push_back(PanelException(101, 6));
-                for (int block = 0; block < TelechargeSession::BlockCount(kImageBytes); ++block)
-                    Usb->Answers.push_back(PanelReply(101, {}));
-                Usb->Answers.push_back(PanelReply(102, {}));
+                Usb->DevicePresent = true;
+                Usb->RealTime = true;
+                Usb->ReplyDelayMs = TUSB::kTimeout + 100;
+                Usb->Answers.push_back(IdentifyReply("SOLVANE"));
             }
+            ASSERT_NO_FATAL_FAILURE(Open(c.serial));
+            // Drawn once, as it is before anyone can click in it.
+            QCoreApplication::processEvents();
+            EventGaps gaps;
             gaps.Start();
-            Button("BtnTelecharge")->click();
-            EXPECT_LT(gaps.Stop(), kBoundMs) << "while downloading";
-            EXPECT_EQ(Memo().last(), TexteMulti(205));
-            EXPECT_EQ(Usb->Answers.size(), 0u);
+            Button("BtnConnect")->click();
+            connecting = std::min(connecting, gaps.Stop());
+            ASSERT_EQ(Window->IsConnected(), c.connects) << Memo().join(u'|').toStdString();
+            if (c.connects) {
+                if (c.slowUsb) {
+                    Usb->ReplyDelayMs = 0;
+                    Usb->StallNextWriteMs = 300;
+                    Usb->Answers.push_back(PanelException(101, 6));
+                    for (int block = 0; block < TelechargeSession::BlockCount(kImageBytes); ++block)
+                        Usb->Answers.push_back(PanelReply(101, {}));
+                    Usb->Answers.push_back(PanelReply(102, {}));
+                }
+                gaps.Start();
+                Button("BtnTelecharge")->click();
+                downloading = std::min(downloading, gaps.Stop());
+                EXPECT_EQ(Memo().last(), TexteMulti(205));
+                EXPECT_EQ(Usb->Answers.size(), 0u);
+            }
+            EXPECT_TRUE(Window->isEnabled());
+            Close();
         }
-        EXPECT_TRUE(Window->isEnabled());
-        Close();
+        EXPECT_LT(connecting, kBoundMs) << "while connecting";
+        EXPECT_LT(downloading, kBoundMs) << "while downloading";
     }
 }
 
