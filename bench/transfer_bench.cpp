@@ -1,8 +1,11 @@
 // Download time through the serial link against the simulated panel paced at 19200 baud, beside
-// the line time of the frames exchanged (request and reply bytes x 10 bits / 19200); a download
-// slower than 1.2 times its line time fails the run. Each image goes twice: with the events let
-// through as in the transfer window (the longest time without them is shown), and without, to
-// show what letting them through costs.
+// the line time of the frames exchanged (request and reply bytes x 10 bits / 19200) and the waits
+// the protocol itself prescribes (the pause after a busy reply; the reply time-out and the pause
+// after a silence). A download slower than 1.2 times its line time and those waits fails the run,
+// and so does a download with the events let through that holds them 50 ms or more. Each image goes
+// twice to a panel that answers: with the events let through as in the transfer window (the longest
+// time without them is shown), and without, to show what letting them through costs; then once to
+// a panel that answers busy three times, and once to one that stays silent once.
 
 #include "LinkWaits.h"
 #include "MessageSink.h"
@@ -19,11 +22,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kBaud = 19200;
-// The waits of the link (the frame separator before each request) may add this much to the line time.
+// The link's own waits (the frame separator before each request) may add this much to the line time
+// and the protocol's waits.
 constexpr double kMaxRatio = 1.2;
 
 class QuietView : public TransferView {
@@ -80,60 +86,87 @@ QByteArray MakeImage(int size)
     return image;
 }
 
-} // namespace
+constexpr double kMaxGapMs = 50.0;
 
-int main(int argc, char **argv)
-{
-    QCoreApplication application(argc, argv);
-    SimOptions options;
-    std::string error;
-    if (!ParseSimOptions({"--baud", std::to_string(kBaud)}, options, error)) {
-        std::fprintf(stderr, "transfer_bench: %s\n", error.c_str());
-        return 1;
-    }
-    PanelSimulator panel(options);
-    if (!panel.Start(&error)) {
-        std::fprintf(stderr, "transfer_bench: cannot start the simulated panel: %s\n", error.c_str());
-        return 1;
-    }
-    qputenv("SOLVANE_SERIAL_PORTS", QByteArray::fromStdString(panel.DevicePath()));
+struct Row {
+    int Size;
+    bool Events;
+};
 
-    QuietView view;
-    PrintedMessages messages;
-    SleepPause pause;
-    LinkSetup setup;
-    setup.SerialPorts = SerialPortList; // no USB: the simulated panel is on the serial line
-    TimedPump pump;
-    TelechargeSession session(std::move(setup), view, messages, pause, &pump);
-    if (!session.Connect()) {
-        std::fprintf(stderr, "transfer_bench: panel not found on %s\n", panel.DevicePath().c_str());
-        return 1;
+// One simulated panel, with the faults of its panelsim options, and the waits they cost a download.
+struct Panel {
+    std::vector<std::string> Options;
+    double WaitsSeconds;
+    std::vector<Row> Rows;
+};
+
+class Bench {
+public:
+    Bench()
+    {
+        std::printf("%10s  %-38s %6s %7s %11s %9s %8s %7s %6s %14s\n", "image", "panel's faults (panelsim options)",
+                    "events", "frames", "measured s", "line s", "waits s", "ratio", "pumps", "longest gap ms");
     }
 
-    QTemporaryDir dir;
-    std::printf("serial link at %d baud, simulated panel on %s\n", kBaud, panel.DevicePath().c_str());
-    std::printf("%10s %7s %8s %12s %12s %8s %8s %14s\n", "image", "events", "frames", "measured s", "line s", "ratio",
-                "pumps", "longest gap ms");
-    int status = 0;
-    struct Run {
-        int Size;
-        bool Events;
-    };
-    for (const auto [size, events] : {Run{10 * 1024, true}, Run{10 * 1024, false}, Run{100 * 1024, true},
-                                      Run{100 * 1024, false}}) {
-        const QByteArray image = MakeImage(size);
-        const QString path = dir.filePath(QStringLiteral("image-%1.hex").arg(size));
+    // False when the panel could not be run at all.
+    bool Run(const Panel &panel)
+    {
+        SimOptions options;
+        std::vector<std::string> args{"--baud", std::to_string(kBaud)};
+        args.insert(args.end(), panel.Options.begin(), panel.Options.end());
+        std::string error;
+        if (!ParseSimOptions(args, options, error)) {
+            std::fprintf(stderr, "transfer_bench: %s\n", error.c_str());
+            return false;
+        }
+        PanelSimulator simulator(options);
+        if (!simulator.Start(&error)) {
+            std::fprintf(stderr, "transfer_bench: cannot start the simulated panel: %s\n", error.c_str());
+            return false;
+        }
+        qputenv("SOLVANE_SERIAL_PORTS", QByteArray::fromStdString(simulator.DevicePath()));
+
+        QuietView view;
+        PrintedMessages messages;
+        TimedPump pump;
+        SleepPause pause(&pump); // as the transfer window's
+        LinkSetup setup;
+        setup.SerialPorts = SerialPortList; // no USB: the simulated panel is on the serial line
+        TelechargeSession session(std::move(setup), view, messages, pause, &pump);
+        if (!session.Connect()) {
+            std::fprintf(stderr, "transfer_bench: panel not found on %s\n", simulator.DevicePath().c_str());
+            return false;
+        }
+        std::string label;
+        for (const std::string &option : panel.Options)
+            label += (label.empty() ? "" : " ") + option;
+        if (label.empty())
+            label = "none";
+        for (const Row &row : panel.Rows)
+            if (!Download(simulator, session, view, pump, row, label, panel.WaitsSeconds))
+                return false;
+        return true;
+    }
+
+    int Status = 0;
+
+private:
+    bool Download(const PanelSimulator &panel, TelechargeSession &session, const QuietView &view, TimedPump &pump,
+                  const Row &row, const std::string &label, double waits)
+    {
+        const QByteArray image = MakeImage(row.Size);
+        const QString path = Dir.filePath(QStringLiteral("image-%1.hex").arg(row.Size));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size()) {
             std::fprintf(stderr, "transfer_bench: cannot write %s\n", qPrintable(path));
-            return 1;
+            return false;
         }
         file.close();
 
         const std::uint64_t bytesBefore = panel.BytesSent() + panel.BytesReceived();
         const std::size_t framesBefore = panel.Requests().size();
         const auto start = std::chrono::steady_clock::now();
-        pump.Start(events);
+        pump.Start(row.Events);
         const int result = session.Download(path);
         pump.Note();
         const double measured = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -141,19 +174,44 @@ int main(int argc, char **argv)
         const double lineTime = static_cast<double>(lineBytes) * 10.0 / kBaud;
         const std::size_t frames = panel.Requests().size() - framesBefore;
 
-        const std::vector<std::uint8_t> stored = panel.Memory(0, static_cast<std::size_t>(size));
+        const std::vector<std::uint8_t> stored = panel.Memory(0, static_cast<std::size_t>(row.Size));
         const bool same = std::equal(stored.begin(), stored.end(), reinterpret_cast<const std::uint8_t *>(image.constData()));
-        const double ratio = measured / lineTime;
-        const QByteArray gap = events ? QByteArray::number(pump.LongestMs(), 'f', 1) : QByteArray("-");
-        std::printf("%8d B %7s %8zu %12.3f %12.3f %8.3f %8d %14s%s%s\n", size, events ? "yes" : "held", frames, measured,
-                    lineTime, ratio, pump.Turns, gap.constData(), result == 0 && same ? "" : "  FAILED",
-                    ratio > kMaxRatio ? "  ABOVE THE BOUND" : "");
-        if (ratio > kMaxRatio)
-            status = 1;
+        const double ratio = measured / (lineTime + waits);
+        const bool slow = ratio > kMaxRatio;
+        const bool held = row.Events && pump.LongestMs() >= kMaxGapMs;
+        const QByteArray gap = row.Events ? QByteArray::number(pump.LongestMs(), 'f', 1) : QByteArray("-");
+        std::printf("%8d B  %-38s %6s %7zu %11.3f %9.3f %8.3f %7.3f %6d %14s%s%s%s\n", row.Size, label.c_str(),
+                    row.Events ? "yes" : "held", frames, measured, lineTime, waits, ratio, pump.Turns, gap.constData(),
+                    result == 0 && same ? "" : "  FAILED", slow ? "  ABOVE THE BOUND" : "",
+                    held ? "  EVENTS HELD TOO LONG" : "");
+        if (slow || held)
+            Status = 1;
         if (result != 0 || !same) {
-            std::fprintf(stderr, "download of %d bytes: result %d, last line %s\n", size, result, qPrintable(view.Last));
-            status = 1;
+            std::fprintf(stderr, "download of %d bytes: result %d, last line %s\n", row.Size, result, qPrintable(view.Last));
+            Status = 1;
         }
+        return true;
     }
-    return status;
+
+    QTemporaryDir Dir;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    constexpr double kPause = PanelExchange::kRetryPauseMs / 1000.0;
+    constexpr double kReplyTimeout = com232::kDefaultTimeout / 1000.0;
+    const Panel panels[] = {
+        {{}, 0.0, {{10 * 1024, true}, {10 * 1024, false}, {100 * 1024, true}, {100 * 1024, false}}},
+        {{"--fault", "busy", "--at-block", "10", "--times", "3"}, 3 * kPause, {{10 * 1024, true}}},
+        {{"--fault", "silent", "--at-block", "10", "--times", "1"}, kReplyTimeout + kPause, {{10 * 1024, true}}},
+    };
+    std::printf("serial link at %d baud, simulated panel\n", kBaud);
+    Bench bench;
+    for (const Panel &panel : panels)
+        if (!bench.Run(panel))
+            return 1;
+    return bench.Status;
 }

@@ -1,11 +1,13 @@
-# solvane_add_test(NAME name SOURCES ... LIBS ... [DATABASE] [NO_MAIN])
+# solvane_add_test(NAME name SOURCES ... LIBS ... [DATABASE] [NO_MAIN] [SERIAL])
 # One GoogleTest program whose cases CTest lists and runs one by one, each in its own process.
 # Called from tests/ only, which finds GoogleTest and Qt Test when the tests are built.
 # DATABASE marks tests that open the embedded Firebird engine: they let through the character-set
 # converters the engine's client keeps for the whole process, and check every other leak. NO_MAIN:
-# the sources bring their own main (for a QApplication, say).
+# the sources bring their own main (for a QApplication, say). SERIAL: its cases run while no other
+# test runs, for those that hold the time a window waits to a bound a machine full of other tests
+# would spoil.
 function(solvane_add_test)
-    cmake_parse_arguments(T "DATABASE;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "DATABASE;NO_MAIN;SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
     if(NOT T_NO_MAIN)
@@ -16,8 +18,12 @@ function(solvane_add_test)
     endif()
     target_compile_definitions(${T_NAME} PRIVATE SOLVANE_BUILD_BIN="${CMAKE_BINARY_DIR}/bin")
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(serial FALSE)
+    if(T_SERIAL)
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${T_NAME}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial})
 endfunction()

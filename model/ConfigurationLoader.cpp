@@ -57,6 +57,7 @@ bool ConfigurationLoader::ReadTables()
     for (CmsiOptionsRow &row : rows->Cmsi)
         Cmsi[row.Id] = std::move(row);
     LinkRows = std::move(rows->Links);
+    DeviceParents = std::move(rows->DeviceParents);
     return true;
 }
 
@@ -68,17 +69,18 @@ bool ConfigurationLoader::Load()
         return false;
     }
     Table.clear();
-    Seen.clear();
+    Loaded.clear();
 
     LoadNode(0, nullptr);
     // Rows that hang from no loaded node.
     for (const auto &[parent, rows] : Children)
         Skipped += static_cast<int>(rows.size());
+    CountRowsOfNoNode();
     LinkNodes();
 
     if (Skipped > 0) {
         Form.ShowMessage(QStringLiteral("%1 ligne(s) incohérente(s) de la configuration ont été ignorées "
-                                        "(numéro hors limites, doublon ou liaison impossible).")
+                                        "(numéro hors limites, doublon, élément absent ou liaison impossible).")
                              .arg(Skipped));
     }
     return true;
@@ -93,11 +95,34 @@ void ConfigurationLoader::LoadNode(int parentId, TAdresse *parent)
     const std::vector<AddressRow> rows = std::move(it->second);
     Children.erase(it);
     for (const AddressRow &row : rows) {
-        if (row.Id <= 0 || Seen.count(row.Id) || !LoadChild(row, parent)) {
+        if (row.Id <= 0 || Loaded.count(row.Id) || !LoadChild(row, parent)) {
             ++Skipped;
             continue;
         }
-        Seen.insert(row.Id);
+        Loaded.emplace(row.Id, row.Type);
+    }
+}
+
+void ConfigurationLoader::CountRowsOfNoNode()
+{
+    const auto isLoaded = [this](int id, int type) {
+        const auto it = Loaded.find(id);
+        return it != Loaded.end() && it->second == type;
+    };
+    const auto count = [&](const auto &rows, int type) {
+        for (const auto &entry : rows) {
+            if (!isLoaded(entry.first, type))
+                ++Skipped;
+        }
+    };
+    count(Cmsi, DbAdresseType::CMSI);
+    count(EcsPort, DbAdresseType::ECS);
+    count(Fonctions, DbAdresseType::Fonction);
+    count(Channels, DbAdresseType::Voie);
+    count(ZoneTempo, DbAdresseType::Zone);
+    for (const int parent : DeviceParents) {
+        if (!isLoaded(parent, DbAdresseType::Voie))
+            ++Skipped;
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,7 +15,8 @@ class TForm1;
 // tables, then the links of matricage. The rows are read whole, table by table, in one
 // transaction, and nothing is written. Nothing read is trusted: rows out of their kind's range,
 // taken places, rows under the wrong kind of parent and links naming a missing or unlinkable node
-// are left out, and one message says so at the end.
+// are left out, and so are the rows of the per-kind tables and the line devices that belong to no
+// loaded node of their kind; one message says how many rows were left out, at the end.
 class ConfigurationLoader {
 public:
     explicit ConfigurationLoader(TForm1 &form);
@@ -31,6 +31,8 @@ private:
     bool ReadTables();
     void LoadNode(int parentId, TAdresse *parent);
     bool LoadChild(const AddressRow &row, TAdresse *parent);
+    // Rows of the per-kind tables and line devices whose node was not loaded.
+    void CountRowsOfNoNode();
     void LinkNodes();
 
     TForm1 &Form;
@@ -41,9 +43,11 @@ private:
     std::unordered_map<int, int> EcsPort;
     std::unordered_map<int, CmsiOptionsRow> Cmsi;
     std::vector<LinkRow> LinkRows;
+    std::vector<int> DeviceParents;
     // Channels, functions, UGA and zones by identifier; identifiers come from the file and may be
     // anywhere in the range of an integer.
     std::unordered_map<int, TAdresse *> Table;
-    std::unordered_set<int> Seen;
+    // Every loaded node's identifier with its adresse.IdType.
+    std::unordered_map<int, int> Loaded;
     int Skipped = 0;
 };

@@ -33,21 +33,21 @@ QString DataFolder()
     return folder;
 }
 
-bool SeedDataFolder(const QString &dataFolder)
+bool SeedDefaultScript(const QString &dataFolder, QString *why)
 {
-    const QString own = withSlash(programFolder());
-    bool ok = true;
-    for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
-        const QString target = withSlash(dataFolder) + QLatin1String(name);
-        if (QFileInfo::exists(target) || own + QLatin1String(name) == target)
-            continue;
-        const QString source =
-            qstrcmp(name, kDatabaseFileName) == 0 ? ProgramDatabase(own, dataFolder) : own + QLatin1String(name);
-        // Whole or not at all: a database cut short by a full disk would stay and never be seeded again.
-        ok = CopyWholeFile(source, target) && ok;
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString source = withSlash(programFolder()) + QLatin1String(kDefaultScriptName);
+    const QString target = withSlash(dataFolder) + QLatin1String(kDefaultScriptName);
+    if (QFileInfo::exists(target) || source == target)
+        return true;
+    // Whole or not at all: a file cut short by a full disk would stay and never be seeded again.
+    QString reason;
+    if (!CopyWholeFile(source, target, &reason)) {
+        if (why)
+            *why = QStringLiteral("la copie de %1 a échoué (%2)").arg(QLatin1String(kDefaultScriptName), reason);
+        return false;
     }
-    return ok;
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 QString ProgramDatabase(const QString &programFolder, const QString &dataFolder)
@@ -60,29 +60,4 @@ QString ProgramDatabase(const QString &programFolder, const QString &dataFolder)
     if (!QFileInfo::exists(own) || QFileInfo(own).canonicalFilePath() == QFileInfo(working).canonicalFilePath())
         return QString();
     return own;
-}
-
-QString DamagedDatabasePath(const QString &dataFolder, const QDateTime &when)
-{
-    const QString stem =
-        withSlash(dataFolder) + QStringLiteral("kaldorenDB-endommagee-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = stem + QStringLiteral(".FDB");
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = stem + QStringLiteral("-%1.FDB").arg(n);
-    return path;
-}
-
-QString ReplaceWorkingDatabase(const QString &dataFolder, const QString &freshDatabase, const QString &keptAs)
-{
-    const QString working = withSlash(dataFolder) + QLatin1String(kDatabaseFileName);
-    QFile damaged(working);
-    if (!damaged.rename(keptAs))
-        return QStringLiteral("%1 n'a pas pu être renommée : %2").arg(working, damaged.errorString());
-    QString why;
-    if (!CopyWholeFile(freshDatabase, working, &why)) {
-        QFile::rename(keptAs, working);
-        return QStringLiteral("la copie de %1 a échoué : %2").arg(freshDatabase, why);
-    }
-    QFile::setPermissions(working, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return QString();
 }

@@ -157,7 +157,8 @@ int RunDatabaseProbe(const QString &file)
     return 0;
 }
 
-ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::milliseconds limit)
+ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::milliseconds limit,
+                               const std::function<void()> &whileWaiting)
 {
     const QDeadlineTimer deadline(limit);
     QProcess child;
@@ -173,10 +174,25 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
     if (!child.waitForStarted(-1))
         return {ProbeVerdict::NotRun, child.errorString()};
 
+    // Gives the caller its turn, and says how long the next wait may be: one step at most.
+    const auto nextWait = [&whileWaiting](const QDeadlineTimer &until) {
+        const qint64 step = kProbeWaitStep.count();
+        const qint64 left = until.isForever() ? step : std::max<qint64>(until.remainingTime(), 1);
+        if (whileWaiting)
+            whileWaiting();
+        return static_cast<int>(std::min(left, step));
+    };
+    // Kills the child and waits for its end, which may take a while for a large process.
+    const auto killChild = [&] {
+        child.kill();
+        const QDeadlineTimer untilItEnds(QDeadlineTimer::Forever);
+        while (child.state() != QProcess::NotRunning)
+            child.waitForFinished(nextWait(untilItEnds));
+    };
     QByteArray out;
     std::optional<ProbeResult> found;
     while (!(found = findingIn(out)) && child.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        child.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+        child.waitForReadyRead(nextWait(deadline));
         out += child.readAllStandardOutput();
     }
     if (!found) {
@@ -184,8 +200,7 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
         found = findingIn(out);
     }
     if (!found && child.state() != QProcess::NotRunning) {
-        child.kill();
-        child.waitForFinished(-1);
+        killChild();
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
         return {ProbeVerdict::TimedOut,
                 QStringLiteral("Le moteur de base de données ne répond plus après %1 s.").arg(seconds)};
@@ -193,11 +208,11 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
     if (found) {
         // The child must be gone before the editor opens the file itself; one that does not end
         // soon (an engine that hangs on its way out) is ended here rather than hold the start.
-        constexpr int kEndAfterFindingMs = 3000;
-        if (child.state() != QProcess::NotRunning && !child.waitForFinished(kEndAfterFindingMs)) {
-            child.kill();
-            child.waitForFinished(-1);
-        }
+        const QDeadlineTimer endAfterFinding(3000);
+        while (child.state() != QProcess::NotRunning && !endAfterFinding.hasExpired())
+            child.waitForFinished(nextWait(endAfterFinding));
+        if (child.state() != QProcess::NotRunning)
+            killChild();
         return *found;
     }
     return {ProbeVerdict::Crashed,

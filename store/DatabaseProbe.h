@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 // The first open of the working database and its first reads, tried where a hang or a crash of
 // the embedded engine cannot take the editor with it: in a child process (the editor itself,
@@ -17,8 +18,8 @@ enum class ProbeVerdict {
     Sound,     // opened and read
     Damaged,   // the engine said the file is damaged, or no database, or failed to read it
     InUse,     // another SolvanePc holds it
-    NotOpened, // it could not be opened for another reason (no engine, a refused password...):
-               // the editor's own open will say it
+    NotOpened, // the engine refused it at the open for another reason (a damage it does not name
+               // as such: "BLOB not found", "invalid request BLR"...; a file it cannot read)
     Crashed,   // the child ended without a finding: the engine crashed on the file
     TimedOut,  // no finding within the time limit: the engine hangs on the file
     NotRun,    // the child could not be started: nothing is known
@@ -30,11 +31,13 @@ struct ProbeResult {
     QString Details;
 };
 
-// Whether the editor's working database must be replaced before it can be used.
-inline bool IsDamaged(ProbeVerdict verdict)
+// Whether the editor cannot use the database: the probe failed on it for any reason but another
+// SolvanePc holding it. The working database holds nothing that is not in the project files, so
+// such a database is offered to be replaced; a fresh copy is put in place only when it is sound.
+inline bool IsUnusable(ProbeVerdict verdict)
 {
-    return verdict == ProbeVerdict::Damaged || verdict == ProbeVerdict::Crashed ||
-           verdict == ProbeVerdict::TimedOut;
+    return verdict == ProbeVerdict::Damaged || verdict == ProbeVerdict::NotOpened ||
+           verdict == ProbeVerdict::Crashed || verdict == ProbeVerdict::TimedOut;
 }
 
 // In this process: opens the file, reads what the editor reads first (the schema, every row of
@@ -54,5 +57,8 @@ struct ProbeCommand {
 inline constexpr std::chrono::milliseconds kProbeTimeLimit{20000};
 
 // In the parent: runs the command and waits for the finding, at most the limit; a child that runs
-// on past it is killed. The child is killed too when the parent dies.
-ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::milliseconds limit = kProbeTimeLimit);
+// on past it is killed. The child is killed too when the parent dies. While it waits, whileWaiting
+// (when given) is called at least every kProbeWaitStep, so that a window can stay alive.
+inline constexpr std::chrono::milliseconds kProbeWaitStep{10};
+ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::milliseconds limit = kProbeTimeLimit,
+                               const std::function<void()> &whileWaiting = nullptr);

@@ -32,6 +32,17 @@ QString cannotWrite(const QString &fileName, const QString &why)
     return QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(fileName, why);
 }
 
+// Why a file is refused unread: its size, beside the limit (in mebibytes, as "Mo", rounded up).
+QString tooLarge(const QString &fileName, qint64 size)
+{
+    constexpr qint64 kMo = 1LL << 20;
+    return QStringLiteral("Fichier trop volumineux : %1\nUn fichier de configuration fait au plus %2 Mo ; celui-ci en "
+                          "fait %3.")
+        .arg(fileName)
+        .arg(kLargestProjectFile / kMo)
+        .arg((size + kMo - 1) / kMo);
+}
+
 // Shows the hourglass for the length of an operation.
 class BusyCursor {
 public:
@@ -89,7 +100,8 @@ bool FireBEmbed::SaveProject(const QString &fileName)
     // The first save over an existing file keeps that file as ".sav"; an existing ".sav" stays.
     // Once begun, the copy must succeed: the save is about to replace the only other version.
     // A symbolic link there is no backup of ours: the copy replaces the link, wherever it points.
-    const QString backup = fileName + QStringLiteral(".sav");
+    // A project whose name leaves no room for ".sav" has its backup under its name cut short.
+    const QString backup = NameWithSuffix(fileName, QStringLiteral(".sav"));
     const QFileInfo previousBackup(backup);
     bool madeBackup = false;
     QString why;
@@ -157,8 +169,10 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
     // it is read and before the load backup, so that it costs neither memory nor time and changes
     // nothing. The size is that of the file opened, and no more than it is read if it grows.
     const qint64 size = opened ? file.size() : 0;
-    if (size > kLargestProjectFile)
+    if (size > kLargestProjectFile) {
+        Report(tooLarge(fileName, size));
         return LoadOutcome::KeptPrevious;
+    }
     QByteArray content;
     if (opened) {
         try {

@@ -65,6 +65,9 @@ std::optional<ConfigurationRows> FireBEmbed::ReadConfigurationRows()
         eachRow(st, "SELECT AdresseMaitre, AdresseEsclave FROM matricage;", [&rows](const fb::Statement &row) {
             rows.Links.push_back({integer(row, 1, -1), integer(row, 2, -1)});
         });
+        eachRow(st, "SELECT Parent FROM adresse WHERE IdType = 10;", [&rows](const fb::Statement &row) {
+            rows.DeviceParents.push_back(integer(row, 1, -1));
+        });
     });
     if (!ok)
         return std::nullopt;

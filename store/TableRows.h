@@ -63,7 +63,7 @@ struct LinkRow {
 };
 
 // Every row the equipment tree is built from, read in one transaction. Line devices (IdType 10)
-// are rows only and are left out.
+// are rows only: of them only their parents are read, to find the ones that hang from no channel.
 struct ConfigurationRows {
     std::vector<AddressRow> Addresses;
     std::vector<FonctionTypeRow> Fonctions;
@@ -72,6 +72,7 @@ struct ConfigurationRows {
     std::vector<EcsPortRow> Ecs;
     std::vector<CmsiOptionsRow> Cmsi;
     std::vector<LinkRow> Links;
+    std::vector<int> DeviceParents; // a NULL parent reads -1
 };
 
 // One zone of an ECS with its row.

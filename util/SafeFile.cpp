@@ -1,15 +1,19 @@
 #include "SafeFile.h"
 
+#include "FileDescriptor.h"
+#include "SystemError.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <climits>
+#include <optional>
 
 namespace {
 
@@ -19,23 +23,20 @@ void tell(QString *why, const QString &text)
         *why = text;
 }
 
-// Why a write failed, from the system's error number (0: it wrote nothing and said nothing), in
-// French like the messages it ends: "plus de place sur le disque" for ENOSPC.
-QString writeFailureReason(int error)
+// Says the system's reason for the last failed call; always false, for the callers' returns.
+bool fail(QString *why, int error)
 {
-    // The messages these reasons end are French; the system's own text is only for the rare rest.
-    switch (error) {
-    case 0: return QStringLiteral("écriture incomplète");
-    case ENOSPC: return QStringLiteral("plus de place sur le disque");
-    case EDQUOT: return QStringLiteral("quota de disque dépassé");
-    case EFBIG: return QStringLiteral("fichier trop volumineux");
-    case EIO: return QStringLiteral("erreur d'entrée-sortie");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
+    tell(why, SystemErrorText(error));
+    return false;
 }
 
-// Writes every byte through the descriptor itself: Qt reports a short write, which is how a full
-// disk shows, without any reason, and only the system call's own error says which it was.
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Writes every byte through the descriptor itself: a short write is how a full disk shows, and
+// only the system call's own error says which it was.
 bool writeAll(int fd, const QByteArray &content, QString *why)
 {
     qsizetype done = 0;
@@ -48,8 +49,7 @@ bool writeAll(int fd, const QByteArray &content, QString *why)
         const int error = written < 0 ? errno : 0;
         if (error == EINTR)
             continue;
-        tell(why, writeFailureReason(error));
-        return false;
+        return fail(why, error);
     }
     return true;
 }
@@ -61,90 +61,204 @@ bool syncAll(int fd, QString *why)
 {
     if (::fsync(fd) == 0 || errno == EINVAL)
         return true;
-    tell(why, writeFailureReason(errno));
-    return false;
+    return fail(why, errno);
 }
 
-// Writes a new file at `path` through a temporary file beside it, created readable by its owner
-// only and given `mode` before any byte goes in, then renamed over the path. A symbolic link at the
-// path is replaced itself, never followed.
-bool writeReplacingPath(const QString &path, const QByteArray &content, mode_t mode, QString *why)
+// A temporary file of ours: closed, and removed unless it was renamed into its place.
+class TemporaryFile {
+public:
+    TemporaryFile(int fd, QString path) : File(fd), Path(std::move(path)) {}
+    ~TemporaryFile()
+    {
+        if (!Path.isEmpty())
+            ::unlink(encoded(Path).constData());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    int Handle() const { return File.Handle(); }
+    bool Close(QString *why)
+    {
+        const int error = File.Close();
+        return error == 0 || fail(why, error);
+    }
+    // Renames it over the target: it is the target now, and nothing of it is removed.
+    bool RenameTo(const QString &target, QString *why)
+    {
+        if (::rename(encoded(Path).constData(), encoded(target).constData()) != 0)
+            return fail(why, errno);
+        Path.clear();
+        return true;
+    }
+    // Keeps it where it is, under its own name, which is returned.
+    QString Keep()
+    {
+        const QString kept = Path;
+        Path.clear();
+        return kept;
+    }
+
+private:
+    FileDescriptor File;
+    QString Path;
+};
+
+// A new file beside `target` under a free name that fits its folder: the target's name with a
+// random suffix. Created with `mode` less the user's mask; nullopt with the reason on failure.
+std::optional<TemporaryFile> createBeside(const QString &target, mode_t mode, QString *why)
 {
-    const QFileInfo target(path);
-    QTemporaryFile file(target.absolutePath() + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open()) {
-        tell(why, file.errorString());
-        return false;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString suffix = QStringLiteral(".");
+        for (int i = 0; i < 6; ++i)
+            suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        const QString candidate = NameWithSuffix(target, suffix);
+        const int fd = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return std::optional<TemporaryFile>(std::in_place, fd, candidate);
+        if (errno != EEXIST) {
+            fail(why, errno);
+            return std::nullopt;
+        }
     }
-    if (::fchmod(file.handle(), mode) != 0) {
-        tell(why, writeFailureReason(errno));
+    fail(why, EEXIST);
+    return std::nullopt;
+}
+
+// Writes the content into a new file beside the target and renames it over the target. The file
+// is created with `creation` (less the user's mask) and given `mode`, when set, before any byte
+// goes in. A symbolic link at the target is replaced itself, never followed.
+bool writeReplacing(const QString &target, const QByteArray &content, mode_t creation, std::optional<mode_t> mode,
+                    QString *why)
+{
+    std::optional<TemporaryFile> file = createBeside(target, creation, why);
+    if (!file)
         return false;
+    if (mode && ::fchmod(file->Handle(), *mode) != 0)
+        return fail(why, errno);
+    return writeAll(file->Handle(), content, why) && syncAll(file->Handle(), why) && file->Close(why) &&
+           file->RenameTo(target, why);
+}
+
+// Reads a whole file, with its permissions when asked.
+bool readWhole(const QString &path, QByteArray &content, mode_t *mode, QString *why)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(why, errno);
+    const FileDescriptor source(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail(why, errno);
+    if (mode)
+        *mode = info.st_mode & 0777;
+    content.clear();
+    content.reserve(static_cast<qsizetype>(info.st_size));
+    char block[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(why, errno);
+        }
+        content.append(block, got);
     }
-    if (!writeAll(file.handle(), content, why))
-        return false;
-    if (!syncAll(file.handle(), why))
-        return false;
-    file.close();
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        tell(why, writeFailureReason(errno));
-        return false;
-    }
-    file.setAutoRemove(false); // its name is the target's now
-    return true;
+}
+
+// The longest file name the folder's file system takes, in bytes.
+qsizetype longestName(const QString &folder)
+{
+    const long longest = ::pathconf(encoded(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
 }
 
 } // namespace
 
+QString NameWithSuffix(const QString &path, const QString &suffix)
+{
+    const QFileInfo info(path);
+    const QString fileName = info.fileName();
+    const qsizetype room = longestName(info.path()) - encoded(suffix).size();
+    QByteArray stem = encoded(fileName);
+    if (stem.size() <= room)
+        return path + suffix;
+    // The stem is cut, so that the name still shows its extension ("….slv.sav").
+    QByteArray extension;
+    const qsizetype dot = stem.lastIndexOf('.');
+    if (dot > 0 && stem.size() - dot < room) {
+        extension = stem.mid(dot);
+        stem.truncate(dot);
+    }
+    qsizetype cut = std::max<qsizetype>(room - extension.size(), 0);
+    // Never in the middle of a character: its continuation bytes go with it.
+    while (cut > 0 && (static_cast<unsigned char>(stem.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    stem.truncate(cut);
+    return path.left(path.size() - fileName.size()) + QFile::decodeName(stem + extension) + suffix;
+}
+
 bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        tell(why, file.errorString());
-        return false;
-    }
-    if (!writeAll(file.handle(), content, why) || !syncAll(file.handle(), why)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        tell(why, file.errorString());
-        return false;
-    }
-    return true;
+    // Through symbolic links to the file they name, which is the one replaced.
+    QFileInfo existing(path);
+    QString target = path;
+    int depth = 128;
+    while (--depth > 0 && existing.isSymLink())
+        existing.setFile(existing.symLinkTarget());
+    if (depth > 0)
+        target = existing.filePath();
+    struct stat info {};
+    if (::stat(encoded(target).constData(), &info) != 0)
+        return writeReplacing(target, content, 0666, std::nullopt, why);
+    if (S_ISDIR(info.st_mode))
+        return fail(why, EISDIR);
+    if (::access(encoded(target).constData(), W_OK) != 0)
+        return fail(why, errno);
+    return writeReplacing(target, content, 0600, info.st_mode & 0777, why);
 }
 
 bool CopyWholeFile(const QString &from, const QString &to, QString *why)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        tell(why, source.errorString());
-        return false;
+    QByteArray content;
+    mode_t mode = 0;
+    return readWhole(from, content, &mode, why) && writeReplacing(to, content, 0600, mode, why);
+}
+
+bool ReadWholeFile(const QString &path, QByteArray &content, QString *why)
+{
+    return readWhole(path, content, nullptr, why);
+}
+
+QString WriteNewFileBeside(const QString &near, const QByteArray &content, QString *why)
+{
+    std::optional<TemporaryFile> file = createBeside(near, 0600, why);
+    if (!file)
+        return QString();
+    if (::fchmod(file->Handle(), 0600) != 0) {
+        fail(why, errno);
+        return QString();
     }
-    struct stat info {};
-    if (::fstat(source.handle(), &info) != 0) {
-        tell(why, writeFailureReason(errno));
-        return false;
-    }
-    const QByteArray content = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        tell(why, source.errorString());
-        return false;
-    }
-    return writeReplacingPath(to, content, info.st_mode & 0777, why);
+    if (!(writeAll(file->Handle(), content, why) && syncAll(file->Handle(), why) && file->Close(why)))
+        return QString();
+    return file->Keep();
 }
 
 bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why)
 {
-    // Unbuffered: no bytes may wait in a buffer that closing the file would try to write again
-    // after the cut.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        tell(why, file.errorString());
-        return false;
-    }
-    const qint64 before = file.size();
-    if (writeAll(file.handle(), bytes, why))
+    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(why, errno);
+    const FileDescriptor file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail(why, errno);
+    if (writeAll(fd, bytes, why))
         return true;
-    file.resize(before);
+    // Cut back to the length it had: it never keeps part of the bytes. A file that cannot be cut
+    // (a device) has kept none of them.
+    [[maybe_unused]] const int cut = ::ftruncate(fd, info.st_size);
     return false;
 }

@@ -3,11 +3,17 @@
 #include <QByteArray>
 #include <QString>
 
+// The checked writes every file of the toolset goes through. Each reason they give in `why` is
+// French (SystemErrorText), and the temporary file each writes beside its target has a name that
+// fits the file system whatever the target's name is.
+
 // Writes a whole file so that the previous one stays whole until the new one is complete: the
 // content goes to a temporary file beside the target, every write's count is checked (on a full
 // disk a write comes short), and only then is it renamed over the target. On failure nothing of
 // the target changes and `why` says what went wrong. A symbolic link at `path` is written through:
-// the file it names is the one replaced.
+// the file it names is the one replaced. A file that exists keeps its permissions; a new one gets
+// the usual ones of the user's new files. A file its owner has protected from writing is not
+// replaced.
 bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why = nullptr);
 
 // Copies a file the same way (read whole, then written beside and renamed); the copy is refused
@@ -16,6 +22,20 @@ bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why
 // is replaced itself, never followed: the copy lands nowhere but at `to`.
 bool CopyWholeFile(const QString &from, const QString &to, QString *why = nullptr);
 
+// Reads a whole file; false with the reason when it cannot be read.
+bool ReadWholeFile(const QString &path, QByteArray &content, QString *why = nullptr);
+
+// Writes the content, checked the same way, into a new file beside `near`, under near's name with
+// a random suffix, readable and writable by its owner only. Returns the new file's path, or an
+// empty text with the reason (nothing is left behind then).
+QString WriteNewFileBeside(const QString &near, const QByteArray &content, QString *why = nullptr);
+
 // Appends bytes to a file (created when missing) with the same checks. On failure the file is cut
 // back to the length it had, so it never keeps part of the bytes, and `why` says what went wrong.
 bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
+
+// `path` with `suffix` added to its file name, the name first cut short (before its extension, at
+// a character's boundary) where the whole would pass the longest name its folder's file system
+// takes: the name of a file kept beside another ("projet.slv" + ".sav") whatever the other's name
+// is.
+QString NameWithSuffix(const QString &path, const QString &suffix);

@@ -382,6 +382,8 @@ void MainForm::OpenTransfer()
     TelechargeServices services;
     services.Compiler = &compiler;
     services.Messages = &questions;
+    // The end of the session stops a transfer in hand as it stops everything else.
+    services.SessionEnded = [this] { return Ending; };
     TFormTelech window(nullptr, cmsi->GetNumber(), std::move(services));
     window.move(pos());
     KeepOnScreen(window);

@@ -1,14 +1,18 @@
 #include "WorkingDatabase.h"
 
 #include "DataFolder.h"
+#include "FreshDatabase.h"
+#include "MessageOuverture.h"
 #include "Prompts.h"
 #include "fb/Error.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
+#include <QLabel>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -18,6 +22,162 @@ const QString kTitle = QStringLiteral("Solvane-PC");
 QString engineLines(const QString &details)
 {
     return details.isEmpty() ? QString() : QStringLiteral("\n\n") + details;
+}
+
+// One start's work on the data folder's databases, with what it shows.
+class Start {
+public:
+    Start(Prompts &prompts, const WorkingDatabaseCheck &check)
+        : Ask(prompts), Check(check), File(check.DataFolder + QLatin1String(kDatabaseFileName))
+    {
+    }
+
+    bool Run()
+    {
+        const bool goesOn = Decide();
+        Tell(QString());
+        return goesOn;
+    }
+
+private:
+    bool Decide();
+    // Says what is done now, once.
+    void Tell(const QString &text)
+    {
+        if (text == Told)
+            return;
+        Told = text;
+        if (Check.Tell)
+            Check.Tell(text);
+    }
+    bool Refuse(const QString &message)
+    {
+        Tell(QString());
+        Ask.Inform(nullptr, kTitle, message, Prompts::Icon::Critical);
+        return false;
+    }
+    bool InUse(const QString &details = QString())
+    {
+        return Refuse(fb::TroubleHeadline(fb::Trouble::InUse) + engineLines(details));
+    }
+    ProbeResult Probe(const QString &file) const
+    {
+        return WatchDatabaseProbe(Check.Probe(file), Check.Limit, Check.WhileWaiting);
+    }
+    // A fresh copy of the program's database, made and tried; null after a failure, said with
+    // `failure` ("…n'a pas pu être préparé", "…n'a pas pu être remplacée") as its first words.
+    std::unique_ptr<FreshDatabase> TriedFreshCopy(const QString &failure);
+    bool Seed(std::optional<FileIdentity> &found);
+    bool Replace(const FileIdentity &found, const ProbeResult &probe);
+
+    Prompts &Ask;
+    const WorkingDatabaseCheck &Check;
+    const QString File;
+    QString Told;
+};
+
+bool Start::Decide()
+{
+    std::optional<FileIdentity> found = IdentityOf(File);
+    if (!found && !Seed(found))
+        return false;
+    if (!found)
+        return true; // the copy just tried is the working database
+    Tell(QString::fromUtf8(kCheckingText));
+    const ProbeResult probe = Probe(File);
+    if (probe.Verdict == ProbeVerdict::InUse)
+        return InUse(probe.Details);
+    // Nothing is known when the probe could not run: the editor's own open says what it finds.
+    if (!IsUnusable(probe.Verdict))
+        return true;
+    return Replace(*found, probe);
+}
+
+std::unique_ptr<FreshDatabase> Start::TriedFreshCopy(const QString &failure)
+{
+    Tell(QString::fromUtf8(kPreparingText));
+    auto fresh = std::make_unique<FreshDatabase>(Check.DataFolder, Check.ProgramDatabase);
+    if (fresh->Path().isEmpty()) {
+        Refuse(failure + QStringLiteral(" : ") + fresh->Failure() + QLatin1Char('.'));
+        return nullptr;
+    }
+    const ProbeResult probe = Probe(fresh->Path());
+    if (probe.Verdict == ProbeVerdict::Sound)
+        return fresh;
+    if (IsUnusable(probe.Verdict)) {
+        Refuse(QStringLiteral("La base de données du programme, %1, est endommagée : SolvanePc doit être réinstallé.\n\n")
+                   .arg(Check.ProgramDatabase) +
+               failure + QLatin1Char('.') + engineLines(probe.Details));
+    } else {
+        Refuse(failure + QStringLiteral(" : la copie neuve de la base n'a pas pu être essayée.") +
+               engineLines(probe.Details));
+    }
+    return nullptr;
+}
+
+// The folder's first start, or a working database that was removed.
+bool Start::Seed(std::optional<FileIdentity> &found)
+{
+    const QString failure = QStringLiteral("Le dossier de données %1 n'a pas pu être préparé").arg(Check.DataFolder);
+    if (Check.ProgramDatabase.isEmpty()) {
+        return Refuse(failure + QStringLiteral(" : aucune base du programme (%1) ne se trouve à côté du programme ; "
+                                               "réinstallez SolvanePc.")
+                                    .arg(QLatin1String(kProgramDatabaseName)));
+    }
+    const std::unique_ptr<FreshDatabase> fresh = TriedFreshCopy(failure);
+    if (!fresh)
+        return false;
+    const FreshDatabase::Result placed = fresh->PlaceAsWorking();
+    switch (placed.Done) {
+    case FreshDatabase::Outcome::Placed:
+        return true;
+    case FreshDatabase::Outcome::InUse:
+        // Another SolvanePc seeded the folder meanwhile: its copy is tried like any other.
+        found = IdentityOf(File);
+        return found.has_value() || Refuse(failure + QLatin1Char('.'));
+    case FreshDatabase::Outcome::Failed:
+        break;
+    }
+    return Refuse(failure + QStringLiteral(" : ") + placed.Why + QLatin1Char('.'));
+}
+
+bool Start::Replace(const FileIdentity &found, const ProbeResult &probe)
+{
+    const QString headline = probe.Verdict == ProbeVerdict::NotOpened
+                                 ? QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être ouverte.")
+                                 : fb::TroubleHeadline(fb::Trouble::Damaged);
+    Tell(QString());
+    if (Check.ProgramDatabase.isEmpty()) {
+        return Refuse(headline + QLatin1Char('\n') + File +
+                      QStringLiteral("\n\nAucune copie neuve de la base du programme (%1) ne se trouve à côté du "
+                                     "programme : réinstallez SolvanePc.")
+                          .arg(QLatin1String(kProgramDatabaseName)) +
+                      engineLines(probe.Details));
+    }
+    const QString question =
+        headline + QLatin1Char('\n') + File +
+        QStringLiteral("\n\nElle ne contient rien qui ne soit aussi dans vos fichiers de projet : la remplacer par "
+                       "une copie neuve de la base du programme ne perd aucun travail. L'ancienne base est gardée à "
+                       "côté sous le nom kaldorenDB-endommagee-AAAAMMJJ-HHMMSS.FDB (date et heure du "
+                       "remplacement).\n\nRemplacer la base de données de travail par une copie neuve ?") +
+        engineLines(probe.Details);
+    if (!Ask.AskYesNo(nullptr, kTitle, question))
+        return false;
+
+    const QString failure = QStringLiteral("La base de données de travail n'a pas pu être remplacée");
+    const std::unique_ptr<FreshDatabase> fresh = TriedFreshCopy(failure);
+    if (!fresh)
+        return false;
+    const FreshDatabase::Result replaced = fresh->ReplaceWorking(found, QDateTime::currentDateTime());
+    switch (replaced.Done) {
+    case FreshDatabase::Outcome::Placed:
+        return true;
+    case FreshDatabase::Outcome::InUse:
+        return InUse();
+    case FreshDatabase::Outcome::Failed:
+        break;
+    }
+    return Refuse(failure + QStringLiteral(" : ") + replaced.Why + QLatin1Char('.'));
 }
 
 } // namespace
@@ -34,44 +194,20 @@ ProbeCommand SelfProbe(const QString &databaseFile)
 
 bool CheckWorkingDatabase(Prompts &prompts, const WorkingDatabaseCheck &check)
 {
-    const QString file = check.DataFolder + QLatin1String(kDatabaseFileName);
-    const ProbeResult probe = WatchDatabaseProbe(check.Probe, check.Limit);
-    if (probe.Verdict == ProbeVerdict::InUse) {
-        prompts.Inform(nullptr, kTitle, fb::TroubleHeadline(fb::Trouble::InUse) + engineLines(probe.Details),
-                       Prompts::Icon::Critical);
-        return false;
-    }
-    // Anything else that kept the probe from opening the file, the editor's own open says.
-    if (!IsDamaged(probe.Verdict))
-        return true;
+    return Start(prompts, check).Run();
+}
 
-    const QString headline = fb::TroubleHeadline(fb::Trouble::Damaged) + QLatin1Char('\n') + file;
-    if (check.ProgramDatabase.isEmpty()) {
-        prompts.Inform(nullptr, kTitle,
-                       headline + QStringLiteral("\n\nAucune copie neuve de la base du programme (%1) ne se trouve "
-                                                 "à côté du programme : réinstallez SolvanePc.")
-                                      .arg(QLatin1String(kProgramDatabaseName)) +
-                           engineLines(probe.Details),
-                       Prompts::Icon::Critical);
-        return false;
-    }
-    const QString keptAs = DamagedDatabasePath(check.DataFolder, QDateTime::currentDateTime());
-    const QString question =
-        headline +
-        QStringLiteral("\n\nElle ne contient rien qui ne soit aussi dans vos fichiers de projet : la remplacer par "
-                       "une copie neuve de la base du programme ne perd aucun travail. La base endommagée est "
-                       "gardée à côté sous le nom %1.\n\nRemplacer la base de données de travail par une copie "
-                       "neuve ?")
-            .arg(QFileInfo(keptAs).fileName()) +
-        engineLines(probe.Details);
-    if (!prompts.AskYesNo(nullptr, kTitle, question))
-        return false;
-    const QString why = ReplaceWorkingDatabase(check.DataFolder, check.ProgramDatabase, keptAs);
-    if (!why.isEmpty()) {
-        prompts.Inform(nullptr, kTitle,
-                       QStringLiteral("La base de données de travail n'a pas pu être remplacée : %1").arg(why),
-                       Prompts::Icon::Critical);
-        return false;
-    }
-    return true;
+bool CheckWorkingDatabaseWithSplash(Prompts &prompts, WorkingDatabaseCheck check)
+{
+    TForm2 splash(nullptr, QString());
+    check.Tell = [&splash](const QString &text) {
+        if (text.isEmpty()) {
+            splash.hide();
+            return;
+        }
+        splash.Label1->setText(text);
+        splash.ShowNow();
+    };
+    check.WhileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    return CheckWorkingDatabase(prompts, check);
 }

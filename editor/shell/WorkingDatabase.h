@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Prompts;
 
 // The working database tried once at start, before the editor opens it: the editor runs itself
@@ -17,16 +19,34 @@ bool IsProbeCall(int argc, char **argv);
 // The editor itself as the probe of the database file.
 ProbeCommand SelfProbe(const QString &databaseFile);
 
+// What the start shows while it tries the databases (the splash's line).
+inline constexpr const char *kCheckingText = "Vérification de la base…";
+inline constexpr const char *kPreparingText = "Préparation d'une base neuve…";
+
 struct WorkingDatabaseCheck {
-    QString DataFolder;      // holds the working database
-    QString ProgramDatabase; // the fresh copy (ProgramDatabase); empty when there is none
-    ProbeCommand Probe;
+    QString DataFolder;      // holds the working database; ends with '/'
+    QString ProgramDatabase; // the fresh copy's source (ProgramDatabase); empty when there is none
+    std::function<ProbeCommand(const QString &file)> Probe = SelfProbe;
     std::chrono::milliseconds Limit = kProbeTimeLimit;
+    // Says what the start is doing (kCheckingText, kPreparingText); an empty text: nothing more,
+    // before every message and at the end.
+    std::function<void(const QString &)> Tell;
+    // Called at least every kProbeWaitStep while a probe runs.
+    std::function<void()> WhileWaiting;
 };
 
-// Probes the working database. A damaged one (the engine refused it, crashed or hung on it) is said
-// in French and the installer is asked whether to replace it with a fresh copy of the program's
-// database, the damaged file kept aside under a dated name; a database in use by another SolvanePc
-// is said. Returns whether the editor goes on to open its database: false after No, a failed
-// replacement or a database in use, all said already.
+// Tries the working database and returns whether the editor goes on to open it; false after
+// anything that keeps it from doing so, said already.
+//
+// A folder without a working database (its first start) gets a fresh copy of the program's
+// database. A database the probe cannot use (damaged, refused by the engine, an engine that
+// crashed or hung on it) is said in French and the installer is asked whether to replace it with a
+// fresh copy, the old file kept aside under a dated name. Either way the fresh copy is tried first:
+// a damaged program database replaces and seeds nothing, and the installer is told to reinstall
+// SolvanePc. A database in use by another SolvanePc is said, and so is another SolvanePc that has
+// replaced the database or opened it while the question was asked.
 bool CheckWorkingDatabase(Prompts &prompts, const WorkingDatabaseCheck &check);
+
+// The same at the editor's start: the splash shows what is being done while it is done, and the
+// window system's events keep flowing while a probe runs; hidden before every message.
+bool CheckWorkingDatabaseWithSplash(Prompts &prompts, WorkingDatabaseCheck check);

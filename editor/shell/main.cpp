@@ -27,17 +27,20 @@ int main(int argc, char **argv)
     app.SetReporter(&prompts);
 
     const QString folder = DataFolder();
-    if (!SeedDataFolder(folder)) {
+    QString why;
+    if (!SeedDefaultScript(folder, &why)) {
         prompts.Inform(nullptr, app.applicationName(),
-                       QStringLiteral("Le dossier de données %1 n'a pas pu être préparé.").arg(folder),
+                       QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : %2.").arg(folder, why),
                        Prompts::Icon::Critical);
         return 1;
     }
 
-    // Tried once where a hang or a crash of the engine cannot take the editor with it; a damaged
-    // database is replaced when the installer agrees.
-    const QString database = folder + QLatin1String(kDatabaseFileName);
-    if (!CheckWorkingDatabase(prompts, {folder, ProgramDatabase(app.applicationDirPath(), folder), SelfProbe(database)}))
+    // Tried once where a hang or a crash of the engine cannot take the editor with it, the splash
+    // saying so meanwhile; a damaged database is replaced when the installer agrees.
+    WorkingDatabaseCheck check;
+    check.DataFolder = folder;
+    check.ProgramDatabase = ProgramDatabase(app.applicationDirPath(), folder);
+    if (!CheckWorkingDatabaseWithSplash(prompts, check))
         return 1;
 
     MainForm window(prompts, folder);

@@ -1,12 +1,21 @@
 #include "TUSB.h"
 
 #include <array>
+#include <cerrno>
 
-TUSB::TUSB(std::unique_ptr<UsbBus> bus, int vendorId, int productId)
+namespace {
+
+// What libusb 0.1 gives for a transfer that ran out of time; any other failure ends a try at once.
+constexpr int kTimedOut = -ETIMEDOUT;
+
+} // namespace
+
+TUSB::TUSB(std::unique_ptr<UsbBus> bus, int vendorId, int productId, LinkClock now)
     : Bus(std::move(bus))
     , VendorId(vendorId)
     , ProductId(productId)
     , ReceivedFrame(QString(), false)
+    , Now(std::move(now))
 {
 }
 
@@ -50,10 +59,26 @@ bool TUSB::Reset()
     return reset == 0 && Open();
 }
 
+int TUSB::Try(const std::function<int(int timeoutMs)> &transfer)
+{
+    // A frame is one packet, which goes or comes whole or not at all: a transfer that runs out of
+    // time loses nothing, and the next one takes it up.
+    EventWait wait(Pump, kTimeout, Now);
+    for (int slice = wait.NextSlice(); slice > 0; slice = wait.NextSlice()) {
+        const int result = transfer(slice);
+        if (result != kTimedOut)
+            return result;
+    }
+    return kTimedOut;
+}
+
 bool TUSB::WriteTries(const Trame &frame)
 {
+    const auto write = [this, &frame](int timeoutMs) {
+        return Device->BulkWrite(kWriteEndpoint, frame.Bytes(), frame.Size(), timeoutMs);
+    };
     for (int attempt = 0; attempt < kTries && IsOpen(); ++attempt)
-        if (Device->BulkWrite(kWriteEndpoint, frame.Bytes(), frame.Size(), kTimeout) == frame.Size())
+        if (Try(write) == frame.Size())
             return true;
     return false;
 }
@@ -74,9 +99,12 @@ TransferResult TUSB::Receive()
     if (!IsOpen())
         return TransferResult::NotOpen;
     std::array<std::uint8_t, Trame::kMaxBytes> buffer{};
+    const auto read = [this, &buffer](int timeoutMs) {
+        return Device->BulkRead(kReadEndpoint, buffer.data(), static_cast<int>(buffer.size()), timeoutMs);
+    };
     int count = 0;
     for (int attempt = 0; attempt < kTries && count <= 0; ++attempt)
-        count = Device->BulkRead(kReadEndpoint, buffer.data(), static_cast<int>(buffer.size()), kTimeout);
+        count = Try(read);
     if (count <= 0) {
         Reset();
         return TransferResult::NoReply;

@@ -55,15 +55,17 @@ LinkSetup LinkSetup::FromSettings()
 }
 
 TelechargeSession::TelechargeSession(LinkSetup setup, TransferView &view, MessageSink &messages,
-                                     TransferPause &pause, MessagePump *pump, PacedPump::Clock clock)
+                                     TransferPause &pause, MessagePump *pump, LinkClock clock)
     : Setup(std::move(setup))
     , View(view)
     , Serial(QString(), QStringLiteral("19200"), QStringLiteral("8"), QStringLiteral("n"), QStringLiteral("1"))
-    , Usb(std::move(Setup.Usb), Setup.UsbVendorId, Setup.UsbProductId)
+    , Usb(std::move(Setup.Usb), Setup.UsbVendorId, Setup.UsbProductId, clock)
     , Exchange(view, messages, pause)
     , Pacer(pump, std::move(clock))
 {
-    Serial.SetMessagePump(pump);
+    // One pace for the waits of both links and for the turns between blocks.
+    Serial.SetMessagePump(&Pacer);
+    Usb.SetMessagePump(&Pacer);
     UseLink(false);
 }
 
@@ -88,8 +90,12 @@ int TelechargeSession::BlockCount(qint64 size)
 
 bool TelechargeSession::Connect()
 {
-    if (ConnectAndIdentify())
-        return true;
+    try {
+        if (ConnectAndIdentify())
+            return true;
+    } catch (const TransferAbandoned &) {
+        Disconnect();
+    }
     View.AddLine(TexteMulti(196));
     return false;
 }
@@ -213,7 +219,19 @@ int TelechargeSession::Download(const QString &imagePath)
     const std::optional<QByteArray> image = ReadImage(imagePath);
     if (!image)
         return kBadImage;
-    const int blocks = BlockCount(image->size());
+    try {
+        return SendImage(*image);
+    } catch (const TransferAbandoned &) {
+        // Without its end the panel keeps the image it held.
+        Disconnect();
+        View.AddLine(TexteMulti(204));
+        return ToInt(TransferResult::NoReply);
+    }
+}
+
+int TelechargeSession::SendImage(const QByteArray &image)
+{
+    const int blocks = BlockCount(image.size());
     View.SetTransferProgress(0, blocks + 1);
     std::uint16_t crc = 0xFFFF;
     ReplyBuffer reply{};
@@ -224,7 +242,7 @@ int TelechargeSession::Download(const QString &imagePath)
         std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(TrameFunction::WriteBlock)};
         PutAddress(pdu, static_cast<std::uint32_t>(offset));
         for (qsizetype k = offset; k < offset + kBlockSize; ++k)
-            pdu.push_back(k < image->size() ? static_cast<std::uint8_t>(image->at(k)) : kPadding);
+            pdu.push_back(k < image.size() ? static_cast<std::uint8_t>(image.at(k)) : kPadding);
         crc = Crc16Bytes(pdu.data() + 5, kBlockSize, crc);
         const TransferResult result = Exchange.Transaction(pdu, reply);
         if (result != TransferResult::Ok) {
@@ -250,6 +268,16 @@ int TelechargeSession::Download(const QString &imagePath)
 }
 
 int TelechargeSession::Upload(const QString &targetPath)
+{
+    try {
+        return ReadBack(targetPath);
+    } catch (const TransferAbandoned &) {
+        Disconnect();
+        return ToInt(TransferResult::NoReply);
+    }
+}
+
+int TelechargeSession::ReadBack(const QString &targetPath)
 {
     View.ClearMemo();
     ReplyBuffer reply{};

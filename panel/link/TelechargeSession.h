@@ -41,10 +41,12 @@ public:
     static constexpr int kNotWritten = -3; // the read-back could not be written to its file
     static constexpr std::uint8_t kPadding = 0xFF; // past the image's end, as erased flash
 
-    // The pump keeps the window running: the serial link pumps while it waits for a reply, and the
-    // transfers between their blocks at the pace of PacedPump, on the given clock.
+    // The pump keeps the window running, at the pace of PacedPump on the given clock: the links
+    // pump while they wait, and the transfers between their blocks. When it throws
+    // TransferAbandoned, the work in hand stops as on a cut line: the link is closed, no further
+    // request goes out (a download's end among them), and the result is that of a silent panel.
     TelechargeSession(LinkSetup setup, TransferView &view, MessageSink &messages, TransferPause &pause,
-                      MessagePump *pump, PacedPump::Clock clock = {});
+                      MessagePump *pump, LinkClock clock = {});
 
     bool Connect();
     bool ConnectAndIdentify();
@@ -66,6 +68,8 @@ private:
     void UseLink(bool usb);
     bool IdentifyOnSerialPorts(QString &portLabel);
     std::optional<QByteArray> ReadImage(const QString &imagePath);
+    int SendImage(const QByteArray &image);
+    int ReadBack(const QString &targetPath);
 
     LinkSetup Setup;
     TransferView &View;

@@ -199,16 +199,20 @@ void com232::AwaitLineSilence()
 {
     // On a two-wire line the panel hears its own reply: a request that follows it at once runs
     // into it. A line that never falls quiet holds the request back kSilenceMs at most.
-    const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kSilenceMs);
+    EventWait wait(Pump, kSilenceMs);
     for (;;) {
         // A line that hung up never falls quiet: it reports itself readable at once.
         if (DiscardInput() == kHungUp)
             return;
-        const Clock::time_point quietAt = std::min(LastByteAt + FrameSilence, giveUp);
+        const Clock::time_point quietAt = LastByteAt + FrameSilence;
         const Clock::time_point now = Clock::now();
         if (now >= quietAt)
             return;
-        WaitReadable(std::chrono::ceil<std::chrono::microseconds>(quietAt - now));
+        const int slice = wait.NextSlice();
+        if (slice == 0)
+            return;
+        WaitReadable(std::min<std::chrono::microseconds>(std::chrono::milliseconds(slice),
+                                                         std::chrono::ceil<std::chrono::microseconds>(quietAt - now)));
     }
 }
 
@@ -218,7 +222,7 @@ bool com232::Send(const Trame &frame)
         return false;
     AwaitLineSilence();
     int written = 0;
-    const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kDefaultTimeout);
+    EventWait wait(Pump, kDefaultTimeout);
     while (written < frame.Size()) {
         const ssize_t n = ::write(Fd.Get(), frame.Bytes() + written, static_cast<size_t>(frame.Size() - written));
         if (n > 0) {
@@ -227,13 +231,26 @@ bool com232::Send(const Trame &frame)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(giveUp - Clock::now()).count();
-        if (left <= 0)
+        const int slice = wait.NextSlice();
+        if (slice == 0)
             return false;
         pollfd out {Fd.Get(), POLLOUT, 0};
-        ::poll(&out, 1, static_cast<int>(left));
+        ::poll(&out, 1, slice);
     }
     return true;
+}
+
+bool com232::AwaitReadable(int limitMs)
+{
+    EventWait wait(Pump, limitMs);
+    for (int slice = wait.NextSlice(); slice > 0; slice = wait.NextSlice()) {
+        if (WaitReadable(std::chrono::milliseconds(slice)))
+            return true;
+        // A device that went away reports hang-up at once, never anything to read.
+        if (HungUp())
+            return false;
+    }
+    return false;
 }
 
 bool com232::WaitReadable(std::chrono::microseconds wait) const
@@ -283,20 +300,9 @@ TransferResult com232::Receive()
     if (!IsOpen())
         return TransferResult::NotOpen;
 
-    // The first byte: the window keeps running while we wait.
-    const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(Timeout);
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::microseconds>(giveUp - Clock::now());
-        if (left <= std::chrono::microseconds::zero())
-            return TransferResult::NoReply;
-        if (WaitReadable(Pump ? std::min<std::chrono::microseconds>(left, std::chrono::milliseconds(10)) : left))
-            break;
-        // A device that went away reports hang-up at once: that is silence too.
-        if (HungUp())
-            return TransferResult::NoReply;
-        if (Pump)
-            Pump->PumpMessages();
-    }
+    // The first byte. A device that went away is silence too.
+    if (!AwaitReadable(Timeout))
+        return TransferResult::NoReply;
 
     // One byte more than a frame holds tells a reply that is too long.
     std::array<std::uint8_t, Trame::kMaxBytes + 1> bytes{};
@@ -311,7 +317,7 @@ TransferResult com232::Receive()
         if (count > Trame::kMaxBytes)
             return TransferResult::Overflow;
         // A port that reports bytes but gives none is failing: what came so far is the reply.
-        more = n > 0 && !IsCompleteReply(bytes.data(), count) && WaitReadable(std::chrono::milliseconds(kSilenceMs));
+        more = n > 0 && !IsCompleteReply(bytes.data(), count) && AwaitReadable(kSilenceMs);
     }
     ReceivedFrame.SetReceived(bytes.data(), count);
     if (!ReceivedFrame.CheckCrc()) {

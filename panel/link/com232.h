@@ -33,7 +33,8 @@ int FrameSilenceMicros(const LineSettings &settings);
 // The serial link to the panel on a POSIX terminal device in raw mode. A reply ends as soon as it
 // is a complete frame with a correct CRC; only a reply whose length cannot be known (an exception,
 // garbage) waits for 200 ms of silence. A request goes out only after the line has been quiet for
-// the frame separator since the last byte received.
+// the frame separator since the last byte received. Every wait lets the window's events through
+// between slices of at most EventWait::kSliceMs.
 class com232 : public PanelLink {
 public:
     static constexpr int kDefaultTimeout = 2000;
@@ -58,7 +59,7 @@ public:
 
     // Milliseconds Receive waits for the first byte of a reply.
     void SetTimeout(int milliseconds) { Timeout = milliseconds; }
-    // Called while Receive waits for the first byte; null to wait without it.
+    // Called between the slices of every wait; null to wait without it.
     void SetMessagePump(MessagePump *pump) { Pump = pump; }
     // The line parameters the driver holds for the open port.
     std::optional<LineSettings> ReadLineSettings() const;
@@ -73,6 +74,9 @@ private:
     // Reads and drops what is waiting; 0, or kHungUp.
     int DiscardInput();
     void AwaitLineSilence();
+    // Waits up to limitMs for something to read, the events let through meanwhile; false at the
+    // limit, or at once when the line hung up.
+    bool AwaitReadable(int limitMs);
     bool WaitReadable(std::chrono::microseconds wait) const;
     // Whether the line hung up: the device went away, or the far end of a pseudo-terminal closed.
     bool HungUp() const;

@@ -251,6 +251,59 @@ TEST_F(LoaderTest, HostileRowsAreSkippedWithOneWarning)
     EXPECT_EQ(module.GetChannel(1)->GetLinks(), std::vector<TAdresse *>{function});
 }
 
+// Every row left out is counted in the one warning, whatever the reason: the rows of the per-kind
+// tables that belong to no node of their kind (the rows of a file grown with thousands of ecs
+// rows load as nothing and were left out without a word) and line devices that hang from no
+// channel, as much as rows out of range or links that cannot be made.
+TEST_F(LoaderTest, TheWarningCountsEveryRowLeftOut)
+{
+    const QString warning = QStringLiteral("%1 ligne(s) incohérente(s) de la configuration ont été ignorées "
+                                           "(numéro hors limites, doublon, élément absent ou liaison impossible).");
+    // A CMSI with bus 1, module 1 and its channel 1, rack 2 with a function, an ECS with zone 1.
+    const QByteArrayList sound = {
+        Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1), Address(12, 6, 11, 1),
+        Address(13, 7, 12, 1), Voie(13, 2, "rupture"), Address(14, 10, 13, 1, "KVEB 1"),
+        Address(20, 4, 10, 2), Address(21, 8, 20, 1), Fonction(21, 1),
+        Address(30, 3, 0, 1), "INSERT INTO ecs (IdECS,NumPort) VALUES (30,0);",
+        Address(31, 9, 30, 1), "INSERT INTO zone (IdZone,Tempo) VALUES (31,1);",
+    };
+    const auto ecsRow = [](int id) {
+        return "INSERT INTO ecs (IdECS,NumPort) VALUES (" + QByteArray::number(id) + ",0);";
+    };
+    QByteArrayList manyEcsRows;
+    for (int id = 1000; id < 1040; ++id)
+        manyEcsRows.append(ecsRow(id));
+    struct Case {
+        const char *what;
+        QByteArrayList extra;
+        int skipped; // counted by hand; 0: no warning
+    };
+    const Case cases[] = {
+        {"a sound configuration", {}, 0},
+        {"forty ecs rows of no ECS", manyEcsRows, 40},
+        {"a row of each per-kind table with no node",
+         {Cmsi(500), ecsRow(501), Fonction(502, 1), Voie(503, 2, "rupture"), "INSERT INTO zone (IdZone,Tempo) VALUES (504,0);"},
+         5},
+        {"per-kind rows of another kind's node: cmsi of the ECS, zone of the function, voietrans of the zone",
+         {Cmsi(30), "INSERT INTO zone (IdZone,Tempo) VALUES (21,0);", Voie(31, 2, "rupture")}, 3},
+        {"line devices under a rack, under a module and under nothing",
+         {Address(40, 10, 20, 1), Address(41, 10, 12, 2), Address(42, 10, 999, 1)}, 3},
+        {"an ECS out of range with its ecs row and its zone with its zone row",
+         {Address(50, 3, 0, 11), ecsRow(50), Address(51, 9, 50, 1), "INSERT INTO zone (IdZone,Tempo) VALUES (51,0);"}, 4},
+        {"a link to nowhere beside an ecs row of no ECS", {Link(21, 999), ecsRow(600)}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadProject(sound + c.extra);
+        ASSERT_NE(Form.GetEcs(1), nullptr);
+        ASSERT_NE(Form.GetCmsi(1), nullptr);
+        if (c.skipped == 0)
+            EXPECT_TRUE(F.Window.Messages.isEmpty()) << F.Window.Messages.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(F.Window.Messages, QStringList{warning.arg(c.skipped)});
+    }
+}
+
 // ecs.NumPort holds 0 for port 1 and 1 for port 2; any other code is a hostile row.
 TEST_F(LoaderTest, AnEcsOnAPortOtherThanOneOrTwoIsSkippedWithItsZones)
 {

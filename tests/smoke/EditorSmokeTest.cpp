@@ -17,9 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <optional>
 #include <ostream>
@@ -56,35 +53,6 @@ constexpr int kModulePictureStep = 53;
 constexpr QPoint kPictureCentre(24, 16);
 constexpr QPoint kPictureFrame(0, 16);
 
-// A window name as an extended regular expression that matches it exactly.
-QString exactly(const QString &name)
-{
-    QString pattern = QStringLiteral("^");
-    for (const QChar c : name) {
-        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern + QLatin1Char('$');
-}
-
-// The key that answers a question as a user does, whatever the order of the buttons (the desktop's
-// layout puts No first and gives it the focus): Alt and the button's mnemonic, from the French Qt
-// texts the editor shows, as "&Oui" for "&Yes".
-QString answerKey(const char *button)
-{
-    QTranslator qtTexts;
-    QString text = QString::fromLatin1(button);
-    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        const QString translated = qtTexts.translate("QPlatformTheme", button);
-        if (!translated.isEmpty())
-            text = translated;
-    }
-    const int amp = text.indexOf(QLatin1Char('&'));
-    return QStringLiteral("alt+") + text.mid(amp + 1, 1).toLower();
-}
-
 // A band of rows of the picture, top and height in the window's pixels.
 struct Band {
     int Top = 0;
@@ -98,12 +66,7 @@ protected:
     {
         for (const char *name : {"data", "lock", "home", "project"})
             QDir().mkpath(Folder.file(QString::fromLatin1(name)));
-        const QString bin = BuildBinFolder();
-        for (const char *name : {"kaldorenDB.FDB", "000.sql"}) {
-            const QString file = Folder.file(QStringLiteral("data/") + QString::fromLatin1(name));
-            EXPECT_TRUE(QFile::copy(bin + QString::fromLatin1(name), file));
-            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+        EXPECT_TRUE(CopyBuiltDataFiles(Folder.file(QStringLiteral("data"))));
     }
 
     ~EditorUnderX() override

@@ -1,10 +1,13 @@
 #include "XSession.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTranslator>
 
 namespace {
 
@@ -206,4 +209,34 @@ bool XSession::WaitUntil(const std::function<bool()> &done) const
         QThread::msleep(kPollMs);
     }
     return true;
+}
+
+QString exactly(const QString &name)
+{
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : name) {
+        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('$');
+}
+
+QString answerKey(const char *button)
+{
+    QTranslator qtTexts;
+    QString text = QString::fromLatin1(button);
+    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        const QString translated = qtTexts.translate("QPlatformTheme", button);
+        if (!translated.isEmpty())
+            text = translated;
+    }
+    const int amp = text.indexOf(QLatin1Char('&'));
+    return QStringLiteral("alt+") + text.mid(amp + 1, 1).toLower();
+}
+
+QString yesKey()
+{
+    return answerKey("&Yes");
 }

@@ -69,3 +69,12 @@ private:
     std::unique_ptr<QProcess> Server;
     std::unique_ptr<QGuiApplication> Screen;
 };
+
+// A window name as an extended regular expression that matches it exactly.
+QString exactly(const QString &name);
+
+// The key that answers a question as a user does, whatever the order of the buttons (the desktop's
+// layout puts No first and gives it the focus): Alt and the button's mnemonic, from the French Qt
+// texts the editor shows, as "&Oui" for "&Yes".
+QString answerKey(const char *button);
+QString yesKey();

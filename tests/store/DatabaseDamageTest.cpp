@@ -57,12 +57,7 @@ class DamagedCopy : public ::testing::Test {
 protected:
     DamagedCopy()
     {
-        const QString bin = BuildBinFolder();
-        for (const QString &name : {QStringLiteral("kaldorenDB.FDB"), QStringLiteral("000.sql")}) {
-            QFile::remove(Folder.file(name));
-            EXPECT_TRUE(QFile::copy(bin + name, Folder.file(name)));
-            QFile::setPermissions(Folder.file(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+        EXPECT_TRUE(CopyBuiltDataFiles(Folder.path()));
     }
 
     QString File() const { return Folder.file(QStringLiteral("kaldorenDB.FDB")); }
@@ -211,7 +206,7 @@ TEST(DatabaseProbeWatch, AProgramThatCannotStartGivesNoVerdict)
 {
     const ProbeResult result = WatchDatabaseProbe({QStringLiteral("/nonexistent/SolvanePc"), {}}, std::chrono::seconds(5));
     EXPECT_EQ(result.Verdict, ProbeVerdict::NotRun);
-    EXPECT_FALSE(IsDamaged(result.Verdict)) << "nothing is known of the file: it is not replaced";
+    EXPECT_FALSE(IsUnusable(result.Verdict)) << "nothing is known of the file: it is not replaced";
 }
 
 } // namespace

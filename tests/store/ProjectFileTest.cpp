@@ -499,9 +499,9 @@ TEST_F(ProjectFile, SaveOverAPathThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
 }
 
 // A file far larger than any project is refused as it stands, before it is read: it costs neither
-// memory nor time, and the load changes nothing, not even the load backup. The file is a sound
-// project grown past its check line to the limit or just past it, without writing (a sparse
-// file): only its size can refuse it.
+// memory nor time, and the load changes nothing, not even the load backup; a message says why.
+// The file is a sound project grown past its check line to the limit or just past it, without
+// writing (a sparse file): only its size can refuse it.
 TEST_F(ProjectFile, FileLargerThanAnyProjectIsRefusedUnreadAndChangesNothing)
 {
     QByteArrayList lines = Lines;
@@ -536,7 +536,10 @@ TEST_F(ProjectFile, FileLargerThanAnyProjectIsRefusedUnreadAndChangesNothing)
         }
         EXPECT_EQ(F.AllRows(), before);
         EXPECT_FALSE(QFileInfo::exists(backup));
-        EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+        // Said with the limit: the generic "could not be opened" that follows it tells no reason.
+        EXPECT_EQ(F.Messages.Shown, QStringList{QStringLiteral("Fichier trop volumineux : %1\nUn fichier de "
+                                                               "configuration fait au plus 64 Mo ; celui-ci en fait 65.")
+                                                    .arg(project)});
         EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC : before"));
     }
 }
@@ -740,6 +743,73 @@ TEST_F(ProjectFile, SaveThatRunsOutOfRoomIsReportedAndLeavesEverythingAsItWas)
     ASSERT_TRUE(F.Db().SaveProject(path));
     EXPECT_GT(QFileInfo(path).size(), databaseSize() + 256 * 1024);
     EXPECT_EQ(readFile(path + QStringLiteral(".sav")), QByteArray("the previous project"));
+}
+
+// A project whose name takes up to the 255 bytes a file name may have saves like any other, the
+// first time and over itself: the temporary files written beside it have names that fit, and so
+// does its backup, whose name is cut before its extension where ".sav" leaves no room.
+TEST_F(ProjectFile, ProjectsWithTheLongestNamesSave)
+{
+    const auto repeated = [](const QString &text, int times) { return text.repeated(times); };
+    struct Case {
+        const char *what;
+        QString name;   // its bytes in the comment
+        QString backup; // counted by hand
+    };
+    const Case cases[] = {
+        {"245 bytes", repeated(QStringLiteral("a"), 241) + ".slv", repeated(QStringLiteral("a"), 241) + ".slv.sav"},
+        {"251 bytes, the longest with room for .sav", repeated(QStringLiteral("b"), 247) + ".slv",
+         repeated(QStringLiteral("b"), 247) + ".slv.sav"},
+        {"252 bytes", repeated(QStringLiteral("c"), 248) + ".slv", repeated(QStringLiteral("c"), 247) + ".slv.sav"},
+        {"255 bytes", repeated(QStringLiteral("d"), 251) + ".slv", repeated(QStringLiteral("d"), 247) + ".slv.sav"},
+        // 125 two-byte letters and one of one byte: 251 + 4; the stem's 247 bytes would end inside
+        // the 124th letter.
+        {"255 bytes, accented", repeated(QStringLiteral("é"), 125) + "e.slv",
+         repeated(QStringLiteral("é"), 123) + ".slv.sav"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = F.Folder() + QStringLiteral("long/");
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + c.name;
+        ASSERT_TRUE(F.Db().SaveProject(path)) << F.Messages.Shown.join('\n').toStdString();
+        const QByteArray first = readFile(path);
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
+        buildConfiguration();
+        ASSERT_TRUE(F.Db().SaveProject(path)) << F.Messages.Shown.join('\n').toStdString();
+        EXPECT_EQ(readFile(folder + c.backup), first);
+        QStringList both{c.name, c.backup};
+        both.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), both) << "no temporary file left";
+        EXPECT_EQ(F.Db().LoadProject(path, false, "1.01"), LoadOutcome::Loaded);
+        EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+        ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
+    }
+}
+
+// A save that fails says why in French, whatever the system says.
+TEST_F(ProjectFile, AFailedSaveSaysWhyInFrench)
+{
+    struct Case {
+        const char *what;
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a folder that is not there", F.File(QStringLiteral("absent/site.slv")),
+         QStringLiteral("fichier ou dossier introuvable")},
+        {"a name longer than any", F.File(QStringLiteral("n").repeated(252) + QStringLiteral(".slv")),
+         QStringLiteral("nom de fichier trop long")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        F.Messages.Shown.clear();
+        EXPECT_FALSE(F.Db().SaveProject(c.path));
+        EXPECT_EQ(F.Messages.Shown,
+                  QStringList{QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(c.path, c.reason)});
+    }
 }
 
 // The data folder and the project may sit in folders with accented names, whatever the locale.

@@ -13,6 +13,9 @@ enum class Damage {
                          // crashes on its first reads
     NextTransactionZero, // the header's next transaction set to 0: the engine stops its open on an
                          // internal check, then hangs in its own end
+    RelationsScrambled,  // 40 bytes of the rows of RDB$RELATIONS overwritten with fixed noise (seed
+                         // 1): the engine refuses the file at the attach itself, with a code it
+                         // does not count as damage ("Malformed string")
 };
 
 // Damages the database file in place; false when it could not be read or written, or holds no

@@ -44,6 +44,19 @@ QString BuildBinFolder()
     return (fromEnv.isEmpty() ? built : fromEnv) + QLatin1Char('/');
 }
 
+bool CopyBuiltDataFiles(const QString &folder)
+{
+    const QString to = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
+        try {
+            copyOrThrow(BuildBinFolder() + QLatin1String(name), to + QLatin1String(name));
+        } catch (const std::runtime_error &) {
+            return false;
+        }
+    }
+    return true;
+}
+
 DatabaseFixture::DatabaseFixture()
 {
     useOwnLockFolder();

@@ -32,3 +32,7 @@ private:
 
 // The folder of the built programs and data files (build/bin).
 QString BuildBinFolder();
+
+// Copies the built database and default configuration into the folder, readable and writable by
+// their owner only, as a data folder holds them; false when a copy failed. A file there is replaced.
+bool CopyBuiltDataFiles(const QString &folder);

@@ -109,15 +109,24 @@ TEST_F(SafeFile, FullDiskIsNamedAsTheReason)
     EXPECT_EQ(why, QStringLiteral("plus de place sur le disque"));
 }
 
-TEST_F(SafeFile, UnreachableFolderIsReported)
+// The reasons end French messages: the system's own texts are English.
+TEST_F(SafeFile, UnreachableFolderIsReportedInFrench)
 {
     const QString unreachable = Dir.file(QStringLiteral("no-such-folder/file"));
+    const QString reason = QStringLiteral("fichier ou dossier introuvable");
     QString why;
     EXPECT_FALSE(WriteWholeFile(unreachable, "x", &why));
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(why, reason);
     why.clear();
     EXPECT_FALSE(AppendToFile(unreachable, "x", &why));
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(why, reason);
+    why.clear();
+    ASSERT_TRUE(writeFile(Path, Previous));
+    EXPECT_FALSE(CopyWholeFile(Path, unreachable, &why));
+    EXPECT_EQ(why, reason);
+    why.clear();
+    EXPECT_FALSE(CopyWholeFile(unreachable, Path, &why));
+    EXPECT_EQ(why, reason);
     EXPECT_FALSE(QFileInfo::exists(unreachable));
 }
 

@@ -23,6 +23,7 @@ const QColor kFormColour(58, 110, 165);
 const QColor kGroupColour(139, 174, 214);
 const QString kRed = QStringLiteral("red");
 const QString kLime = QStringLiteral("lime");
+const QString kLampText = QStringLiteral("black");
 // The lamp's rounded ends, and where its text goes on it.
 constexpr int kLampRadius = 12;
 const QPoint kLampTextPlace(96, 152);
@@ -56,8 +57,8 @@ QString FittedCaption(const QString &caption, const QFont &font, int width)
 
 } // namespace
 
-// Disables the window while it exchanges with the panel: the serial link keeps window messages
-// flowing, and no click may start another exchange or close the window meanwhile.
+// Disables the window while it exchanges with the panel: every wait of the exchange lets the
+// window's events through, and no click may start another exchange or close the window meanwhile.
 class Exchanging {
 public:
     explicit Exchanging(TFormTelech &form) : Form(form)
@@ -79,7 +80,9 @@ private:
 
 TFormTelech::TFormTelech(QWidget *parent, int cmsiNumber, TelechargeServices services)
     : QDialog(parent)
+    , RealPause(this)
     , Compiler(services.Compiler)
+    , SessionEnded(std::move(services.SessionEnded))
     , Session(std::move(services.Links), *this, services.Messages ? *services.Messages : *static_cast<MessageSink *>(this),
               services.Pause ? *services.Pause : RealPause, this)
 {
@@ -185,7 +188,9 @@ void TFormTelech::SetLamp(bool lit, int labelText)
     const QString colour = lit ? kLime : kRed;
     ShConnect->setStyleSheet(
         QStringLiteral("QFrame#ShConnect { background: %1; border-radius: %2px; }").arg(colour).arg(kLampRadius));
-    Label2->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(colour));
+    // Its own text colour, in every state: the window's disabled grey could hardly be read on the
+    // lamp during an exchange.
+    Label2->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; }").arg(colour, kLampText));
     Label2->setText(TexteMulti(labelText));
     Label2->adjustSize();
     // The text stays on the lamp, clear of its rounded ends: at its place when it fits there, else
@@ -242,7 +247,8 @@ void TFormTelech::CompileAndSend(bool download)
     }
     bool downloaded = false;
     int result = TelechargeSession::kBadImage;
-    if (download && !image.isEmpty()) {
+    // A session that ended during the compile's questions sends nothing.
+    if (download && !image.isEmpty() && !(SessionEnded && SessionEnded())) {
         downloaded = true;
         try {
             result = Session.Download(image);
@@ -347,6 +353,9 @@ void TFormTelech::SetBusyCursor(bool busy)
 void TFormTelech::PumpMessages()
 {
     QCoreApplication::processEvents();
+    // The editor's end came through these events: nobody waits for the panel any more.
+    if (SessionEnded && SessionEnded())
+        throw TransferAbandoned();
 }
 
 void TFormTelech::ShowMessage(const QString &text)

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -20,11 +22,15 @@ struct TelechargeServices {
     LinkSetup Links = LinkSetup::FromSettings();
     ImageCompiler *Compiler = nullptr; // null: the compile buttons send nothing
     MessageSink *Messages = nullptr; // null: message boxes
-    TransferPause *Pause = nullptr; // null: the thread sleeps
+    TransferPause *Pause = nullptr; // null: the real pause, the window's events let through
+    // Whether the editor's session has ended: an exchange in hand then stops at once, the line left
+    // as cut. None: it never ends while the window is open.
+    std::function<bool()> SessionEnded;
 };
 
 // The window that connects to the panel and sends it the configuration of one CMSI. It stays
-// disabled while it exchanges with the panel; the read-back and the frame dump are hidden.
+// disabled while it exchanges with the panel, its events let through by every wait of the exchange;
+// the read-back and the frame dump are hidden.
 class TFormTelech : public QDialog, private TransferView, private CompileView, private MessagePump, private MessageSink {
     Q_OBJECT
 
@@ -68,6 +74,7 @@ private:
 
     SleepPause RealPause;
     ImageCompiler *Compiler;
+    std::function<bool()> SessionEnded;
     TelechargeSession Session;
     bool Connected = false;
     bool Busy = false;

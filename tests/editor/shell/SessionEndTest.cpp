@@ -1,9 +1,12 @@
 #include "Classcmsi.h"
 #include "Classecs.h"
+#include "EditTelecharge.h"
 #include "EditorFixture.h"
 #include "EngineStartHeld.h"
+#include "LinkTestSupport.h"
 #include "SessionEnd.h"
 #include "TForm1.h"
+#include "TexteMulti.h"
 
 #include <QDialog>
 #include <QDir>
@@ -18,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 
@@ -164,6 +168,94 @@ TEST_F(SessionEnding, AHeldAddButtonStopsAddingAtTheEnd)
     EXPECT_TRUE(Ask.Log.isEmpty());
 }
 
+// A signal of the session's end while the transfer window downloads to the panel: whatever the
+// download waits for at that moment, it stops within a second and the window's loop ends with the
+// others. The panel gets no further request, the end of the transfer among them, so it keeps the
+// image it held.
+struct SignalDuringDownload {
+    const char *what;
+    int signal;
+    FaultPlan fault;
+    int baud;
+};
+
+class DownloadAtTheSessionsEnd : public SessionEnding, public ::testing::WithParamInterface<SignalDuringDownload> {
+};
+
+TEST_P(DownloadAtTheSessionsEnd, StopsItWithinASecond)
+{
+    const SignalDuringDownload &c = GetParam();
+    SimOptions options;
+    options.Fault = c.fault;
+    options.Baud = c.baud;
+    const std::unique_ptr<PanelSimulator> panel = StartPanel(options);
+    ASSERT_TRUE(panel);
+    const QByteArray portsBefore = qgetenv("SOLVANE_SERIAL_PORTS");
+    qputenv("SOLVANE_SERIAL_PORTS", QByteArray::fromStdString(panel->DevicePath()));
+    const SessionEnd ending([this] { Window().EndSession(); }, nullptr);
+
+    // The signal comes once the panel has had the Identify and blocks 0 to 3.
+    constexpr std::size_t kRequestsBeforeTheSignal = 5;
+    QElapsedTimer sinceSignal;
+    QTimer signalling;
+    signalling.setInterval(2);
+    QObject::connect(&signalling, &QTimer::timeout, [&] {
+        if (sinceSignal.isValid() || panel->Requests().size() < kRequestsBeforeTheSignal)
+            return;
+        sinceSignal.start();
+        ::raise(c.signal);
+    });
+    bool connected = false;
+    Ask.Dialogs.push_back([&](QDialog &dialog) {
+        auto *window = qobject_cast<TFormTelech *>(&dialog);
+        if (!window)
+            return -1;
+        const auto button = [window](const char *name) {
+            return window->findChild<QPushButton *>(QString::fromLatin1(name));
+        };
+        // The scan gives each port a short time; a panel busy starting is tried again.
+        for (int attempt = 0; attempt < 3 && !window->IsConnected(); ++attempt)
+            button("BtnConnect")->click();
+        connected = window->IsConnected();
+        if (connected) {
+            signalling.start();
+            button("BtnTelecharge")->click();
+        }
+        return window->result();
+    });
+    Ask.YesNo.push_back(true); // the compile's remarks: send it all the same
+    TCMSI &cmsi = *State().GetCmsi(1);
+    Window().SelectOnly(ItemOf(cmsi));
+    Window().UpdateSelection(cmsi.GetTreeNode());
+    Window().OpenTransfer();
+    const qint64 endedAfter = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
+    signalling.stop();
+    if (portsBefore.isNull())
+        qunsetenv("SOLVANE_SERIAL_PORTS");
+    else
+        qputenv("SOLVANE_SERIAL_PORTS", portsBefore);
+
+    ASSERT_TRUE(connected);
+    ASSERT_GE(endedAfter, 0) << "no signal was sent";
+    EXPECT_LT(endedAfter, 1000) << "the download went on after the signal";
+    EXPECT_TRUE(Window().SessionEnded());
+    const std::vector<std::uint8_t> requests = panel->Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), 102), 0) << "the panel was told the transfer ended";
+    EXPECT_LT(std::count(requests.begin(), requests.end(), 101), 8) << "blocks kept going out";
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList{TexteMulti(220)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, DownloadAtTheSessionsEnd,
+    ::testing::Values(SignalDuringDownload{"SIGTERM, in the pause after a busy reply", SIGTERM,
+                                           FaultPlan{SimFault::Busy, 0, 3, 0, -1}, 0},
+                      SignalDuringDownload{"SIGINT, waiting for a reply that never comes", SIGINT,
+                                           FaultPlan{SimFault::Silent, 0, 3, 0, -1}, 0},
+                      SignalDuringDownload{"SIGHUP, blocks flowing at 19200 baud", SIGHUP, FaultPlan{}, 19200}),
+    [](const ::testing::TestParamInfo<SignalDuringDownload> &info) {
+        return std::string(info.param.signal == SIGTERM ? "Terminate" : info.param.signal == SIGINT ? "Interrupt" : "HangUp");
+    });
+
 // Processes other than this one that hold the file open.
 QStringList processesHolding(const QString &file)
 {
@@ -193,13 +285,8 @@ protected:
 
     SessionEndProgram()
     {
-        const QString bin = BuildBinFolder();
-        for (const char *name : {"kaldorenDB.FDB", "000.sql"}) {
-            const QString file = QString::fromLatin1(name);
-            EXPECT_TRUE(QFile::copy(bin + file, Folder.file(file)));
-            QFile::setPermissions(Folder.file(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
-        EXPECT_TRUE(QFile::copy(bin + QStringLiteral("000.sql"), Folder.file(QStringLiteral("site.slv"))));
+        EXPECT_TRUE(CopyBuiltDataFiles(Folder.path()));
+        EXPECT_TRUE(QFile::copy(BuildBinFolder() + QStringLiteral("000.sql"), Folder.file(QStringLiteral("site.slv"))));
         QDir().mkpath(LockFolder());
         QDir().mkpath(Folder.file(QStringLiteral("settings")));
     }
@@ -239,8 +326,9 @@ protected:
         return number.contains('\n') ? QStringLiteral(":") + QString::fromLatin1(number.trimmed()) : QString();
     }
 
-    // Starts the editor on the project (or on its start screen) on the display and waits until a
-    // window of it shows: its start is over, and the end of the session is in its hands.
+    // Starts the editor on the project (or on its start screen) on the display and waits until its
+    // main window or start screen shows (the splash of the start comes before them): its start is
+    // over, and the end of the session is in its hands.
     void StartEditor(bool project, const QString &display)
     {
         ASSERT_NO_FATAL_FAILURE(LaunchEditor(project, display));
@@ -248,9 +336,10 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         search.setProcessEnvironment(env);
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                 QString::number(Editor.processId())});
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(Editor.processId()),
+                      QStringLiteral("--name"), QStringLiteral("^Solvane-PC (: |- Choix de la configuration$)")});
         const bool shown = search.waitForFinished(60000) && search.exitCode() == 0;
         if (search.state() != QProcess::NotRunning) {
             search.kill();

@@ -1,30 +1,49 @@
 // The working database tried at start through the editor itself as the probe (the built
 // SolvanePc with its hidden argument), on copies that the tests damage, and what the installer is
-// then asked.
+// then asked; the fresh copy of the program's database tried before it replaces or seeds anything.
 #include "DamagedDatabase.h"
 #include "DatabaseFixture.h"
 #include "DialogPrompts.h"
 #include "EditorFixture.h"
 #include "EngineStartHeld.h"
+#include "FileSizeLimit.h"
+#include "FreshDatabase.h"
+#include "MessageOuverture.h"
 #include "ScriptedPrompts.h"
 #include "WorkingDatabase.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kDamaged = QStringLiteral("La base de données de travail de SolvanePc est endommagée.");
+const QString kNotOpened = QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être ouverte.");
+const QString kInUse = QStringLiteral("La base de données de travail est déjà utilisée par un autre SolvanePc. "
+                                      "Fermez l'autre SolvanePc, puis recommencez.");
+const QString kOffer = QStringLiteral(
+    "\n\nElle ne contient rien qui ne soit aussi dans vos fichiers de projet : la remplacer par une copie neuve de la "
+    "base du programme ne perd aucun travail. L'ancienne base est gardée à côté sous le nom "
+    "kaldorenDB-endommagee-AAAAMMJJ-HHMMSS.FDB (date et heure du remplacement).\n\nRemplacer la base de données de "
+    "travail par une copie neuve ?\n\n");
 
 // Processes other than this one whose command line names the file.
 QStringList processesNaming(const QString &file)
@@ -43,6 +62,18 @@ QStringList processesNaming(const QString &file)
     return found;
 }
 
+// The scripted prompts, with something done by "another SolvanePc" while a question is asked.
+class PromptsWithAnother : public ScriptedPrompts {
+public:
+    bool AskYesNo(QWidget *owner, const QString &title, const QString &question) override
+    {
+        if (Meanwhile)
+            Meanwhile();
+        return ScriptedPrompts::AskYesNo(owner, title, question);
+    }
+    std::function<void()> Meanwhile;
+};
+
 class WorkingDatabase : public ::testing::Test {
 protected:
     WorkingDatabase()
@@ -51,36 +82,76 @@ protected:
         // crash of its engine is the signal itself, as in the program built without the sanitizers,
         // not the sanitizer's slow report of it.
         qputenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:handle_sigbus=0:symbolize=0");
-        for (const QString &name : {QStringLiteral("kaldorenDB.FDB"), QStringLiteral("000.sql")}) {
-            EXPECT_TRUE(QFile::copy(BuildBinFolder() + name, Data.file(name)));
-            QFile::setPermissions(Data.file(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+        EXPECT_TRUE(CopyBuiltDataFiles(Data.path()));
+        Sound = readFile(File());
+        EXPECT_TRUE(QFile::copy(BuildBinFolder() + QStringLiteral("kaldorenDB-origine.FDB"), ProgramDatabase()));
     }
 
     QString File() const { return Data.file(QStringLiteral("kaldorenDB.FDB")); }
-    QString ProgramDatabase() const { return BuildBinFolder() + QStringLiteral("kaldorenDB-origine.FDB"); }
-    ProbeCommand Probe() const
+    // The working database as built, damaged; the files an earlier case kept aside are gone.
+    bool DamageWorkingDatabase(Damage damage) const
     {
-        return {BuildBinFolder() + QStringLiteral("SolvanePc"), {QLatin1String(kProbeArgument), File()}};
+        for (const QString &kept : KeptFiles())
+            QFile::remove(Data.file(kept));
+        return writeFile(File(), Sound) && DamageDatabase(File(), damage);
+    }
+    // The program's database: a copy of the built one, which a test may damage.
+    QString ProgramDatabase() const { return Program.file(QStringLiteral("kaldorenDB-origine.FDB")); }
+    static ProbeCommand Probe(const QString &file)
+    {
+        return {BuildBinFolder() + QStringLiteral("SolvanePc"), {QLatin1String(kProbeArgument), file}};
     }
     // The probe with a lock folder of its own.
-    ProbeCommand ProbeWithLocks(const QString &lockFolder) const
+    static std::function<ProbeCommand(const QString &)> ProbeWithLocks(const QString &lockFolder)
     {
-        return {QStringLiteral("/usr/bin/env"),
-                {QStringLiteral("FIREBIRD_LOCK=") + lockFolder, Probe().Program, QLatin1String(kProbeArgument), File()}};
+        return [lockFolder](const QString &file) {
+            return ProbeCommand{QStringLiteral("/usr/bin/env"),
+                                {QStringLiteral("FIREBIRD_LOCK=") + lockFolder, Probe(file).Program,
+                                 QLatin1String(kProbeArgument), file}};
+        };
     }
-    WorkingDatabaseCheck Check(std::chrono::milliseconds limit = kProbeTimeLimit) const
+    WorkingDatabaseCheck Check(std::chrono::milliseconds limit = kProbeTimeLimit)
     {
-        return {Data.path(), ProgramDatabase(), Probe(), limit};
+        WorkingDatabaseCheck check;
+        check.DataFolder = Data.path();
+        check.ProgramDatabase = ProgramDatabase();
+        check.Probe = Probe;
+        check.Limit = limit;
+        check.Tell = [this](const QString &text) { Told.append(text); };
+        return check;
+    }
+    // A check whose probes wait on the engine's start, whose lock is held, until the limit of 2 s:
+    // as the engine hangs on some damaged files.
+    WorkingDatabaseCheck HangingCheck()
+    {
+        Held.emplace(Locks.path());
+        EXPECT_TRUE(Held->Held());
+        WorkingDatabaseCheck check = Check(std::chrono::seconds(2));
+        check.Probe = ProbeWithLocks(Locks.path());
+        return check;
     }
     QStringList KeptFiles() const
     {
         return QDir(Data.path()).entryList({QStringLiteral("kaldorenDB-endommagee-*")}, QDir::Files);
     }
+    QStringList DataFiles() const { return QDir(Data.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // Whether the data folder's database opens in this process and takes the default configuration.
+    void ExpectWorkingDatabaseServes() const
+    {
+        RecordingMessages messages;
+        FireBEmbed db(messages, Data.path());
+        ASSERT_TRUE(db.Connected()) << messages.Shown.join('\n').toStdString();
+        EXPECT_TRUE(IsLoaded(db.LoadProject(Data.file(QStringLiteral("000.sql")), false, "1.01")));
+    }
 
     DatabaseFixture Own; // this process's lock folder, which the probes share
     TempDir Data;
-    ScriptedPrompts Ask;
+    TempDir Program;
+    PromptsWithAnother Ask;
+    QStringList Told; // what the splash was given to say
+    TempDir Locks;
+    std::optional<EngineStartHeld> Held;
+    QByteArray Sound; // the working database as built
 };
 
 TEST_F(WorkingDatabase, TheProbeJudgesDamagedCopiesWithoutHarmToTheEditor)
@@ -97,16 +168,17 @@ TEST_F(WorkingDatabase, TheProbeJudgesDamagedCopiesWithoutHarmToTheEditor)
         {"the schema's pages erased", Damage::SchemaPagesErased, ProbeVerdict::Damaged, "wrong page type"},
         {"an internal check fails at the open", Damage::NextTransactionZero, ProbeVerdict::Damaged,
          "consistency check"},
+        {"the engine refuses the attach with a code of its own", Damage::RelationsScrambled, ProbeVerdict::NotOpened,
+         "Malformed string"},
         {"the engine crashes", Damage::IndexPagesScrambled, ProbeVerdict::Crashed, ""},
     };
-    const QByteArray sound = readFile(File());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writeFile(File(), sound));
+        ASSERT_TRUE(writeFile(File(), Sound));
         if (c.damage) {
             ASSERT_TRUE(DamageDatabase(File(), *c.damage));
         }
-        const ProbeResult result = WatchDatabaseProbe(Probe());
+        const ProbeResult result = WatchDatabaseProbe(Probe(File()));
         EXPECT_EQ(result.Verdict, c.verdict) << result.Details.toStdString();
         EXPECT_TRUE(result.Details.contains(QLatin1String(c.engineSays))) << result.Details.toStdString();
         EXPECT_EQ(processesNaming(File()), QStringList()) << "the probe is gone";
@@ -117,36 +189,55 @@ TEST_F(WorkingDatabase, ASoundDatabaseAsksNothing)
 {
     EXPECT_TRUE(CheckWorkingDatabase(Ask, Check()));
     EXPECT_TRUE(Ask.Log.isEmpty());
+    EXPECT_EQ(Told, QStringList({QString::fromUtf8(kCheckingText), QString()}));
 }
 
-TEST_F(WorkingDatabase, ADamagedDatabaseIsReplacedByAFreshCopyWhenTheInstallerAgrees)
+// Whatever keeps the probe from using the database, another SolvanePc apart, the installer is
+// offered the fresh copy: a file the engine calls damaged, one it refuses at the attach with a
+// code of its own (which used to lock the installer out for good), one it crashes on.
+TEST_F(WorkingDatabase, EveryUnusableDatabaseIsReplacedByAFreshCopyWhenTheInstallerAgrees)
 {
-    ASSERT_TRUE(DamageDatabase(File(), Damage::HeaderErased));
-    const QByteArray damaged = readFile(File());
-    Ask.YesNo = {true};
-    EXPECT_TRUE(CheckWorkingDatabase(Ask, Check()));
+    struct Case {
+        const char *what;
+        Damage damage;
+        QString headline;
+        const char *engineSays; // at the end of the question
+    };
+    const Case cases[] = {
+        {"no database at all", Damage::HeaderErased, kDamaged, "is not a valid database"},
+        {"refused at the attach", Damage::RelationsScrambled, kNotOpened, "Malformed string"},
+        {"the engine crashes", Damage::IndexPagesScrambled, kDamaged, "s'est arrêté brutalement en la lisant."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(DamageWorkingDatabase(c.damage));
+        const std::optional<FileIdentity> damaged = IdentityOf(File());
+        Ask.Clear();
+        Told.clear();
+        Ask.YesNo = {true};
+        EXPECT_TRUE(CheckWorkingDatabase(Ask, Check()));
 
-    const QStringList questions = Ask.Texts(QStringLiteral("yesno"));
-    ASSERT_EQ(questions.size(), 1);
-    const QString &question = questions.first();
-    const QStringList kept = KeptFiles();
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_TRUE(question.startsWith(kDamaged + "\n" + File() + "\n\n")) << question.toStdString();
-    EXPECT_TRUE(question.contains(QStringLiteral("Elle ne contient rien qui ne soit aussi dans vos fichiers de projet : "
-                                                 "la remplacer par une copie neuve de la base du programme ne perd "
-                                                 "aucun travail.")));
-    EXPECT_TRUE(question.contains(QStringLiteral("gardée à côté sous le nom ") + kept.first() + "."))
-        << question.toStdString();
-    EXPECT_TRUE(question.contains(QStringLiteral("\n\nRemplacer la base de données de travail par une copie neuve ?\n\n")));
-    EXPECT_TRUE(question.endsWith(QStringLiteral("is not a valid database"))) << question.toStdString();
-    EXPECT_TRUE(Ask.Texts(QStringLiteral("inform")).isEmpty());
+        const QStringList questions = Ask.Texts(QStringLiteral("yesno"));
+        ASSERT_EQ(questions.size(), 1);
+        const QString &question = questions.first();
+        EXPECT_TRUE(question.startsWith(c.headline + "\n" + File() + kOffer)) << question.toStdString();
+        EXPECT_TRUE(question.endsWith(QString::fromUtf8(c.engineSays))) << question.toStdString();
+        EXPECT_TRUE(Ask.Texts(QStringLiteral("inform")).isEmpty());
+        // The splash says what is done, and is hidden while the installer is asked.
+        EXPECT_EQ(Told, QStringList({QString::fromUtf8(kCheckingText), QString(), QString::fromUtf8(kPreparingText),
+                                     QString()}));
 
-    EXPECT_EQ(readFile(Data.file(kept.first())), damaged);
-    EXPECT_EQ(readFile(File()), readFile(ProgramDatabase()));
-    RecordingMessages messages;
-    FireBEmbed db(messages, Data.path());
-    ASSERT_TRUE(db.Connected()) << messages.Shown.join('\n').toStdString();
-    EXPECT_TRUE(IsLoaded(db.LoadProject(Data.file(QStringLiteral("000.sql")), false, "1.01")));
+        const QStringList kept = KeptFiles();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^kaldorenDB-endommagee-\\d{8}-\\d{6}\\.FDB$"))
+                        .match(kept.first())
+                        .hasMatch())
+            << kept.first().toStdString();
+        EXPECT_TRUE(damaged && IdentityOf(Data.file(kept.first())) == damaged) << "the damaged file itself is kept";
+        EXPECT_EQ(DataFiles(), QStringList({QStringLiteral("000.sql"), kept.first(), QStringLiteral("kaldorenDB.FDB")}))
+            << "no copy left behind";
+        ExpectWorkingDatabaseServes();
+    }
 }
 
 TEST_F(WorkingDatabase, TheQuestionIsARealBoxWithYesAndNo)
@@ -188,11 +279,9 @@ TEST_F(WorkingDatabase, OnNoOrWithoutAFreshCopyTheEditorStopsAndTheFileStays)
          "Aucune copie neuve de la base du programme (kaldorenDB-origine.FDB) ne se trouve à côté du programme : "
          "réinstallez SolvanePc."},
     };
-    const QByteArray sound = readFile(File());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writeFile(File(), sound));
-        ASSERT_TRUE(DamageDatabase(File(), c.damage));
+        ASSERT_TRUE(DamageWorkingDatabase(c.damage));
         const QByteArray damaged = readFile(File());
         Ask.Clear();
         Ask.YesNo = {false};
@@ -209,13 +298,171 @@ TEST_F(WorkingDatabase, OnNoOrWithoutAFreshCopyTheEditorStopsAndTheFileStays)
     }
 }
 
+// The program's own database damaged: its copy is tried before it takes any place, so nothing is
+// renamed or seeded, whatever the damage does to the engine (a refusal, a crash, a hang), and the
+// installer learns that SolvanePc must be reinstalled. The program's database itself is never
+// opened: the copy is what is tried.
+TEST_F(WorkingDatabase, ADamagedProgramDatabaseReplacesAndSeedsNothing)
+{
+    struct Case {
+        const char *what;
+        std::optional<Damage> damage;
+        bool engineHangs; // on every file: its start lock is held
+        bool firstStart;  // no working database yet: the folder is being seeded
+        const char *engineSays;
+    };
+    const Case cases[] = {
+        {"replacing, no database at all", Damage::HeaderErased, false, false, "is not a valid database"},
+        {"replacing, refused at the attach", Damage::RelationsScrambled, false, false, "Malformed string"},
+        {"replacing, the engine crashes", Damage::IndexPagesScrambled, false, false, "s'est arrêté brutalement"},
+        {"seeding, refused at the attach", Damage::RelationsScrambled, false, true, "Malformed string"},
+        {"seeding, an internal check fails", Damage::NextTransactionZero, false, true, "consistency check"},
+        {"seeding, the engine hangs", std::nullopt, true, true, "ne répond plus après 2 s."},
+    };
+    const QByteArray program = readFile(ProgramDatabase());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(ProgramDatabase(), program));
+        if (c.damage) {
+            ASSERT_TRUE(DamageDatabase(ProgramDatabase(), *c.damage));
+        }
+        const QByteArray damagedProgram = readFile(ProgramDatabase());
+        ASSERT_TRUE(DamageWorkingDatabase(Damage::HeaderErased));
+        if (c.firstStart) {
+            ASSERT_TRUE(QFile::remove(File()));
+        }
+        Held.reset();
+        const WorkingDatabaseCheck check = c.engineHangs ? HangingCheck() : Check();
+        const QStringList before = DataFiles();
+        const QByteArray working = readFile(File());
+        Ask.Clear();
+        Ask.YesNo = {true};
+        EXPECT_FALSE(CheckWorkingDatabase(Ask, check));
+
+        const QStringList said = Ask.Texts(QStringLiteral("inform"));
+        ASSERT_EQ(said.size(), 1);
+        const QString then = c.firstStart
+                                 ? QStringLiteral("Le dossier de données %1 n'a pas pu être préparé.").arg(Data.path())
+                                 : QStringLiteral("La base de données de travail n'a pas pu être remplacée.");
+        EXPECT_TRUE(said.first().startsWith(QStringLiteral("La base de données du programme, %1, est endommagée : "
+                                                           "SolvanePc doit être réinstallé.\n\n")
+                                                .arg(ProgramDatabase()) +
+                                            then + "\n\n"))
+            << said.first().toStdString();
+        EXPECT_TRUE(said.first().contains(QString::fromUtf8(c.engineSays))) << said.first().toStdString();
+        EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")).size(), c.firstStart ? 0 : 1);
+        EXPECT_EQ(DataFiles(), before) << "nothing renamed, seeded or left behind";
+        EXPECT_EQ(readFile(File()), working);
+        EXPECT_EQ(readFile(ProgramDatabase()), damagedProgram) << "the program's database is never opened itself";
+        EXPECT_EQ(processesNaming(Data.path()), QStringList()) << "the probes are gone";
+    }
+}
+
+// The first start of a data folder: the program's database is copied there, tried, and the
+// editor goes on in it without asking anything.
+TEST_F(WorkingDatabase, TheFirstStartOfAFolderPutsATriedFreshCopyInIt)
+{
+    ASSERT_TRUE(QFile::remove(File()));
+    EXPECT_TRUE(CheckWorkingDatabase(Ask, Check()));
+    EXPECT_TRUE(Ask.Log.isEmpty());
+    EXPECT_EQ(Told, QStringList({QString::fromUtf8(kPreparingText), QString()}));
+    EXPECT_EQ(DataFiles(), QStringList({QStringLiteral("000.sql"), QStringLiteral("kaldorenDB.FDB")}));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(File()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode_t(0600)) << "the owner's alone";
+    ExpectWorkingDatabaseServes();
+}
+
+// A copy that cannot be written says why, in French: a full disk (this process's file-size limit
+// stands in for it) at the first start and during a replacement.
+TEST_F(WorkingDatabase, AFreshCopyThatCannotBeWrittenSaysWhy)
+{
+    const qint64 room = 512 * 1024; // less than the database, more than anything else written meanwhile
+    const QString reason = QStringLiteral("la copie de kaldorenDB-origine.FDB a échoué (fichier trop volumineux)");
+    {
+        ASSERT_TRUE(QFile::remove(File()));
+        const FileSizeLimit limit(room);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(CheckWorkingDatabase(Ask, Check()));
+    }
+    EXPECT_EQ(Ask.Texts(QStringLiteral("inform")),
+              QStringList{QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : ").arg(Data.path()) +
+                          reason + "."});
+    EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("000.sql")});
+
+    ASSERT_TRUE(QFile::copy(BuildBinFolder() + QStringLiteral("kaldorenDB.FDB"), File()));
+    ASSERT_TRUE(DamageDatabase(File(), Damage::HeaderErased));
+    const QByteArray damaged = readFile(File());
+    Ask.Clear();
+    Ask.YesNo = {true};
+    std::optional<FileSizeLimit> limit;
+    Ask.Meanwhile = [&] { limit.emplace(room); };
+    EXPECT_FALSE(CheckWorkingDatabase(Ask, Check()));
+    limit.reset();
+    EXPECT_EQ(Ask.Texts(QStringLiteral("inform")),
+              QStringList{QStringLiteral("La base de données de travail n'a pas pu être remplacée : ") + reason + "."});
+    EXPECT_EQ(readFile(File()), damaged);
+    EXPECT_EQ(KeptFiles(), QStringList());
+}
+
+// Two SolvanePc started on one damaged folder: while this one asks, the other one replaces the
+// database (and works in its copy, or has ended already), or holds the damaged file itself (its
+// engine's lock). This one renames nothing and says the folder is in use.
+TEST_F(WorkingDatabase, AnotherSolvanePcThatActsWhileTheQuestionIsAskedIsNeverDisturbed)
+{
+    enum class Other { ReplacedAndWorks, ReplacedAndEnded, HoldsTheDamagedFile };
+    struct Case {
+        const char *what;
+        Other other;
+    };
+    const Case cases[] = {
+        {"the other replaced it and works in its copy", Other::ReplacedAndWorks},
+        {"the other replaced it and has ended", Other::ReplacedAndEnded},
+        {"the other holds the damaged file", Other::HoldsTheDamagedFile},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(DamageWorkingDatabase(Damage::HeaderErased));
+        std::optional<FireBEmbed> otherDb;
+        std::optional<FileIdentity> otherFile;
+        int held = -1;
+        RecordingMessages otherMessages;
+        Ask.Clear();
+        Ask.YesNo = {true};
+        Ask.Meanwhile = [&] {
+            if (c.other == Other::HoldsTheDamagedFile) {
+                held = ::open(QFile::encodeName(File()).constData(), O_RDWR | O_CLOEXEC);
+                ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+                return;
+            }
+            ASSERT_TRUE(QFile::rename(File(), Data.file(QStringLiteral("kaldorenDB-endommagee-20261217-172500.FDB"))));
+            ASSERT_TRUE(QFile::copy(ProgramDatabase(), File()));
+            QFile::setPermissions(File(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            if (c.other == Other::ReplacedAndWorks) {
+                otherDb.emplace(otherMessages, Data.path());
+                ASSERT_TRUE(otherDb->Connected());
+            }
+            otherFile = IdentityOf(File());
+        };
+        EXPECT_FALSE(CheckWorkingDatabase(Ask, Check()));
+        Ask.Meanwhile = nullptr;
+        EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList{kInUse});
+        const QStringList kept = KeptFiles();
+        if (c.other == Other::HoldsTheDamagedFile) {
+            EXPECT_EQ(kept, QStringList());
+            ::close(held);
+        } else {
+            EXPECT_EQ(kept, QStringList{QStringLiteral("kaldorenDB-endommagee-20261217-172500.FDB")});
+            EXPECT_TRUE(otherFile && IdentityOf(File()) == otherFile) << "the other's copy stays in place";
+        }
+        EXPECT_EQ(DataFiles().size(), 2 + kept.size()) << "no copy left behind";
+        otherDb.reset();
+    }
+}
+
 TEST_F(WorkingDatabase, AnEngineThatHangsIsGivenUpAtTheLimit)
 {
-    TempDir locks;
-    EngineStartHeld held(locks.path());
-    ASSERT_TRUE(held.Held());
-    WorkingDatabaseCheck check = Check(std::chrono::seconds(2));
-    check.Probe = ProbeWithLocks(locks.path());
+    const WorkingDatabaseCheck check = HangingCheck();
     Ask.YesNo = {false};
     EXPECT_FALSE(CheckWorkingDatabase(Ask, check));
     const QStringList questions = Ask.Texts(QStringLiteral("yesno"));
@@ -224,6 +471,63 @@ TEST_F(WorkingDatabase, AnEngineThatHangsIsGivenUpAtTheLimit)
     EXPECT_TRUE(questions.first().endsWith(QStringLiteral("\n\nLe moteur de base de données ne répond plus après 2 s.")))
         << questions.first().toStdString();
     EXPECT_EQ(processesNaming(File()), QStringList()) << "the hanging probe was ended";
+}
+
+// While the database is tried (up to the limit when the engine hangs on it), the splash says so,
+// and the window system's events keep flowing: it is painted, and a timer keeps its pace. The
+// usual gap between the timer's turns shows how long the start's waits are (a wait of the whole
+// limit would be one gap of 2 s); a loaded machine may hold the process back now and then, which
+// the longest gap allows for.
+TEST_F(WorkingDatabase, TheSplashSaysWhatTheStartDoesAndStaysAlive)
+{
+    const WorkingDatabaseCheck check = HangingCheck();
+    Ask.YesNo = {false};
+
+    QStringList shown;
+    std::vector<qint64> gaps;
+    QElapsedTimer clock;
+    qint64 last = -1; // the end of the last tick that found the splash shown
+    QTimer ticks;
+    ticks.setInterval(5);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        TForm2 *splash = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<TForm2 *>(widget); found && found->isVisible())
+                splash = found;
+        }
+        // Only while the splash stays shown: its first painting and the question's box are work of
+        // their own, not the wait; nor is this handler's own work counted.
+        if (splash && last >= 0)
+            gaps.push_back(clock.elapsed() - last);
+        last = -1;
+        if (!splash)
+            return;
+        const QString text = splash->Label1->text();
+        if (!shown.contains(text)) {
+            shown.append(text);
+            SavePicture(*splash, QStringLiteral("start_splash_") + QString::number(shown.size()));
+            EXPECT_LE(splash->Label1->sizeHint().width(), splash->Label1->width()) << text.toStdString();
+        }
+        last = clock.elapsed();
+    });
+    clock.start();
+    ticks.start();
+    EXPECT_FALSE(CheckWorkingDatabaseWithSplash(Ask, check));
+    ticks.stop();
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(kCheckingText)});
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")).size(), 1);
+    ASSERT_GT(gaps.size(), 20u);
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_LT(gaps[gaps.size() / 2], 50) << "the start's waits let events through only every " << gaps[gaps.size() / 2]
+                                         << " ms";
+    EXPECT_LT(gaps.back(), 250) << "the start let no event through for " << gaps.back() << " ms";
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TForm2 *>(widget)) << "the splash is gone with the check";
+    // Each line the start may show fits the splash.
+    for (const char *line : {kCheckingText, kPreparingText}) {
+        const TForm2 splash(nullptr, QString::fromUtf8(line));
+        EXPECT_LE(splash.Label1->sizeHint().width(), splash.Label1->width()) << line;
+    }
 }
 
 TEST_F(WorkingDatabase, ADatabaseInUseByAnotherSolvanePcIsSaidAndTheEditorStops)
@@ -235,10 +539,7 @@ TEST_F(WorkingDatabase, ADatabaseInUseByAnotherSolvanePcIsSaidAndTheEditorStops)
     EXPECT_FALSE(CheckWorkingDatabase(Ask, Check()));
     const QStringList shown = Ask.Texts(QStringLiteral("inform"));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().startsWith(QStringLiteral(
-        "La base de données de travail est déjà utilisée par un autre SolvanePc. Fermez l'autre SolvanePc, puis "
-        "recommencez.\n\n")))
-        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().startsWith(kInUse + "\n\n")) << shown.first().toStdString();
     EXPECT_TRUE(Ask.Texts(QStringLiteral("yesno")).isEmpty()) << "a database in use is not replaced";
     EXPECT_EQ(KeptFiles(), QStringList());
 }

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -34,13 +39,19 @@ protected:
         ASSERT_TRUE(Panel);
         Ports = std::make_unique<PortsVariable>(QString::fromStdString(Panel->DevicePath()));
         TelechargeServices services;
-        services.Links.Usb = MakeFakeUsbBus(std::make_shared<FakeUsbState>()); // no USB panel here
+        services.Links.Usb = MakeFakeUsbBus(Usb); // no USB panel unless the test puts one there
         services.Links.ScanTimeout = kPatientScan;
         services.Compiler = &Compiler;
         services.Messages = &Messages;
-        services.Pause = &Pause;
+        services.Pause = RealPause ? nullptr : &Pause;
         Window = std::make_unique<TFormTelech>(nullptr, 3, std::move(services));
         Window->show();
+    }
+    void Close()
+    {
+        Window.reset();
+        Ports.reset();
+        Panel.reset();
     }
 
     QPushButton *Button(const char *name) const { return Window->findChild<QPushButton *>(QString::fromLatin1(name)); }
@@ -67,7 +78,48 @@ protected:
     FixedImage Compiler;
     RecordingMessages Messages;
     RecordingPause Pause;
+    bool RealPause = false; // the window's own pause, which really waits
+    std::shared_ptr<FakeUsbState> Usb = std::make_shared<FakeUsbState>();
     std::unique_ptr<TFormTelech> Window;
+};
+
+// The longest time the window's events waited: a timer that comes round every millisecond or two
+// whenever they go through.
+class EventGaps {
+public:
+    EventGaps()
+    {
+        Timer.setTimerType(Qt::PreciseTimer);
+        Timer.setInterval(1);
+        QObject::connect(&Timer, &QTimer::timeout, [this] { Note(); });
+    }
+    void Start()
+    {
+        Longest = 0;
+        Clock.start();
+        Last = 0;
+        Timer.start();
+    }
+    // The longest gap in ms, up to now.
+    qint64 Stop()
+    {
+        Note();
+        Timer.stop();
+        return Longest;
+    }
+
+private:
+    void Note()
+    {
+        const qint64 now = Clock.elapsed();
+        Longest = std::max(Longest, now - Last);
+        Last = now;
+    }
+
+    QTimer Timer;
+    QElapsedTimer Clock;
+    qint64 Last = 0;
+    qint64 Longest = 0;
 };
 
 TEST_F(WindowTest, OpensDisconnected)
@@ -141,6 +193,94 @@ TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceed
     Button("BtnTelecharge")->click();
     EXPECT_EQ(Memo().last(), TexteMulti(205));
     EXPECT_EQ(PanelMemory(image.size()), image);
+}
+
+// Whatever the exchange waits for, the window's events go through at least every 50 ms while it
+// stays disabled: a USB device whose transfers really block until their time limit (slow to answer,
+// slow to take a request), the real pause after a busy reply or a silence, a serial line that never
+// falls quiet before a request.
+TEST_F(WindowTest, TheWindowsEventsGoThroughWhileTheLinkWaits)
+{
+    constexpr qint64 kBoundMs = 50;
+    constexpr int kImageBytes = 300; // 16 blocks
+    const auto serialFault = [](SimFault kind) {
+        SimOptions options;
+        options.Fault = {kind, 0, 2, 0, 1};
+        return options;
+    };
+    struct Case {
+        const char *what;
+        SimOptions serial;
+        bool slowUsb;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"a USB panel whose first try runs out, then busy once, slow to take a request", {}, true, true},
+        {"a serial panel busy once", serialFault(SimFault::Busy), false, true},
+        {"a serial panel silent once", serialFault(SimFault::Silent), false, true},
+        {"a serial line that never falls quiet", serialFault(SimFault::Chatter), false, false},
+    };
+    Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
+    ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(kImageBytes)));
+    RealPause = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A busy machine can hold any process back for a moment: a case counts as slow only when
+        // three runs in a row are. A wait that blocks is slow every time.
+        qint64 connecting = std::numeric_limits<qint64>::max();
+        qint64 downloading = c.connects ? connecting : 0;
+        for (int run = 0; run < 3 && (connecting >= kBoundMs || downloading >= kBoundMs); ++run) {
+            Usb = std::make_shared<FakeUsbState>();
+            if (c.slowUsb) {
+                Usb->DevicePresent = true;
+                Usb->RealTime = true;
+                Usb->ReplyDelayMs = TUSB::kTimeout + 100;
+                Usb->Answers.push_back(IdentifyReply("SOLVANE"));
+            }
+            ASSERT_NO_FATAL_FAILURE(Open(c.serial));
+            // Drawn once, as it is before anyone can click in it.
+            QCoreApplication::processEvents();
+            EventGaps gaps;
+            gaps.Start();
+            Button("BtnConnect")->click();
+            connecting = std::min(connecting, gaps.Stop());
+            ASSERT_EQ(Window->IsConnected(), c.connects) << Memo().join(u'|').toStdString();
+            if (c.connects) {
+                if (c.slowUsb) {
+                    Usb->ReplyDelayMs = 0;
+                    Usb->StallNextWriteMs = 300;
+                    Usb->Answers.push_back(PanelException(101, 6));
+                    for (int block = 0; block < TelechargeSession::BlockCount(kImageBytes); ++block)
+                        Usb->Answers.push_back(PanelReply(101, {}));
+                    Usb->Answers.push_back(PanelReply(102, {}));
+                }
+                gaps.Start();
+                Button("BtnTelecharge")->click();
+                downloading = std::min(downloading, gaps.Stop());
+                EXPECT_EQ(Memo().last(), TexteMulti(205));
+                EXPECT_EQ(Usb->Answers.size(), 0u);
+            }
+            EXPECT_TRUE(Window->isEnabled());
+            Close();
+        }
+        EXPECT_LT(connecting, kBoundMs) << "while connecting";
+        EXPECT_LT(downloading, kBoundMs) << "while downloading";
+    }
+}
+
+// The lamp's text reads the same while the window is disabled for an exchange.
+TEST_F(WindowTest, TheLampsTextKeepsItsColourWhileTheWindowIsDisabled)
+{
+    Open();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    QDir().mkpath(QStringLiteral("pictures"));
+    auto *label = Window->findChild<QLabel *>(QStringLiteral("Label2"));
+    const QImage enabled = label->grab().toImage();
+    Window->setEnabled(false);
+    const QImage disabled = label->grab().toImage();
+    Window->grab().save(QStringLiteral("pictures/transfer_disabled_lamp.png"));
+    Window->setEnabled(true);
+    EXPECT_TRUE(disabled == enabled) << "the lamp's text is drawn otherwise";
 }
 
 TEST_F(WindowTest, WrongImageIsNotSentAndTheWindowSaysWhy)

@@ -2,7 +2,11 @@
 
 #include "Crc16.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <thread>
 
 bool ScriptedLink::Send(const Trame &frame)
@@ -34,9 +38,21 @@ void AppendCrc(std::vector<std::uint8_t> &frame)
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
 }
 
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+// When the device last took a request, and since when it has been asked to take the next one: the
+// same for every handle, as they are one device.
+struct FakeDeviceTimes {
+    std::int64_t LastRequestAt = 0;
+    std::optional<std::int64_t> WriteTriedSince;
+};
+
 class FakeDevice : public UsbDeviceHandle {
 public:
-    explicit FakeDevice(std::shared_ptr<FakeUsbState> state) : State(std::move(state)) {}
+    FakeDevice(std::shared_ptr<FakeUsbState> state, std::shared_ptr<FakeDeviceTimes> times)
+        : State(std::move(state)), Times(std::move(times))
+    {
+    }
     ~FakeDevice() override { ++State->Closes; }
 
     int SetConfiguration(int) override { return State->ConfigurationResult; }
@@ -50,17 +66,27 @@ public:
         ++State->Releases;
         return 0;
     }
-    int BulkWrite(int, const std::uint8_t *bytes, int count, int) override
+    int BulkWrite(int, const std::uint8_t *bytes, int count, int timeoutMs) override
     {
         ++State->Writes;
+        State->WriteLimits.push_back(timeoutMs);
+        if (!Times->WriteTriedSince)
+            Times->WriteTriedSince = Now();
+        if (!WaitFor(*Times->WriteTriedSince + State->StallNextWriteMs, timeoutMs))
+            return kTimedOut;
+        State->StallNextWriteMs = 0;
+        Times->WriteTriedSince.reset();
+        Times->LastRequestAt = Now();
         State->Written.emplace_back(bytes, bytes + count);
         return count;
     }
-    int BulkRead(int, std::uint8_t *buffer, int size, int) override
+    int BulkRead(int, std::uint8_t *buffer, int size, int timeoutMs) override
     {
         ++State->Reads;
-        if (State->Silent || State->Answers.empty())
-            return -110; // timed out
+        State->ReadLimits.push_back(timeoutMs);
+        const bool nothing = State->Silent || State->Answers.empty();
+        if (!WaitFor(nothing ? kNever : Times->LastRequestAt + State->ReplyDelayMs, timeoutMs))
+            return kTimedOut;
         const std::vector<std::uint8_t> answer = State->Answers.front();
         State->Answers.pop_front();
         const int copied = std::min<int>(size, static_cast<int>(answer.size()));
@@ -74,7 +100,23 @@ public:
     }
 
 private:
+    static constexpr int kTimedOut = -ETIMEDOUT;
+
+    std::int64_t Now() const { return State->RealTime ? SteadyMilliseconds() : State->ClockMs; }
+    // Lets time pass until the moment comes or the time limit runs out; whether the moment came.
+    bool WaitFor(std::int64_t moment, int timeoutMs)
+    {
+        const std::int64_t now = Now();
+        const std::int64_t end = moment <= now + timeoutMs ? std::max(moment, now) : now + timeoutMs;
+        if (State->RealTime)
+            std::this_thread::sleep_for(std::chrono::milliseconds(end - now));
+        else
+            State->ClockMs = end;
+        return end == moment || moment <= now;
+    }
+
     std::shared_ptr<FakeUsbState> State;
+    std::shared_ptr<FakeDeviceTimes> Times;
 };
 
 class FakeBus : public UsbBus {
@@ -85,11 +127,12 @@ public:
         if (!State->DevicePresent)
             return nullptr;
         ++State->Opens;
-        return std::make_unique<FakeDevice>(State);
+        return std::make_unique<FakeDevice>(State, Times);
     }
 
 private:
     std::shared_ptr<FakeUsbState> State;
+    std::shared_ptr<FakeDeviceTimes> Times = std::make_shared<FakeDeviceTimes>();
 };
 
 } // namespace
@@ -160,4 +203,9 @@ bool WaitForPanelBytes(const PanelSimulator &panel, std::uint64_t bytes, int bou
 std::unique_ptr<UsbBus> MakeFakeUsbBus(std::shared_ptr<FakeUsbState> state)
 {
     return std::make_unique<FakeBus>(std::move(state));
+}
+
+LinkClock FakeUsbClock(std::shared_ptr<FakeUsbState> state)
+{
+    return [state = std::move(state)] { return state->ClockMs; };
 }

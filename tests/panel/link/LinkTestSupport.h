@@ -87,16 +87,25 @@ std::unique_ptr<PanelSimulator> StartPanel(SimOptions options = {});
 // Waits, within a bound, until the panel has sent at least that many bytes.
 bool WaitForPanelBytes(const PanelSimulator &panel, std::uint64_t bytes, int boundMs = 3000);
 
-// The USB buses as a test wants them: no device, or one device whose calls are scripted.
+// The USB buses as a test wants them: no device, or one device whose calls are scripted. Its
+// transfers take time as a device's do: a read waits for its answer, a write for the device to take
+// the request, each until its time limit at most, and one that runs out gives libusb's time-out
+// (-ETIMEDOUT). That time passes on ClockMs, at once, or with RealTime on the steady clock, the
+// transfers really blocking.
 struct FakeUsbState {
     bool DevicePresent = false;
     int ConfigurationResult = 0;
     int ClaimResult = 0;
     int ResetResult = 0;
-    bool Silent = false; // reads return nothing
+    bool Silent = false; // reads get nothing
     int ReportedReadSize = -1; // a read that claims this many bytes; -1: the answer's size
     std::deque<std::vector<std::uint8_t>> Answers;
     std::vector<std::vector<std::uint8_t>> Written;
+
+    bool RealTime = false;
+    std::int64_t ClockMs = 0; // the time that passes without RealTime
+    int ReplyDelayMs = 0; // an answer comes this long after the request before it was taken
+    int StallNextWriteMs = 0; // the next request is taken this long after its first try, then at once
 
     int Opens = 0;
     int Closes = 0;
@@ -105,6 +114,10 @@ struct FakeUsbState {
     int Resets = 0;
     int Reads = 0;
     int Writes = 0;
+    std::vector<int> ReadLimits; // the time limit of every read, in ms
+    std::vector<int> WriteLimits;
 };
 
 std::unique_ptr<UsbBus> MakeFakeUsbBus(std::shared_ptr<FakeUsbState> state);
+// The time of the device without RealTime, for the link's tries.
+LinkClock FakeUsbClock(std::shared_ptr<FakeUsbState> state);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -225,6 +226,18 @@ TEST(SerialLink, PeerThatNeverStopsTalkingCannotHoldTheLink)
     EXPECT_EQ(link->Receive(), TransferResult::Overflow);
 }
 
+// Whether the condition holds within two seconds, asked every millisecond.
+template <typename Condition> bool eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // The far end of the line closes (a panel unplugged, a pseudo-terminal's master closed): the line
 // hangs up, which is no reply, whether the panel had begun its reply or not, and it stays so: the
 // link waits for nothing more.
@@ -252,12 +265,25 @@ TEST(SerialLink, LineThatHangsUpGivesNoReply)
         ASSERT_TRUE(link.Open());
         ASSERT_TRUE(link.Send(kIdentify));
 
+        // The bytes the line holds for the link, seen through a descriptor of our own on its end.
+        UniqueFd probe(::open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_TRUE(probe.Valid());
+        const auto waiting = [&probe] {
+            int n = -1;
+            return ::ioctl(probe.Get(), FIONREAD, &n) == 0 ? n : -1;
+        };
+        // The part of a reply is on the line before the link waits for it, and the line goes down
+        // only once the link has taken it.
+        const int sent = static_cast<int>(c.sentFirst.size());
+        if (sent > 0) {
+            ASSERT_EQ(::write(master.Get(), c.sentFirst.data(), c.sentFirst.size()), ssize_t(sent));
+            ASSERT_TRUE(eventually([&] { return waiting() == sent; })) << "the line never held the bytes";
+        }
         const auto started = std::chrono::steady_clock::now();
         auto received = std::async(std::launch::async, [&] { return link.Receive(); });
-        if (!c.sentFirst.empty()) {
-            ASSERT_EQ(::write(master.Get(), c.sentFirst.data(), c.sentFirst.size()), ssize_t(c.sentFirst.size()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // read while the line is up
-        }
+        if (sent > 0)
+            ASSERT_TRUE(eventually([&] { return waiting() == 0; })) << "the link never read the bytes";
+        probe.Reset();
         master.Reset();
         EXPECT_EQ(received.get(), TransferResult::NoReply);
         EXPECT_EQ(link.Received().Size(), 0);

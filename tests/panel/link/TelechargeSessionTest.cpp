@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -112,6 +114,18 @@ protected:
             setup.ScanTimeout = kPatientScan;
             Made = std::make_unique<TelechargeSession>(std::move(setup), View, Messages, Pause, nullptr);
         }
+        return *Made;
+    }
+
+    // A session of its own on that panel alone, with the pump and the pause given; made anew at
+    // each call.
+    TelechargeSession &SessionWith(const PanelSimulator &panel, MessagePump &pump, TransferPause &pause)
+    {
+        Ports = QStringList{PathOf(panel)};
+        LinkSetup setup;
+        setup.SerialPorts = [this] { return Ports; };
+        setup.ScanTimeout = kPatientScan;
+        Made = std::make_unique<TelechargeSession>(std::move(setup), View, Messages, pause, &pump);
         return *Made;
     }
 
@@ -426,6 +440,103 @@ TEST_F(SessionTest, BadImageAndClosedLinkGiveDifferentResultsAndLines)
         for (const int result : exchangeResults)
             EXPECT_NE(own, result);
     EXPECT_NE(TelechargeSession::kBadImage, TelechargeSession::kNotWritten);
+}
+
+// The pump of a window whose editor is ending: once armed, it abandons the work at its first turn
+// after the panel has had that many more requests.
+class EndingPump : public MessagePump {
+public:
+    explicit EndingPump(const PanelSimulator &panel) : Panel(panel) {}
+    void Arm(std::size_t moreRequests) { After = Panel.Requests().size() + moreRequests; }
+    void PumpMessages() override
+    {
+        if (Panel.Requests().size() < After)
+            return;
+        ++Throws;
+        throw TransferAbandoned();
+    }
+
+    const PanelSimulator &Panel;
+    std::size_t After = std::numeric_limits<std::size_t>::max();
+    int Throws = 0;
+};
+
+// Work abandoned in any wait of a download (the pause after a busy reply, the wait for a reply,
+// blocks flowing at the line's speed) stops there as on a cut line: the link is closed, no further
+// request goes out, the end of the download among them, so the panel keeps the image it held; the
+// result is that of a silent panel.
+TEST_F(SessionTest, AnAbandonedDownloadLeavesTheLineAsCut)
+{
+    struct Case {
+        const char *what;
+        FaultPlan fault;
+        int baud;
+    };
+    const Case cases[] = {
+        {"panel busy at block 3", {SimFault::Busy, 0, 3, 0, -1}, 0},
+        {"panel silent at block 3", {SimFault::Silent, 0, 3, 0, -1}, 0},
+        {"blocks flowing at 19200 baud", {}, 19200},
+    };
+    const QString path = ImageFile(MakeImage(2000)); // 64 blocks
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SimOptions options;
+        options.Fault = c.fault;
+        options.Baud = c.baud;
+        const std::unique_ptr<PanelSimulator> panel = StartPanel(options);
+        ASSERT_TRUE(panel);
+        EndingPump pump(*panel);
+        SleepPause pause(&pump);
+        TelechargeSession &session = SessionWith(*panel, pump, pause);
+        ASSERT_TRUE(session.Connect());
+        pump.Arm(4); // blocks 0 to 3
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(session.Download(path), ToInt(TransferResult::NoReply));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(PanelExchange::kRetryPauseMs));
+        EXPECT_EQ(pump.Throws, 1);
+        EXPECT_FALSE(session.LinkOpen());
+        EXPECT_EQ(View.Lines.last(), TexteMulti(204));
+        const std::vector<std::uint8_t> requests = panel->Requests();
+        EXPECT_EQ(CountOf(requests, 102), 0);
+        EXPECT_LT(CountOf(requests, 101), 8) << "blocks kept going out";
+        EXPECT_TRUE(Messages.Shown.isEmpty());
+    }
+}
+
+// The same for the other exchanges: a connection attempt waiting on a silent port tries it no
+// more, and a read-back stops without touching the previous file.
+TEST_F(SessionTest, AnAbandonedConnectionOrReadBackLeavesTheLineAsCut)
+{
+    SimOptions silent;
+    silent.Fault = {SimFault::Silent, 0, -1, 0, -1};
+    {
+        const std::unique_ptr<PanelSimulator> panel = StartPanel(silent);
+        ASSERT_TRUE(panel);
+        EndingPump pump(*panel);
+        pump.Arm(1);
+        SleepPause pause(&pump);
+        TelechargeSession &session = SessionWith(*panel, pump, pause);
+        EXPECT_FALSE(session.Connect());
+        EXPECT_EQ(View.Lines.last(), TexteMulti(196));
+        EXPECT_FALSE(session.LinkOpen());
+        EXPECT_EQ(panel->Requests(), std::vector<std::uint8_t>{17}) << "asked again after the end";
+    }
+    SimOptions paced;
+    paced.Baud = 19200;
+    const std::unique_ptr<PanelSimulator> panel = StartPanel(paced);
+    ASSERT_TRUE(panel);
+    EndingPump pump(*panel);
+    SleepPause pause(&pump);
+    TelechargeSession &session = SessionWith(*panel, pump, pause);
+    ASSERT_TRUE(session.Connect());
+    ASSERT_EQ(session.Download(ImageFile(MakeImage(1000))), 0);
+    const QString target = Dir.file(QStringLiteral("ImportConfig.hex"));
+    ASSERT_TRUE(writeFile(target, "previous"));
+    pump.Arm(4); // the size and blocks 0 to 2
+    EXPECT_EQ(session.Upload(target), ToInt(TransferResult::NoReply));
+    EXPECT_FALSE(session.LinkOpen());
+    EXPECT_EQ(readFile(target), QByteArray("previous"));
+    EXPECT_LT(CountOf(panel->Requests(), 100), 8);
 }
 
 TEST_F(SessionTest, UploadOfAnEmptyPanelReportsTheSize)

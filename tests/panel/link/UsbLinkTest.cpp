@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace {
 
 Trame Identify()
@@ -13,7 +15,10 @@ Trame Identify()
 
 class UsbLinkTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TUSB> MakeLink() { return std::make_unique<TUSB>(MakeFakeUsbBus(State), 0x0B6A, 0x0F00); }
+    std::unique_ptr<TUSB> MakeLink()
+    {
+        return std::make_unique<TUSB>(MakeFakeUsbBus(State), 0x0B6A, 0x0F00, FakeUsbClock(State));
+    }
 
     // Every handle opened was closed, and every claimed interface released.
     void ExpectNothingHeld() const
@@ -73,12 +78,75 @@ TEST_F(UsbLinkTest, SilentPanelReadsThreeTimesResetsAndGivesNoReply)
     ASSERT_TRUE(link->Open());
     EXPECT_TRUE(link->Send(Identify()));
     EXPECT_EQ(link->Receive(), TransferResult::NoReply);
-    EXPECT_EQ(State->Reads, 3);
+    // Three tries of 2000 ms, each in short reads.
+    EXPECT_EQ(State->ClockMs, 6000);
+    EXPECT_EQ(std::accumulate(State->ReadLimits.begin(), State->ReadLimits.end(), 0), 6000);
     EXPECT_EQ(State->Resets, 1);
     EXPECT_EQ(State->Opens, 2); // opened again after the reset
     EXPECT_EQ(State->Closes, 1); // the handle given up by the reset
     link.reset();
     ExpectNothingHeld();
+}
+
+// Every try of a transfer lasts its 2000 ms at most, as before, but in transfers of at most
+// EventWait::kSliceMs with the window's events let through between them: a device that is slow to
+// take a request or to answer holds the window no longer than one of them. The times are the
+// device's, as it lets them pass.
+TEST_F(UsbLinkTest, TriesKeepTheirTimeLimitsInShortTransfersWithTheEventsBetween)
+{
+    class DeviceTimePump : public MessagePump {
+    public:
+        explicit DeviceTimePump(const FakeUsbState &state) : State(state) {}
+        void PumpMessages() override { At.push_back(State.ClockMs); }
+        const FakeUsbState &State;
+        std::vector<std::int64_t> At;
+    };
+    struct Case {
+        const char *what;
+        int stallMs;
+        int replyDelayMs;
+        bool silent;
+        bool sent;
+        std::int64_t sentAt; // ms after the start
+        TransferResult received;
+        std::int64_t receivedAt;
+        int resets;
+    };
+    const Case cases[] = {
+        {"answers at once", 0, 0, false, true, 0, TransferResult::Ok, 0, 0},
+        {"takes the request in the second try", 2500, 0, false, true, 2500, TransferResult::Ok, 2500, 0},
+        // 3 tries of 2000 ms, the reset, and the first try after it.
+        {"takes the request after the reset", 6500, 0, false, true, 6500, TransferResult::Ok, 6500, 1},
+        {"answers in the second try", 0, 2500, false, true, 0, TransferResult::Ok, 2500, 0},
+        {"never answers", 0, 0, true, true, 0, TransferResult::NoReply, 6000, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        State = std::make_shared<FakeUsbState>();
+        State->DevicePresent = true;
+        State->StallNextWriteMs = c.stallMs;
+        State->ReplyDelayMs = c.replyDelayMs;
+        State->Silent = c.silent;
+        State->Answers.push_back(IdentifyReply("SOLVANE"));
+        auto link = MakeLink();
+        DeviceTimePump pump(*State);
+        link->SetMessagePump(&pump);
+        ASSERT_TRUE(link->Open());
+        EXPECT_EQ(link->Send(Identify()), c.sent);
+        EXPECT_EQ(State->ClockMs, c.sentAt);
+        EXPECT_EQ(link->Receive(), c.received);
+        EXPECT_EQ(State->ClockMs, c.receivedAt);
+        EXPECT_EQ(State->Resets, c.resets);
+        EXPECT_EQ(State->Written.size(), 1u);
+        for (const std::vector<int> *limits : {&State->WriteLimits, &State->ReadLimits})
+            for (const int limit : *limits)
+                EXPECT_TRUE(limit >= 1 && limit <= EventWait::kSliceMs) << limit;
+        std::vector<std::int64_t> times{0};
+        times.insert(times.end(), pump.At.begin(), pump.At.end());
+        times.push_back(State->ClockMs);
+        for (std::size_t i = 1; i < times.size(); ++i)
+            EXPECT_LE(times[i] - times[i - 1], EventWait::kSliceMs) << "between " << times[i - 1] << " and " << times[i];
+    }
 }
 
 TEST_F(UsbLinkTest, FailedResetLeavesTheLinkClosed)

@@ -1,0 +1,167 @@
+#include "FreshDatabase.h"
+
+#include "DataFolder.h"
+#include "FileDescriptor.h"
+#include "SafeFile.h"
+#include "SystemError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+FileIdentity identityOf(const struct stat &info)
+{
+    return {info.st_dev, info.st_ino};
+}
+
+// Renames without ever replacing a file at the new name; 0, or the system's error (EEXIST when the
+// name is taken).
+int renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray source = encoded(from);
+    const QByteArray target = encoded(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system that cannot refuse a taken name on a rename: a hard link refuses it too.
+    if (::link(source.constData(), target.constData()) == 0)
+        return ::unlink(source.constData()) == 0 ? 0 : errno;
+    if (errno == EEXIST)
+        return EEXIST;
+    // Nor links (FAT): the name is looked at first. The lock on the working database keeps other
+    // SolvanePc out of the replacement meanwhile.
+    struct stat taken {};
+    if (::lstat(target.constData(), &taken) == 0)
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+QString renameFailure(const QString &from, int error)
+{
+    return QStringLiteral("le fichier %1 n'a pas pu être renommé (%2)").arg(from, SystemErrorText(error));
+}
+
+} // namespace
+
+std::optional<FileIdentity> IdentityOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(encoded(path).constData(), &info) != 0)
+        return std::nullopt;
+    return identityOf(info);
+}
+
+FreshDatabase::FreshDatabase(const QString &dataFolder, const QString &programDatabase)
+    : Folder(dataFolder), ProgramName(QFileInfo(programDatabase).fileName())
+{
+    if (!Folder.endsWith(QLatin1Char('/')))
+        Folder += QLatin1Char('/');
+    if (::access(encoded(Folder).constData(), W_OK) != 0) {
+        Why = QStringLiteral("le dossier de données %1 n'est pas accessible en écriture (%2)")
+                  .arg(Folder, SystemErrorText(errno));
+        return;
+    }
+    QByteArray content;
+    QString why;
+    if (!ReadWholeFile(programDatabase, content, &why)) {
+        Why = QStringLiteral("la base du programme %1 n'a pas pu être lue (%2)").arg(programDatabase, why);
+        return;
+    }
+    Copy = WriteNewFileBeside(Folder + QStringLiteral("kaldorenDB-neuve.FDB"), content, &why);
+    if (Copy.isEmpty())
+        Why = QStringLiteral("la copie de %1 a échoué (%2)").arg(ProgramName, why);
+}
+
+FreshDatabase::~FreshDatabase()
+{
+    if (!Copy.isEmpty())
+        QFile::remove(Copy);
+}
+
+QString FreshDatabase::Working() const
+{
+    return Folder + QLatin1String(kDatabaseFileName);
+}
+
+FreshDatabase::Result FreshDatabase::PlaceAsWorking()
+{
+    if (Copy.isEmpty())
+        return {Outcome::Failed, QString(), Why};
+    const int error = renameNoReplace(Copy, Working());
+    if (error == EEXIST)
+        return {Outcome::InUse, QString(), QString()};
+    if (error != 0)
+        return {Outcome::Failed, QString(), renameFailure(Copy, error)};
+    Copy.clear();
+    return {Outcome::Placed, QString(), QString()};
+}
+
+FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDamaged, const QDateTime &when)
+{
+    if (Copy.isEmpty())
+        return {Outcome::Failed, QString(), Why};
+    const QString working = Working();
+    // Closing it also releases its lock.
+    const FileDescriptor damaged(::open(encoded(working).constData(), O_RDONLY | O_CLOEXEC));
+    if (damaged.Handle() < 0) {
+        const int error = errno;
+        struct stat there {};
+        // Nothing at the name: another SolvanePc is setting it aside at this moment.
+        if (error == ENOENT && ::lstat(encoded(working).constData(), &there) != 0)
+            return {Outcome::InUse, QString(), QString()};
+        return {Outcome::Failed, QString(),
+                QStringLiteral("le fichier %1 n'a pas pu être ouvert (%2)").arg(working, SystemErrorText(error))};
+    }
+    // The lock an engine takes on the database it opens: held by another SolvanePc's engine, or by
+    // another SolvanePc replacing the same file.
+    if (::flock(damaged.Handle(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return {Outcome::InUse, QString(), QString()};
+        return {Outcome::Failed, QString(),
+                QStringLiteral("le fichier %1 n'a pas pu être verrouillé (%2)").arg(working, SystemErrorText(errno))};
+    }
+    // With the lock held, the file at the name must still be the one found damaged: another
+    // SolvanePc may have replaced it already, and works in its fresh copy.
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(damaged.Handle(), &opened) != 0 || ::stat(encoded(working).constData(), &named) != 0 ||
+        !(identityOf(opened) == foundDamaged) || !(identityOf(named) == foundDamaged))
+        return {Outcome::InUse, QString(), QString()};
+
+    const QString stem = Folder + QStringLiteral("kaldorenDB-endommagee-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString keptAs = stem + QStringLiteral(".FDB");
+    int error = renameNoReplace(working, keptAs);
+    for (int n = 2; error == EEXIST && n < 1000; ++n) {
+        keptAs = stem + QStringLiteral("-%1.FDB").arg(n);
+        error = renameNoReplace(working, keptAs);
+    }
+    if (error != 0)
+        return {Outcome::Failed, QString(), renameFailure(working, error)};
+    error = renameNoReplace(Copy, working);
+    if (error == EEXIST) {
+        // Another SolvanePc, at its first start, saw no database and put its own copy there: that
+        // one is the working database, and the damaged one stays aside.
+        return {Outcome::InUse, QFileInfo(keptAs).fileName(), QString()};
+    }
+    if (error != 0) {
+        renameNoReplace(keptAs, working);
+        return {Outcome::Failed, QString(), renameFailure(Copy, error)};
+    }
+    Copy.clear();
+    return {Outcome::Placed, QFileInfo(keptAs).fileName(), QString()};
+}
