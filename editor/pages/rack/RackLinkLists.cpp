@@ -3,6 +3,7 @@
 #include "Classadresse.h"
 #include "EditorHost.h"
 #include "LinkListView.h"
+#include "PageLabel.h"
 #include "TexteMulti.h"
 
 #include <QLabel>
@@ -14,15 +15,10 @@ namespace {
 
 constexpr int kUgaListHeight = 160;
 
+// A list's title, hidden with the list until a node shows it.
 QLabel *title(QWidget *page, const char *name, const QPoint &at, const QString &caption)
 {
-    auto *label = new QLabel(caption, page);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(at);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    label->adjustSize();
+    QLabel *label = NewPageLabel(page, name, at, Qt::white, caption);
     label->setVisible(false);
     return label;
 }

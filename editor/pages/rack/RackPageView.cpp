@@ -4,6 +4,7 @@
 #include "EditorHost.h"
 #include "NamedPicture.h"
 #include "PageCaptions.h"
+#include "PageLabel.h"
 #include "PictureFactory.h"
 #include "Prompts.h"
 #include "RackGroup.h"
@@ -23,25 +24,18 @@ namespace {
 
 QLabel *pageLabel(QWidget *parent, const char *name, const QPoint &at, int pixels, bool bold, const QColor &colour)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(at);
+    QLabel *label = NewPageLabel(parent, name, at, colour);
     QFont font = label->font();
     font.setPixelSize(pixels);
     font.setBold(bold);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 
 void setLabel(QLabel *label, const QString &text)
 {
-    if (!label)
-        return;
-    label->setText(text);
-    label->adjustSize();
+    if (label)
+        SetPageLabel(*label, text);
 }
 
 // The children of a rack in slot order, each once (a UGA fills four slots).

@@ -4,40 +4,19 @@
 #include "EditorHost.h"
 #include "LinkListView.h"
 #include "PageCaptions.h"
+#include "PageLabel.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 
 #include <QLabel>
 #include <QTreeWidget>
 
-namespace {
-
-QLabel *pageLabel(QWidget *page, const char *name, const QPoint &at, const QString &caption)
-{
-    auto *label = new QLabel(caption, page);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(at);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    label->adjustSize();
-    return label;
-}
-
-void setCaption(QLabel &label, const QString &caption)
-{
-    label.setText(caption);
-    label.adjustSize();
-}
-
-} // namespace
-
 ZonePage::ZonePage(EditorHost &host) : QObject(host.PageContent(EditorHost::Page::Zone)), Window(host)
 {
     setObjectName(QStringLiteral("ZonePage"));
     QWidget *page = host.PageContent(EditorHost::Page::Zone);
-    LabelZone = pageLabel(page, "LabelZone", QPoint(112, 16), TexteMulti(18));
-    Label9 = pageLabel(page, "Label9", QPoint(8, 72), TexteMulti(19));
+    LabelZone = NewPageLabel(page, "LabelZone", QPoint(112, 16), Qt::white, TexteMulti(18));
+    Label9 = NewPageLabel(page, "Label9", QPoint(8, 72), Qt::white, TexteMulti(19));
     ListViewZone = new QTreeWidget(page);
     ListViewZone->setObjectName(QStringLiteral("ListViewZone"));
     ListViewZone->setGeometry(8, 45, 401, 578);
@@ -80,7 +59,7 @@ void ZonePage::ShowEmpty()
 
 void ZonePage::RefreshCaption(TZone &zone)
 {
-    setCaption(*LabelZone, PageCaptions::ZoneLabel(zone));
+    SetPageLabel(*LabelZone, PageCaptions::ZoneLabel(zone));
 }
 
 void ZonePage::Hide(const TAdresse &zone)
@@ -104,5 +83,5 @@ void ZonePage::Release(const TAdresse &zone)
 void ZonePage::Reset(const QString &caption)
 {
     ListViewZone->clear();
-    setCaption(*LabelZone, caption);
+    SetPageLabel(*LabelZone, caption);
 }
