@@ -86,7 +86,8 @@ void MainForm::AddChild(int top, int left, bool second)
 {
     TForm1 &s = *Form;
     TreeItemView *selected = SelectedView();
-    if (selected && !s.AutoRepeating && s.CurrentNode) {
+    // After the session's end a release adds nothing: the editor is closing.
+    if (selected && !s.AutoRepeating && s.CurrentNode && !Ending) {
         if (selected->Image() == 2) {
             const QList<int> numbers = ShowAddressPicker(TECS::kMaxZone, s.CurrentNode, 9, top, left);
             for (int n : numbers) {

@@ -119,6 +119,14 @@ protected:
         loop.exec();
         EXPECT_TRUE(ran) << "the event loops run again";
     }
+    // The racks of CMSI 1.
+    int Racks()
+    {
+        int count = 0;
+        for (int r = 1; r <= TCMSI::kMaxRack; ++r)
+            count += State().GetCmsi(1)->GetRack(r) ? 1 : 0;
+        return count;
+    }
 };
 
 TEST_F(SessionEnding, ModalWindowsUnwindAndTheWindowClosesWithoutAQuestion)
@@ -144,12 +152,7 @@ TEST_F(SessionEnding, AHeldAddButtonStopsAddingAtTheEnd)
     Window().SelectOnly(ItemOf(cmsi));
     Window().UpdateSelection(cmsi.GetTreeNode());
     QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
-    auto racks = [&cmsi] {
-        int count = 0;
-        for (int r = 1; r <= TCMSI::kMaxRack; ++r)
-            count += cmsi.GetRack(r) ? 1 : 0;
-        return count;
-    };
+    auto racks = [this] { return Racks(); };
     // Should the press not return, the button is released in the end.
     QTimer::singleShot(8000, button, [button] {
         if (button->isDown())
@@ -164,6 +167,21 @@ TEST_F(SessionEnding, AHeldAddButtonStopsAddingAtTheEnd)
     EXPECT_EQ(racks(), 4);
     QTest::mouseRelease(button, Qt::LeftButton);
     EXPECT_EQ(racks(), 4);
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(Ask.Log.isEmpty());
+}
+
+TEST_F(SessionEnding, AnAddButtonReleasedAfterTheEndAddsNothing)
+{
+    TCMSI &cmsi = *State().GetCmsi(1);
+    Window().SelectOnly(ItemOf(cmsi));
+    Window().UpdateSelection(cmsi.GetTreeNode());
+    QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
+    const int before = Racks();
+    QTest::mousePress(button, Qt::LeftButton);
+    Window().EndSession();
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(Racks(), before);
     EXPECT_TRUE(Window().close());
     EXPECT_TRUE(Ask.Log.isEmpty());
 }
