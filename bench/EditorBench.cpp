@@ -20,25 +20,21 @@
 //             build/bin/editor_bench --tree-only --rounds 2
 //         callgrind_annotate --inclusive=yes tree.out | grep TreeRound
 #include "BenchData.h"
-#include "BusPageSetup.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classrack.h"
 #include "Classrtx4.h"
 #include "Classvoietrans.h"
 #include "DataFolder.h"
+#include "EditorParts.h"
 #include "FullSizeProject.h"
 #include "MainForm.h"
 #include "ProjectText.h"
 #include "Prompts.h"
-#include "RackPageSetup.h"
 #include "RecordingWindow.h"
-#include "ScenarioViewerSetup.h"
-#include "TForm1.h"
-#include "TreeItemView.h"
-#include "VisuScenario.h"
 #include "ScenarioTree.h"
-#include "ZonePageSetup.h"
+#include "TForm1.h"
+#include "VisuScenario.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,8 +96,7 @@ Q_NEVER_INLINE qint64 RecordingTreeRound(TForm1 &form, RecordingViews &views)
 
 void select(MainForm &window, TAdresse &node)
 {
-    window.SelectOnly(static_cast<TreeItemView *>(node.GetTreeNode())->Item());
-    window.UpdateSelection(node.GetTreeNode());
+    window.SelectNode(node);
     window.repaint();
     // Pictures of the rack taken down go now, as they would between two clicks.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -274,11 +269,8 @@ int main(int argc, char **argv)
 
     NoPrompts prompts;
     MainForm window(prompts, folder);
-    // The pages the program puts on its window.
-    InstallRackPages(window);
-    RegisterBusPages(window);
-    RegisterZonePages(window);
-    RegisterScenarioViewer(window);
+    // The window the program shows, pages and editors.
+    PlugEditorParts(window);
     if (!window.DatabaseOpen() || !IsLoaded(window.State().Db().LoadProject(project, false, "1.01"))) {
         std::fprintf(stderr, "the full-size configuration did not load\n");
         return 1;
@@ -341,8 +333,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     for (TAdresse *node : pages) {
-        window.SelectOnly(static_cast<TreeItemView *>(node->GetTreeNode())->Item());
-        window.UpdateSelection(node->GetTreeNode());
+        window.SelectNode(*node);
         window.repaint();
     }
     const qint64 pagesUs = timer.nsecsElapsed() / 1000;

@@ -2,5 +2,4 @@
 # the model's recording views, and the mean time to show the page of a bus or a rack.
 add_executable(editor_bench ${CMAKE_CURRENT_LIST_DIR}/EditorBench.cpp)
 target_include_directories(editor_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
-target_link_libraries(editor_bench PRIVATE bench_support editor_shell editor_bus_page editor_zone_page editor_rack_page
-    editor_scenario_viewer model store)
+target_link_libraries(editor_bench PRIVATE bench_support editor_shell editor_parts editor_scenario_viewer model store)

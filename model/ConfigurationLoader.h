@@ -24,7 +24,6 @@ public:
 
     // False (with a message) when the database could not be read; the tree is then empty.
     bool Load();
-    int SkippedRows() const { return Skipped; }
 
 private:
     // Indexes the rows by parent and by identifier; false when the database could not be read.

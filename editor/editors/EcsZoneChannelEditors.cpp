@@ -5,21 +5,22 @@
 #include "Classzone.h"
 #include "EditionECS.h"
 #include "EditionZone.h"
+#include "EditorHost.h"
 #include "Editvoie.h"
-#include "MainForm.h"
+#include "PictureFactory.h"
 #include "Prompts.h"
 #include "fb/Error.h"
 
 namespace {
 
 // Runs the node's dialog modally. A record that cannot be read is reported and opens nothing.
-template <typename Dialog, typename Node> void runEditor(TAdresse &node, MainForm &window)
+template <typename Dialog, typename Node> void runEditor(TAdresse &node, EditorHost &window)
 {
     Node *element = nodeAs<Node>(&node);
     if (!element)
         return;
     try {
-        Dialog dialog(&window, *element, window);
+        Dialog dialog(window.DialogOwner(), *element, window);
         window.Ask().RunModal(dialog);
     } catch (const fb::Error &error) {
         window.ShowMessage(error.Message());
@@ -28,12 +29,12 @@ template <typename Dialog, typename Node> void runEditor(TAdresse &node, MainFor
 
 } // namespace
 
-void RegisterEcsZoneChannelEditors(MainForm &window)
+void RegisterEcsZoneChannelEditors(EditorHost &window)
 {
     window.Pictures().Register(TEditECS::kPortsPicture, TEditECS::kPortsPictureSize, TEditECS::DrawPorts);
     window.SetEditorOpener(NodeType::ECS, runEditor<TEditECS, TECS>);
     window.SetEditorOpener(NodeType::Zone, runEditor<TEditZone, TZone>);
-    window.SetEditorOpener(NodeType::Voie, [](TAdresse &node, MainForm &w) {
+    window.SetEditorOpener(NodeType::Voie, [](TAdresse &node, EditorHost &w) {
         runEditor<TFormEditVoie, TVoieTrans>(node, w);
         // The channel's picture and tree text follow what the dialog left.
         if (w.IsAlive(&node))

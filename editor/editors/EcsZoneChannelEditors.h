@@ -1,8 +1,7 @@
 #pragma once
 
-class MainForm;
+class EditorHost;
 
 // Gives the main window the editors of ECS, zones and channels (the channel editor opens the
-// line-device labels editor itself) and the pictures they show. Called once where the main
-// window is set up.
-void RegisterEcsZoneChannelEditors(MainForm &window);
+// line-device labels editor itself) and the pictures they show. Called once, by PlugEditorParts.
+void RegisterEcsZoneChannelEditors(EditorHost &window);

@@ -4,10 +4,10 @@
 #include "Classfonction.h"
 #include "Classuga.h"
 #include "EditOutcomeClose.h"
+#include "EditorHost.h"
 #include "ElementDialogParts.h"
 #include "ElementEdit.h"
 #include "EditorLook.h"
-#include "MainForm.h"
 #include "Prompts.h"
 #include "ScreenPlace.h"
 #include "TForm1.h"
@@ -75,7 +75,7 @@ void setShown(std::initializer_list<QWidget *> controls, bool shown)
 
 } // namespace
 
-void TFormEditFonct::Open(TAdresse &node, MainForm &window)
+void TFormEditFonct::Open(TAdresse &node, EditorHost &window)
 {
     TInfoFonct record;
     QByteArrayList typeNames;
@@ -90,9 +90,9 @@ void TFormEditFonct::Open(TAdresse &node, MainForm &window)
     window.Ask().RunModal(dialog);
 }
 
-TFormEditFonct::TFormEditFonct(TAdresse &node, MainForm &window, const TInfoFonct &record,
+TFormEditFonct::TFormEditFonct(TAdresse &node, EditorHost &window, const TInfoFonct &record,
                                const QByteArrayList &typeNames)
-    : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(window.DialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       Node(node), Window(window), Editor(elementOf(node), typeNames)
 {
     setObjectName(QStringLiteral("FormEditFonct"));

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class MainForm;
+class EditorHost;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -30,11 +30,11 @@ public:
 
     // Reads the node's record and runs its editor modally through the window's prompts; a record
     // that cannot be read is reported and nothing opens.
-    static void Open(TAdresse &node, MainForm &window);
+    static void Open(TAdresse &node, EditorHost &window);
 
     // node: a function or a UGA; record: its stored row (Adresse -1 when it has none);
     // typeNames: every function type name by IDTypeFonction.
-    TFormEditFonct(TAdresse &node, MainForm &window, const TInfoFonct &record, const QByteArrayList &typeNames);
+    TFormEditFonct(TAdresse &node, EditorHost &window, const TInfoFonct &record, const QByteArrayList &typeNames);
 
     const FunctionEditorLogic &Logic() const { return Editor; }
 
@@ -75,6 +75,6 @@ private:
     void BtnValidClick();
 
     TAdresse &Node;
-    MainForm &Window;
+    EditorHost &Window;
     FunctionEditorLogic Editor;
 };

@@ -3,9 +3,10 @@
 #include "ButtonChoice.h"
 #include "Classcmsi.h"
 #include "Cp1252.h"
+#include "EditorHost.h"
 #include "ElementEdit.h"
 #include "LogoCodec.h"
-#include "MainForm.h"
+#include "PictureFactory.h"
 #include "Prompts.h"
 #include "ScreenPlace.h"
 #include "TForm1.h"
@@ -47,7 +48,7 @@ QLineEdit *codeEdit(QWidget *parent, const char *name)
 
 const QString TEditCMSI::kBuiltInLogo = QStringLiteral("LogoKal");
 
-void TEditCMSI::Open(TCMSI &cmsi, MainForm &window)
+void TEditCMSI::Open(TCMSI &cmsi, EditorHost &window)
 {
     FireBEmbed &db = window.State().Db();
     TInfoCMSI record;
@@ -63,8 +64,8 @@ void TEditCMSI::Open(TCMSI &cmsi, MainForm &window)
     window.Ask().RunModal(dialog);
 }
 
-TEditCMSI::TEditCMSI(TCMSI &cmsi, MainForm &window, const QString &label, const TInfoCMSI &record)
-    : QDialog(&window, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), Cmsi(cmsi), Window(window)
+TEditCMSI::TEditCMSI(TCMSI &cmsi, EditorHost &window, const QString &label, const TInfoCMSI &record)
+    : QDialog(window.DialogOwner(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), Cmsi(cmsi), Window(window)
 {
     setObjectName(QStringLiteral("EditCMSI"));
     setWindowTitle(TexteMulti(74));
@@ -231,7 +232,8 @@ void TEditCMSI::ShowLogo()
 
 void TEditCMSI::Refuse(const QString &text)
 {
-    QWidget *owner = isVisible() ? static_cast<QWidget *>(this) : Window.isVisible() ? &Window : nullptr;
+    QWidget *main = Window.DialogOwner();
+    QWidget *owner = isVisible() ? static_cast<QWidget *>(this) : main && main->isVisible() ? main : nullptr;
     Window.Ask().Inform(owner, TexteMulti(0), text, Prompts::Icon::Warning);
 }
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class MainForm;
+class EditorHost;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -29,11 +29,11 @@ public:
 
     // Reads the CMSI's rows and runs its editor modally through the window's prompts; rows that
     // cannot be read are reported and nothing opens.
-    static void Open(TCMSI &cmsi, MainForm &window);
+    static void Open(TCMSI &cmsi, EditorHost &window);
 
     // label: the CMSI's adresse.Libelle; record: its cmsi row (IDCMSI -1 when it has none). Codes
     // of the record with letters other than A to D are refused with their messages at once.
-    TEditCMSI(TCMSI &cmsi, MainForm &window, const QString &label, const TInfoCMSI &record);
+    TEditCMSI(TCMSI &cmsi, EditorHost &window, const QString &label, const TInfoCMSI &record);
 
     const CmsiEditorLogic &Logic() const { return Editor; }
 
@@ -74,6 +74,6 @@ private:
     void BtnImportlogoClick();
 
     TCMSI &Cmsi;
-    MainForm &Window;
+    EditorHost &Window;
     CmsiEditorLogic Editor;
 };

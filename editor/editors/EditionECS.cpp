@@ -3,9 +3,10 @@
 #include "Classecs.h"
 #include "Cp1252.h"
 #include "EditOutcomeClose.h"
+#include "EditorHost.h"
 #include "ElementDialogParts.h"
 #include "ElementEdit.h"
-#include "MainForm.h"
+#include "PictureFactory.h"
 #include "ScreenPlace.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
@@ -86,7 +87,7 @@ void TEditECS::DrawPorts(QPainter &p, const QSize &size)
     socket(p, kPort1CaptionAt.y() - kPictureAt.y() + 8);
 }
 
-TEditECS::TEditECS(QWidget *owner, TECS &node, MainForm &window)
+TEditECS::TEditECS(QWidget *owner, TECS &node, EditorHost &window)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), Node(node), Window(window)
 {
     setObjectName(QStringLiteral("EditECS"));

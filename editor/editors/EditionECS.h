@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QSize>
 
-class MainForm;
+class EditorHost;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -26,7 +26,7 @@ public:
     static const QString kPortsPicture;
     static constexpr QSize kPortsPictureSize{137, 137};
 
-    TEditECS(QWidget *owner, TECS &node, MainForm &window);
+    TEditECS(QWidget *owner, TECS &node, EditorHost &window);
 
     static void DrawPorts(QPainter &painter, const QSize &size);
 
@@ -46,6 +46,6 @@ public:
 
 private:
     TECS &Node;
-    MainForm &Window;
+    EditorHost &Window;
     EcsEditorLogic Logic;
 };

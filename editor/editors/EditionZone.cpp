@@ -2,9 +2,9 @@
 
 #include "Classzone.h"
 #include "EditOutcomeClose.h"
+#include "EditorHost.h"
 #include "ElementDialogParts.h"
 #include "ElementEdit.h"
-#include "MainForm.h"
 #include "ScreenPlace.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TEditZone::TEditZone(QWidget *owner, TZone &node, MainForm &window)
+TEditZone::TEditZone(QWidget *owner, TZone &node, EditorHost &window)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), Node(node), Window(window)
 {
     setObjectName(QStringLiteral("EditZone"));

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class MainForm;
+class EditorHost;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ public:
     static constexpr int kClientWidth = 283;
     static constexpr int kClientHeight = 209;
 
-    TEditZone(QWidget *owner, TZone &node, MainForm &window);
+    TEditZone(QWidget *owner, TZone &node, EditorHost &window);
 
     void BtnValiderClick();
 
@@ -36,6 +36,6 @@ public:
 
 private:
     TZone &Node;
-    MainForm &Window;
+    EditorHost &Window;
     ZoneEditorLogic Logic;
 };

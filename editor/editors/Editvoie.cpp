@@ -5,10 +5,10 @@
 #include "Classvoietrans.h"
 #include "EditLabelKveb.h"
 #include "EditOutcomeClose.h"
+#include "EditorHost.h"
 #include "ElementDialogParts.h"
 #include "EditorLook.h"
 #include "ElementEdit.h"
-#include "MainForm.h"
 #include "Prompts.h"
 #include "ScreenPlace.h"
 #include "TForm1.h"
@@ -103,7 +103,7 @@ QLabel *valueLabel(QWidget *parent, const char *name, const QString &widest)
 
 } // namespace
 
-TFormEditVoie::TFormEditVoie(QWidget *owner, TVoieTrans &node, MainForm &window)
+TFormEditVoie::TFormEditVoie(QWidget *owner, TVoieTrans &node, EditorHost &window)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Node(node), Window(window),
       Edit(node.GetNumber(), ModesFromDatabase())
 {

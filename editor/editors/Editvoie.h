@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
-class MainForm;
+class EditorHost;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -29,7 +29,7 @@ public:
     static constexpr int kClientWidth = 382;
     static constexpr int kClientHeight = 390;
 
-    TFormEditVoie(QWidget *owner, TVoieTrans &node, MainForm &window);
+    TFormEditVoie(QWidget *owner, TVoieTrans &node, EditorHost &window);
 
     const ChannelEditorLogic &Logic() const { return Edit; }
 
@@ -91,7 +91,7 @@ private:
     ChannelEditorLogic::ModeSource ModesFromDatabase();
 
     TVoieTrans &Node;
-    MainForm &Window;
+    EditorHost &Window;
     ChannelEditorLogic Edit;
     QStringList ShownModes;
     bool Showing = false;

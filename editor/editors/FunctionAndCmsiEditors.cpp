@@ -3,8 +3,9 @@
 #include "Classcmsi.h"
 #include "EditionCMSI.h"
 #include "Editfonction.h"
+#include "EditorHost.h"
 #include "LogoCodec.h"
-#include "MainForm.h"
+#include "PictureFactory.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -44,11 +45,11 @@ void builtInLogo(QPainter &p, const QSize &size)
 
 } // namespace
 
-void RegisterFunctionAndCmsiEditors(MainForm &window)
+void RegisterFunctionAndCmsiEditors(EditorHost &window)
 {
-    window.SetEditorOpener(NodeType::Fonction, [](TAdresse &node, MainForm &w) { TFormEditFonct::Open(node, w); });
-    window.SetEditorOpener(NodeType::UGA, [](TAdresse &node, MainForm &w) { TFormEditFonct::Open(node, w); });
-    window.SetEditorOpener(NodeType::CMSI, [](TAdresse &node, MainForm &w) {
+    window.SetEditorOpener(NodeType::Fonction, [](TAdresse &node, EditorHost &w) { TFormEditFonct::Open(node, w); });
+    window.SetEditorOpener(NodeType::UGA, [](TAdresse &node, EditorHost &w) { TFormEditFonct::Open(node, w); });
+    window.SetEditorOpener(NodeType::CMSI, [](TAdresse &node, EditorHost &w) {
         if (auto *cmsi = nodeAs<TCMSI>(&node))
             TEditCMSI::Open(*cmsi, w);
     });

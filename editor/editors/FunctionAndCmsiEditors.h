@@ -1,8 +1,8 @@
 #pragma once
 
-class MainForm;
+class EditorHost;
 
 // Plugs the function and UGA editor and the CMSI editor into the main window: the openers that a
 // double click or the popup's edit entry calls, and the CMSI's built-in logo among the window's
-// pictures. Called once, where the window is set up.
-void RegisterFunctionAndCmsiEditors(MainForm &window);
+// pictures. Called once, by PlugEditorParts.
+void RegisterFunctionAndCmsiEditors(EditorHost &window);

@@ -1,12 +1,11 @@
 #include "LinkListView.h"
 
 #include "BusPageGeometry.h"
-#include "DragController.h"
+#include "EditorHost.h"
 #include "LinkListEdit.h"
-#include "MainForm.h"
+#include "PictureFactory.h"
 #include "Prompts.h"
 #include "TForm1.h"
-#include "TreeItemView.h"
 #include "ZoneAdding.h"
 
 #include <QContextMenuEvent>
@@ -32,13 +31,13 @@ std::array<int, 3> columnWidths(LinkListKind kind)
 
 } // namespace
 
-LinkListView::LinkListView(QTreeWidget &list, LinkListKind kind, MainForm &window)
-    : QObject(&list), Widget(list), Viewport(list.viewport()), Window(window), Rows(kind)
+LinkListView::LinkListView(QTreeWidget &list, LinkListKind kind, EditorHost &host)
+    : QObject(&list), Widget(list), Viewport(list.viewport()), Host(host), Rows(kind)
 {
     Configure(list, kind);
     list.installEventFilter(this);
     Viewport->installEventFilter(this);
-    window.Drag().RegisterSite(&list, this);
+    host.AddDropSite(&list, this);
 }
 
 void LinkListView::Configure(QTreeWidget &list, LinkListKind kind)
@@ -66,7 +65,7 @@ TAdresse *LinkListView::PartnerOf(const QTreeWidgetItem *item)
 void LinkListView::SetTexts(QTreeWidgetItem &item, const LinkListRow &row) const
 {
     item.setText(0, row.Caption);
-    item.setIcon(0, Window.Pictures().TreeIcon(row.Icon));
+    item.setIcon(0, Host.Pictures().TreeIcon(row.Icon));
     item.setText(1, row.Path);
     // A path or kind longer than its column is read in full from its tip.
     item.setToolTip(1, row.Path);
@@ -141,10 +140,12 @@ void LinkListView::RefreshTexts()
     Arrange();
 }
 
-void LinkListView::RefreshAll(const MainForm &window)
+void LinkListView::RefreshAll(const EditorHost &host)
 {
-    for (LinkListView *view : window.findChildren<LinkListView *>())
-        view->RefreshTexts();
+    for (EditorHost::Page page : {EditorHost::Page::Bus, EditorHost::Page::Rack, EditorHost::Page::Zone}) {
+        for (LinkListView *view : host.PageContent(page)->findChildren<LinkListView *>())
+            view->RefreshTexts();
+    }
 }
 
 std::vector<TAdresse *> LinkListView::SelectedPartners() const
@@ -179,17 +180,10 @@ void LinkListView::EmptyList()
 void LinkListView::SelectPartner(bool addToSelection)
 {
     const std::vector<TAdresse *> partners = SelectedPartners();
-    if (partners.size() != 1 || !Window.IsAlive(partners.front()))
+    if (partners.size() != 1 || !Host.IsAlive(partners.front()))
         return;
-    auto *view = static_cast<TreeItemView *>(partners.front()->GetTreeNode());
-    QTreeWidgetItem *item = view->Item();
-    Window.Tree()->scrollToItem(item);
-    // The page of the partner replaces this list's page: nothing below may touch the rows.
-    if (addToSelection)
-        item->setSelected(true);
-    else
-        Window.SelectOnly(item);
-    Window.UpdateSelection(view);
+    // The page of the partner replaces this list's page: nothing after this may touch the rows.
+    Host.GoToNode(*partners.front(), addToSelection);
 }
 
 void LinkListView::AddZones()
@@ -197,11 +191,10 @@ void LinkListView::AddZones()
     TAdresse *owner = Rows.Owner();
     if (!owner || Rows.Kind() != LinkListKind::Inputs)
         return;
-    // The picker's corner at the centre of the main window.
-    const QStringList picked = Window.ShowZonePicker(Window.height() / 2, Window.width() / 2);
-    if (picked.isEmpty() || !Window.IsAlive(owner))
+    const QStringList picked = Host.ChooseZones();
+    if (picked.isEmpty() || !Host.IsAlive(owner))
         return;
-    ZoneAdding::Add(Window.State(), *owner, picked);
+    ZoneAdding::Add(Host.State(), *owner, picked);
     Sync();
 }
 
@@ -222,18 +215,18 @@ void LinkListView::OpenMenu(const QPoint &globalPos)
     if (entries.AjouterZones)
         menu.addAction(QStringLiteral("Ajouter zones"), this, [this] { AddZones(); });
     // The menu fires the chosen entry itself.
-    Window.Ask().RunMenu(menu, globalPos);
+    Host.Ask().RunMenu(menu, globalPos);
 }
 
 void LinkListView::KeepCurrentItem()
 {
-    TForm1 &state = Window.State();
+    TForm1 &state = Host.State();
     state.DragOverItem = state.CurrentNode ? state.CurrentNode->GetTreeNode() : nullptr;
 }
 
 bool LinkListView::DragOver(TAdresse *dragged, const QPoint &)
 {
-    Window.State().DraggedNode = dragged;
+    Host.State().DraggedNode = dragged;
     TAdresse *owner = Rows.Owner();
     const bool accept = owner && LinkListEdit::Accepts(*owner, Rows.Kind(), dragged);
     if (!accept)

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class MainForm;
+class EditorHost;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TAdresse;
@@ -17,12 +17,11 @@ class TAdresse;
 // shows, drops on it, the Delete key, its popup menu ("Effacer", "Selectionner", "Vider la
 // liste", "Ajouter zones") and its double click. Every link and unlink goes through the model
 // (LinkListEdit); a row comes and goes only when the model says its link did (LinkList::Sync).
-// A Qt child of the list widget it serves, registered as a drop site of the window's drag
-// controller.
+// A Qt child of the list widget it serves, registered as a drop site of the window's drag.
 class LinkListView : public QObject, public DragSite {
     Q_OBJECT
 public:
-    LinkListView(QTreeWidget &list, LinkListKind kind, MainForm &window);
+    LinkListView(QTreeWidget &list, LinkListKind kind, EditorHost &host);
 
     // Gives the list widget the settings every link list has: columns, no header, icons, several
     // rows selectable, sorted by caption where the kind is.
@@ -41,8 +40,8 @@ public:
     void Sync();
     // The rows' texts again, after a partner was renamed, renumbered or moved.
     void RefreshTexts();
-    // Every link list of the window refreshes its texts.
-    static void RefreshAll(const MainForm &window);
+    // Every link list of the pages refreshes its texts.
+    static void RefreshAll(const EditorHost &host);
 
     // The partners of the selected rows, in list order.
     std::vector<TAdresse *> SelectedPartners() const;
@@ -74,6 +73,6 @@ private:
     QTreeWidget &Widget;
     // Kept apart: the filter may see the viewport's last events while the list is being freed.
     QWidget *Viewport;
-    MainForm &Window;
+    EditorHost &Host;
     LinkList Rows;
 };

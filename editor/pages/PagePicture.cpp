@@ -1,24 +1,22 @@
 #include "PagePicture.h"
 
 #include "Classadresse.h"
-#include "DragController.h"
-#include "MainForm.h"
+#include "EditorHost.h"
 #include "TForm1.h"
-#include "TreeItemView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 
-PagePicture::PagePicture(QWidget *parent, MainForm &window) : QWidget(parent), Window(window)
+PagePicture::PagePicture(QWidget *parent, EditorHost &host) : QWidget(parent), Host(host)
 {
-    window.Drag().RegisterSite(this, this);
+    host.AddDropSite(this, this);
 }
 
 bool PagePicture::DragOver(TAdresse *dragged, const QPoint &)
 {
     if (!Shown)
         return false;
-    Window.State().DraggedNode = dragged;
+    Host.State().DraggedNode = dragged;
     Shown->SetDragPartner(dragged);
     return dragged && TAdresse::CanAccept(*Shown, dragged, false, false);
 }
@@ -33,16 +31,14 @@ void PagePicture::SelectNode(bool openMenu, const QPoint &globalPos)
 {
     if (!Shown)
         return;
-    NodeView *view = Shown->GetTreeNode();
-    Window.SelectOnly(static_cast<TreeItemView *>(view)->Item());
-    Window.UpdateSelection(view);
+    Host.SelectNode(*Shown);
     if (openMenu)
-        Window.OpenTreePopup(globalPos);
+        Host.OpenNodeMenu(globalPos);
 }
 
 void PagePicture::mousePressEvent(QMouseEvent *event)
 {
-    Window.PicturePressed();
+    Host.PicturePressed();
     if (event->button() == Qt::LeftButton) {
         DragArmed = true;
         PressPos = event->position().toPoint();
@@ -56,15 +52,14 @@ void PagePicture::mouseMoveEvent(QMouseEvent *event)
         (event->position().toPoint() - PressPos).manhattanLength() < QApplication::startDragDistance())
         return;
     DragArmed = false;
-    TForm1 &state = Window.State();
+    TForm1 &state = Host.State();
     state.DraggedNode = Shown;
-    Window.Drag().Begin(Shown, [&state] {
+    Host.StartDrag(*Shown, event->globalPosition().toPoint(), [&state] {
         // What a drop on the tree or a list left behind belongs to this drag only.
         state.DragOverItem = nullptr;
         state.HoverItem = nullptr;
         state.MovedByDrag = false;
     });
-    Window.Drag().MoveTo(event->globalPosition().toPoint());
 }
 
 void PagePicture::mouseReleaseEvent(QMouseEvent *event)

@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <QWidget>
 
-class MainForm;
+class EditorHost;
 class TAdresse;
 
 // A picture of a node on a page (a module on the bus page, a channel in its panel): what its
@@ -17,7 +17,7 @@ class TAdresse;
 class PagePicture : public QWidget, public DragSite {
     Q_OBJECT
 public:
-    PagePicture(QWidget *parent, MainForm &window);
+    PagePicture(QWidget *parent, EditorHost &host);
 
     TAdresse *Node() const { return Shown; }
     void SetNode(TAdresse *node) { Shown = node; }
@@ -39,7 +39,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
-    MainForm &Window;
+    EditorHost &Host;
 
 private:
     TAdresse *Shown = nullptr;

@@ -3,26 +3,75 @@
 #include "MainForm.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 AddButton::AddButton(QWidget *parent, MainForm &window, bool second)
     : QPushButton(parent), Window(window), Second(second)
 {
     setObjectName(second ? QStringLiteral("BtnAjouter2") : QStringLiteral("BtnAjouter"));
+    setAutoRepeatDelay(kRepeatDelay);
+    setAutoRepeatInterval(kRepeatInterval);
+    // Qt repeats a held button by clicking it while it is still down; the release's own click
+    // comes once it is up, and the release itself says what it does.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (isDown())
+            Repeat();
+    });
+}
+
+void AddButton::StopRepeat()
+{
+    Repeating = false;
+    setAutoRepeat(false);
 }
 
 void AddButton::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton) {
+        Held.start();
+        Added = 0;
+        Repeating = Window.AddButtonDown(Second);
+        // Set before the press, which starts Qt's repeat timer.
+        setAutoRepeat(Repeating);
+    }
     QPushButton::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        Window.AutoRepeatAdd(Second);
 }
 
 void AddButton::mouseReleaseEvent(QMouseEvent *event)
 {
+    const bool left = event->button() == Qt::LeftButton;
+    // What the hold called for up to the release, should Qt's timer be late.
+    if (left && Repeating && !Adding)
+        AddDue();
+    QPointer<AddButton> alive(this);
     QPushButton::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
+    if (!alive || !left)
         return;
+    StopRepeat();
     const QPoint pos = event->position().toPoint();
-    // The picker opens near the window's corner, shifted by where the button was pressed.
+    // The picker opens near the window's corner, shifted by where the button was released.
     Window.AddChild(pos.y(), pos.x(), Second);
+}
+
+void AddButton::Repeat()
+{
+    // A window that an add opened runs the event loop, in which Qt's timer goes on firing.
+    if (Repeating && !Adding)
+        AddDue();
+}
+
+void AddButton::AddDue()
+{
+    const int due = AddsDue(Held.elapsed());
+    QPointer<AddButton> alive(this);
+    Adding = true;
+    while (Repeating && Added < due) {
+        ++Added;
+        const bool goOn = Window.RepeatAdd(Second);
+        if (!alive)
+            return;
+        if (!goOn)
+            StopRepeat();
+    }
+    Adding = false;
 }

@@ -6,7 +6,23 @@
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+void toErrorStream(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
 EditorApplication::EditorApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+EditorApplication::~EditorApplication()
+{
+    // Reports that no event loop took up any more.
+    for (const QString &message : Pending)
+        toErrorStream(message);
+}
 
 bool EditorApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -24,12 +40,26 @@ bool EditorApplication::notify(QObject *receiver, QEvent *event)
 
 void EditorApplication::ReportError(const QString &message)
 {
-    // A report shown from inside another one (its box runs the event loop) goes to stderr.
+    // A failure while a report's box runs the event loop would open a box inside it.
     if (!Reporter || Reporting) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        toErrorStream(message);
         return;
     }
-    Reporting = true;
-    Reporter->Inform(activeWindow(), applicationName(), message, Prompts::Icon::Critical);
-    Reporting = false;
+    Pending.append(message);
+    if (Pending.size() == 1)
+        QMetaObject::invokeMethod(this, [this] { ShowReports(); }, Qt::QueuedConnection);
+}
+
+void EditorApplication::ShowReports()
+{
+    while (!Pending.isEmpty()) {
+        const QString message = Pending.takeFirst();
+        if (!Reporter) {
+            toErrorStream(message);
+            continue;
+        }
+        Reporting = true;
+        Reporter->Inform(activeWindow(), applicationName(), message, Prompts::Icon::Critical);
+        Reporting = false;
+    }
 }

@@ -31,7 +31,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -43,33 +42,9 @@ constexpr int kHoverPeriod = 1000;  // ms over a tree item before it expands dur
 constexpr int kMinPanelWidth = 201;
 constexpr int kTreeTop = 148;
 
-QTreeWidget *linkList(QWidget *parent, const char *name, const QRect &place, std::initializer_list<int> widths)
+std::size_t indexOf(EditorHost::Page page)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setGeometry(place);
-    list->setColumnCount(static_cast<int>(widths.size()));
-    int column = 0;
-    for (int width : widths)
-        list->setColumnWidth(column++, width);
-    list->setHeaderHidden(true);
-    list->setRootIsDecorated(false);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setIconSize(QSize(16, 16));
-    list->setVisible(false);
-    return list;
-}
-
-QLabel *pageLabel(QWidget *parent, const char *name, const QPoint &at)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(at);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    return label;
+    return static_cast<std::size_t>(page);
 }
 
 // A box shows the normal pointer, even when it comes in the middle of work under the hourglass.
@@ -110,19 +85,14 @@ MainForm::MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent)
     : QMainWindow(parent), Questions(prompts)
 {
     setObjectName(QStringLiteral("Form1"));
-    Elapsed.start();
-    Clock.Now = [this] { return Elapsed.elapsed() + 1; };
-    Clock.Turn = [this] {
-        PumpMessages();
-        QThread::msleep(1);
-    };
     Dragger = new DragController(this);
     TreeDrop = std::make_unique<TreeSite>(*this);
-    SetPageMaker(NodeType::CMSI, [](TAdresse &node, MainForm &window) -> std::unique_ptr<NodePage> {
-        return std::make_unique<CmsiPanel>(node, window);
+    // The roots' panels are the window's own: they caption its add buttons.
+    SetPageMaker(NodeType::CMSI, [](TAdresse &, EditorHost &host) -> std::unique_ptr<NodePage> {
+        return std::make_unique<CmsiPanel>(host);
     });
-    SetPageMaker(NodeType::ECS, [](TAdresse &node, MainForm &window) -> std::unique_ptr<NodePage> {
-        return std::make_unique<EcsPanel>(node, window);
+    SetPageMaker(NodeType::ECS, [](TAdresse &, EditorHost &host) -> std::unique_ptr<NodePage> {
+        return std::make_unique<EcsPanel>(host);
     });
 
     BuildControls();
@@ -204,14 +174,16 @@ void MainForm::BuildControls()
     TreeMateriel = new EquipmentTree(Panel1, *this);
     TreeMateriel->setGeometry(1, kTreeTop, kPanelWidth - 2, kPageHeight - kTreeTop - 1);
 
-    for (int page = 1; page <= 3; ++page) {
+    // The pages' boxes are empty: each page builds its own controls in its box.
+    for (std::size_t i = 0; i < ScrollBoxes.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
         auto *box = new QScrollArea(Client);
-        box->setObjectName(QStringLiteral("ScrollBox%1").arg(page));
+        box->setObjectName(QStringLiteral("ScrollBox%1").arg(number));
         box->setGeometry(kPageLeft, kToolBarHeight, kPageWidth, kPageHeight);
         box->setFrameStyle(QFrame::NoFrame);
         box->setWidgetResizable(false);
         auto *content = new QWidget;
-        content->setObjectName(QStringLiteral("ScrollBox%1Content").arg(page));
+        content->setObjectName(QStringLiteral("ScrollBox%1Content").arg(number));
         content->resize(kPageWidth - 20, kPageHeight);
         SetBackground(*content, kWindowColour);
         box->setWidget(content);
@@ -220,19 +192,8 @@ void MainForm::BuildControls()
         // Delete and the arrows act on the node just picked, not give it to the box around them.
         box->setFocusPolicy(Qt::NoFocus);
         box->setVisible(false);
-        ScrollBoxes[static_cast<std::size_t>(page - 1)] = box;
+        ScrollBoxes[i] = box;
     }
-    QWidget *rackPage = ScrollBoxes[1]->widget();
-    Label1 = pageLabel(rackPage, "Label1", QPoint(8, 488));
-    Label1->setVisible(false);
-    Label2 = pageLabel(rackPage, "Label2", QPoint(424, 488));
-    Label2->setVisible(false);
-    ListViewEntree = linkList(rackPage, "ListViewEntree", QRect(8, 520, 401, 115), {100, 180, 110});
-    ListViewSortie = linkList(rackPage, "ListViewSortie", QRect(424, 520, 433, 111), {100, 180, 110});
-    QWidget *zonePage = ScrollBoxes[2]->widget();
-    LabelZone = pageLabel(zonePage, "LabelZone", QPoint(112, 16));
-    Label9 = pageLabel(zonePage, "Label9", QPoint(8, 72));
-    ListViewZone = linkList(zonePage, "ListViewZone", QRect(8, 45, 401, 578), {100, 280});
 
     BarStatus = new TStatusBar(Client);
     BarStatus->setGeometry(0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
@@ -277,14 +238,6 @@ void MainForm::SetCaptions()
     BtnAjouter->setText(TexteMulti(10));
     BtnAjouter2->setText(TexteMulti(10));
     BtnSupprimer->setText(TexteMulti(11));
-    Label1->setText(TexteMulti(13));
-    Label1->adjustSize();
-    Label2->setText(TexteMulti(14));
-    Label2->adjustSize();
-    LabelZone->setText(TexteMulti(18));
-    LabelZone->adjustSize();
-    Label9->setText(TexteMulti(19));
-    Label9->adjustSize();
 }
 
 void MainForm::resizeEvent(QResizeEvent *event)
@@ -319,14 +272,30 @@ void MainForm::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, [this] { close(); });
 }
 
-QScrollArea *MainForm::PageBox(int page) const
+QScrollArea *MainForm::PageBox(Page page) const
 {
-    return page >= 1 && page <= 3 ? ScrollBoxes[static_cast<std::size_t>(page - 1)] : nullptr;
+    return ScrollBoxes[indexOf(page)];
 }
 
-QPushButton *MainForm::AddButtonOf(int which) const
+QWidget *MainForm::PageContent(Page page) const
 {
-    return which == 2 ? BtnAjouter2 : BtnAjouter;
+    return PageBox(page)->widget();
+}
+
+QPushButton *MainForm::AddButtonOf(AddSlot slot) const
+{
+    return slot == AddSlot::Second ? BtnAjouter2 : BtnAjouter;
+}
+
+void MainForm::SetAddButton(AddSlot slot, bool on, const QString &caption)
+{
+    QPushButton *button = AddButtonOf(slot);
+    button->setText(caption);
+    // The first button is always there, the second only where the node has a second command.
+    if (slot == AddSlot::First)
+        button->setEnabled(on);
+    else
+        button->setVisible(on);
 }
 
 QTreeWidget *MainForm::Tree() const
@@ -394,19 +363,13 @@ void MainForm::UpdateSelection(NodeView *item)
 
 void MainForm::ShowPage(int page)
 {
-    for (int p = 1; p <= 3; ++p)
-        PageBox(p)->setVisible(p == page);
-    const NodeType current = Form->CurrentNode ? Form->CurrentNode->GetType() : NodeType::Unused;
-    if (page == 2) {
-        const bool function = current == NodeType::Fonction || current == NodeType::UGA;
-        for (QWidget *w : {static_cast<QWidget *>(ListViewEntree), static_cast<QWidget *>(ListViewSortie),
-                           static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2)})
-            w->setVisible(function);
-    } else if (page == 3) {
-        const bool zone = current == NodeType::Zone;
-        ListViewZone->setVisible(zone);
-        Label9->setVisible(zone);
-    }
+    for (std::size_t i = 0; i < ScrollBoxes.size(); ++i)
+        ScrollBoxes[i]->setVisible(static_cast<int>(i) + 1 == page);
+}
+
+void MainForm::ShowPage(Page page)
+{
+    ShowPage(static_cast<int>(indexOf(page)) + 1);
 }
 
 void MainForm::OpenTransfer()
@@ -485,11 +448,9 @@ void MainForm::ShowStatus(const QString &text)
 
 void MainForm::ResetLinkLists(const QString &zoneCaption)
 {
-    ListViewEntree->clear();
-    ListViewSortie->clear();
-    ListViewZone->clear();
-    LabelZone->setText(zoneCaption);
-    LabelZone->adjustSize();
+    // The lists are the pages'.
+    for (const LinkListReset &reset : LinkListResets)
+        reset(zoneCaption);
 }
 
 void MainForm::Repaint()
@@ -499,7 +460,7 @@ void MainForm::Repaint()
 
 // Views -----------------------------------------------------------------------------------------
 
-void MainForm::SetPageMaker(NodeType type, NodePageMaker maker)
+void MainForm::SetPageMaker(NodeType type, PageMaker maker)
 {
     PageMakers[type] = std::move(maker);
 }
@@ -515,7 +476,7 @@ std::unique_ptr<NodePage> MainForm::MakePage(TAdresse &node)
     return it == PageMakers.end() || !it->second ? nullptr : it->second(node, *this);
 }
 
-void MainForm::AddPagePart(NodeType type, NodePageMaker maker)
+void MainForm::AddPagePart(NodeType type, PageMaker maker)
 {
     PageParts[type].push_back(std::move(maker));
 }
@@ -526,7 +487,7 @@ std::vector<std::unique_ptr<NodePage>> MainForm::MakePageParts(TAdresse &node)
     const auto it = PageParts.find(node.GetType());
     if (it == PageParts.end())
         return parts;
-    for (const NodePageMaker &maker : it->second) {
+    for (const PageMaker &maker : it->second) {
         if (std::unique_ptr<NodePage> part = maker(node, *this))
             parts.push_back(std::move(part));
     }
@@ -661,9 +622,43 @@ void MainForm::SelectOnly(QTreeWidgetItem *item)
     TreeMateriel->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
 }
 
+void MainForm::SelectNode(TAdresse &node)
+{
+    SelectOnly(ItemOf(node.GetTreeNode()));
+    UpdateSelection(node.GetTreeNode());
+}
+
+void MainForm::GoToNode(TAdresse &node, bool addToSelection)
+{
+    NodeView *view = node.GetTreeNode();
+    QTreeWidgetItem *item = ItemOf(view);
+    TreeMateriel->scrollToItem(item);
+    if (addToSelection)
+        item->setSelected(true);
+    else
+        SelectOnly(item);
+    UpdateSelection(view);
+}
+
 void MainForm::PicturePressed()
 {
     TreeMateriel->setFocus(Qt::MouseFocusReason);
+}
+
+void MainForm::AddDropSite(QWidget *widget, DragSite *site)
+{
+    Dragger->RegisterSite(widget, site);
+}
+
+void MainForm::RemoveDropSite(QWidget *widget)
+{
+    Dragger->UnregisterSite(widget);
+}
+
+void MainForm::StartDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended)
+{
+    Dragger->Begin(&node, std::move(ended));
+    Dragger->MoveTo(globalPos);
 }
 
 QTreeWidgetItem *MainForm::ItemOf(NodeView *view)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Classadresse.h"
+#include "EditorHost.h"
 #include "LoadOutcome.h"
 #include "MainWindowOps.h"
 #include "NodeView.h"
 #include "PictureFactory.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
@@ -37,30 +37,21 @@ class TreeItemView;
 class AddButton;
 
 // The editor's main window: the tool bar with the CMSI and ECS buttons, the equipment tree with
-// the add and delete buttons, the page area (bus page, rack page, zone page), the status bar with
-// the database lamp, the menus and the file commands. It owns the shared state (TForm1, with the
-// database and the whole tree) and is its window and its view factory; the model never sees a
-// widget. Every question goes through the prompts; the work of each command is a public operation
-// here, the widgets' handlers only call it. Its definitions: the window in MainForm.cpp, the file
-// commands in MainFormFiles.cpp, the node commands and the tree's events in MainFormNodes.cpp.
+// the add and delete buttons, the page area (three boxes: bus page, rack page, zone page), the
+// status bar with the database lamp, the menus and the file commands. It owns the shared state
+// (TForm1, with the database and the whole tree) and is its window and its view factory; the model
+// never sees a widget. Every question goes through the prompts; the work of each command is a
+// public operation here, the widgets' handlers only call it. Its definitions: the window in
+// MainForm.cpp, the file commands in MainFormFiles.cpp, the node commands and the tree's events in
+// MainFormNodes.cpp.
 //
-// Pages and editors plug in per node kind: SetPageMaker gives each node of a kind its page (the
-// tree item forwards the picture, panel and link-list calls to it), SetEditorOpener the modal
-// editor that a double click or the popup's edit entry opens.
-class MainForm : public QMainWindow, public MainWindowOps, public ViewFactory {
+// Pages and editors know it only as their host (EditorHost): they plug in per node kind
+// (SetPageMaker gives each node of a kind its page, to which the tree item forwards the picture,
+// panel and link-list calls; SetEditorOpener the modal editor that a double click or the popup's
+// edit entry opens), build their controls in the boxes' content and ask the host for the rest.
+class MainForm : public QMainWindow, public MainWindowOps, public ViewFactory, public EditorHost {
     Q_OBJECT
 public:
-    // Makes the page of one node. It runs while the node is being built: it may keep the node and
-    // read its type and number, but must wait for the first call before using the node's kind.
-    using NodePageMaker = std::function<std::unique_ptr<NodePage>(TAdresse &node, MainForm &window)>;
-    // Opens the modal editor of a node.
-    using EditorOpener = std::function<void(TAdresse &node, MainForm &window)>;
-    // Time and one turn of the add buttons' auto-repeat.
-    struct RepeatClock {
-        std::function<qint64()> Now; // milliseconds
-        std::function<void()> Turn;  // lets the window's events through
-    };
-
     static constexpr int kClientWidth = 1080;
     static constexpr int kClientHeight = 723;
     static constexpr int kToolBarHeight = 33;
@@ -71,59 +62,64 @@ public:
     static constexpr int kPageHeight = 671;
 
     // Builds the window and opens the database in the data folder. It has no page and no editor
-    // until whoever built it plugs them in (SetPageMaker, AddPagePart, SetEditorOpener,
-    // SetScenarioOpener), before Start.
+    // until whoever built it plugs them in (PlugEditorParts), before Start.
     MainForm(Prompts &prompts, const QString &dataFolder, QWidget *parent = nullptr);
     ~MainForm() override;
 
-    TForm1 &State() const { return *Form; }
-    Prompts &Ask() const { return Questions; }
     DragController &Drag() const { return *Dragger; }
-    PictureFactory &Pictures() { return PictureBook; }
     bool DatabaseOpen() const;
 
     // Loads the project of the command line, or shows the start screen. False when the editor
     // ends without showing its window (the start screen closed without a choice).
     bool Start(const QStringList &arguments);
 
-    // The page area: 1 bus page, 2 rack page, 3 zone page (scroll boxes of 872 x 671).
-    QScrollArea *PageBox(int page) const;
-    // 1 or 2: the panel's add buttons, which each node's panel captions and enables.
-    QPushButton *AddButtonOf(int which) const;
+    // The page area's box of a page (a scroll box of 872 x 671).
+    QScrollArea *PageBox(Page page) const;
+    // The panel's add buttons, which each node's panel captions and enables.
+    QPushButton *AddButtonOf(AddSlot slot) const;
     QTreeWidget *Tree() const;
     QLabel *StatusText() const;
     QAction *SaveAction() const { return Enregistrer1; }
     const QString &ProjectPath() const { return Project; }
-    // Where the file dialogs open: the folder of the project being edited, else of the most recent
-    // one, else the user's home folder.
-    QString FileFolder() const;
 
-    void SetPageMaker(NodeType type, NodePageMaker maker);
-    // Adds a part to the page of every node of the kind: it takes the same calls right after the
-    // node's own page (the link lists that sit on the rack page of the functions and UGA).
-    void AddPagePart(NodeType type, NodePageMaker maker);
-    void SetEditorOpener(NodeType type, EditorOpener opener);
-    // The scenario viewer opened from the tree's popup on a channel, function, UGA or zone.
-    void SetScenarioOpener(EditorOpener opener) { ScenarioOpener = std::move(opener); }
-    void SetRepeatClock(RepeatClock clock) { Clock = std::move(clock); }
+    // EditorHost
+    void SetPageMaker(NodeType type, PageMaker maker) override;
+    void AddPagePart(NodeType type, PageMaker maker) override;
+    void SetEditorOpener(NodeType type, EditorOpener opener) override;
+    void SetScenarioOpener(EditorOpener opener) override { ScenarioOpener = std::move(opener); }
+    void OnLinkListsReset(LinkListReset reset) override { LinkListResets.push_back(std::move(reset)); }
+    TForm1 &State() const override { return *Form; }
+    bool IsAlive(const TAdresse *node) const override { return Live.contains(node); }
+    PictureFactory &Pictures() override { return PictureBook; }
+    QWidget *PageContent(Page page) const override;
+    void ShowPage(Page page) override;
+    void SetAddButton(AddSlot slot, bool on, const QString &caption) override;
+    void SelectNode(TAdresse &node) override;
+    void GoToNode(TAdresse &node, bool addToSelection) override;
+    void OpenNodeMenu(const QPoint &globalPos) override { OpenTreePopup(globalPos); }
+    void PicturePressed() override;
+    void AddDropSite(QWidget *widget, DragSite *site) override;
+    void RemoveDropSite(QWidget *widget) override;
+    void StartDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended) override;
+    Prompts &Ask() const override { return Questions; }
+    QWidget *DialogOwner() override { return this; }
+    QString FileFolder() const override;
+    QStringList ChooseZones() override;
 
     // ViewFactory, and what the views ask back.
     std::unique_ptr<NodeView> CreateView(TAdresse &node) override;
     std::unique_ptr<NodePage> MakePage(TAdresse &node);
     std::vector<std::unique_ptr<NodePage>> MakePageParts(TAdresse &node);
     void ViewGone(TreeItemView &view);
-    bool IsAlive(const TAdresse *node) const { return Live.contains(node); }
     void OpenEditor(TAdresse &node);
     // Makes the item the tree's only selected one.
     void SelectOnly(QTreeWidgetItem *item);
-    // A press on a picture of a page: the keyboard goes to the tree, whose keys (Delete, the
-    // arrows) then act on the node that the picture picks.
-    void PicturePressed();
 
-    // MainWindowOps
+    // MainWindowOps (ShowMessage is EditorHost's too)
     void ShowMessage(const QString &text) override;
     bool AskYesNo(const QString &question) override;
     void UpdateSelection(NodeView *item) override;
+    // The model's page numbers: 1 bus page, 2 rack page, 3 zone page; any other hides all three.
     void ShowPage(int page) override;
     void OpenTransfer() override;
     void PumpMessages() override;
@@ -159,8 +155,12 @@ public:
     int StartRecentProject(const QString &file);
     int StartChosenProject();
 
-    // Node commands.
-    void AutoRepeatAdd(bool second);
+    // Node commands. The add buttons: a press, which says whether holding the button repeats (not
+    // without a selected node, nor on the transfer button of a CMSI); one add of a held button,
+    // which says whether the hold goes on (not after a refusal or once a window opened); and the
+    // release, which adds once or opens the zone picker when the hold added nothing.
+    bool AddButtonDown(bool second);
+    bool RepeatAdd(bool second);
     void AddChild(int top, int left, bool second);
     void DeleteSelection();
     void BtnCMSIMouseUp();
@@ -184,7 +184,6 @@ public:
     void TreeDragLeave();
     void TreeEndDrag();
     void Timer1Timer();
-    bool TreeButtonDown() const { return TreeButtonsDown; }
 
     // The address picker: free numbers of the kind (0 CMSI, 1 ECS, 9 zones of the node), placed
     // at the offsets from the window's top-left corner; also left in State().PickedNumbers.
@@ -241,21 +240,22 @@ private:
     void ExpandOneLevel(QTreeWidgetItem *item);
     void ScrollOneLine(int direction);
 
+    // Where a close stands: asked at most once at a time, and done once.
+    enum class CloseStage { Open, Asking, Closed };
+
     Prompts &Questions;
     PictureFactory PictureBook;
-    std::map<NodeType, NodePageMaker> PageMakers;
-    std::map<NodeType, std::vector<NodePageMaker>> PageParts;
+    std::map<NodeType, PageMaker> PageMakers;
+    std::map<NodeType, std::vector<PageMaker>> PageParts;
     std::map<NodeType, EditorOpener> EditorOpeners;
     EditorOpener ScenarioOpener;
-    RepeatClock Clock;
-    QElapsedTimer Elapsed;
+    std::vector<LinkListReset> LinkListResets;
     QSet<const TAdresse *> Live;
     QString Project;
-    qint64 AddButtonDownTime = 0;
     int ModalCount = 0;
     int BusyDepth = 0;
     bool TreeButtonsDown = false;
-    bool Closing = false;
+    CloseStage Closing = CloseStage::Open;
     bool Ending = false;
     bool Rebuilding = false;                 // the whole tree is being replaced
     QTreeWidgetItem *RootOffTree = nullptr;  // owned by its view; goes into the tree once built
@@ -273,14 +273,8 @@ private:
     AddButton *BtnAjouter = nullptr;
     AddButton *BtnAjouter2 = nullptr;
     QPushButton *BtnSupprimer = nullptr;
+    // By page, in the order of EditorHost::Page.
     std::array<QScrollArea *, 3> ScrollBoxes{};
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QTreeWidget *ListViewEntree = nullptr;
-    QTreeWidget *ListViewSortie = nullptr;
-    QLabel *LabelZone = nullptr;
-    QLabel *Label9 = nullptr;
-    QTreeWidget *ListViewZone = nullptr;
     TStatusBar *BarStatus = nullptr;
     QMenu *Fichier1 = nullptr;
     QAction *Nouveau1 = nullptr;

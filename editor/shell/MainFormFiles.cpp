@@ -2,6 +2,7 @@
 // as, close, the recent project, the information box, the help and the end of the session.
 #include "MainForm.h"
 
+#include "AddButton.h"
 #include "Cp1252.h"
 #include "DragController.h"
 #include "MenuPrincipale.h"
@@ -307,7 +308,8 @@ void MainForm::DetachAtExit()
 void MainForm::EndSession()
 {
     Ending = true;
-    AddButtonDownTime = 0;
+    BtnAjouter->StopRepeat();
+    BtnAjouter2->StopRepeat();
     Dragger->Cancel();
     QCoreApplication::exit(0);
 }
@@ -338,17 +340,27 @@ void MainForm::ShowHelp()
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
-    if (Closing) {
+    switch (Closing) {
+    case CloseStage::Closed:
         event->accept();
         return;
+    case CloseStage::Asking:
+        // A close that comes while the question is on screen is that question's to decide: it
+        // is never asked again inside it.
+        event->ignore();
+        return;
+    case CloseStage::Open:
+        break;
     }
-    // Closing never loses work: a refused or failed save keeps the window open. At the session's
-    // end nobody is there to answer.
+    // Marked before the question, which runs the event loop. Closing never loses work: a refused
+    // or failed save keeps the window open. At the session's end nobody is there to answer.
+    Closing = CloseStage::Asking;
     if (!Ending && !ConfirmDiscard(kQuitQuestion)) {
+        Closing = CloseStage::Open;
         event->ignore();
         return;
     }
-    Closing = true;
+    Closing = CloseStage::Closed;
     Form->TreeBusy = true;
     FormClose();
     event->accept();

@@ -22,13 +22,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-
-constexpr int kRepeatDelay = 1000;  // ms before a held add button adds its first child
-constexpr int kRepeatPeriod = 100;  // ms between the following ones
-
-} // namespace
-
 // Tree items ------------------------------------------------------------------------------------
 
 TreeItemView *MainForm::SelectedView() const
@@ -59,42 +52,42 @@ void MainForm::ScrollOneLine(int direction)
 
 // Node commands ---------------------------------------------------------------------------------
 
-void MainForm::AutoRepeatAdd(bool second)
+bool MainForm::AddButtonDown(bool second)
 {
     TForm1 &s = *Form;
     s.AutoRepeating = false;
-    if (Ending || !SelectedView() || !s.CurrentNode)
-        return;
+    TreeItemView *selected = SelectedView();
+    if (Ending || !selected || !s.CurrentNode)
+        return false;
     // The transfer window opens on release, once.
     if (second && s.CurrentNode->GetType() == NodeType::CMSI)
-        return;
-    AddButtonDownTime = std::max<qint64>(1, Clock.Now());
-    int n = 0;
-    while (AddButtonDownTime != 0) {
-        if (Clock.Now() > AddButtonDownTime + kRepeatDelay + kRepeatPeriod * n) {
-            const int modalsBefore = ModalCount;
-            const bool added = s.CurrentNode && TAdresse::AddChild(*s.CurrentNode, 0, second);
-            s.AutoRepeating = true;
-            ScrollOneLine(1);
-            ++n;
-            // A refusal or any window that opened ends the repeat: a held button never reopens it.
-            if (!added || ModalCount != modalsBefore) {
-                AddButtonDownTime = 0;
-                break;
-            }
-        }
-        if (TreeItemView *selected = SelectedView())
-            ExpandOneLevel(selected->Item());
-        Clock.Turn();
-    }
+        return false;
+    ExpandOneLevel(selected->Item());
+    return true;
+}
+
+bool MainForm::RepeatAdd(bool second)
+{
+    TForm1 &s = *Form;
+    if (Ending || !s.CurrentNode)
+        return false;
+    const int modalsBefore = ModalCount;
+    // Marked first: the release adds nothing more after a hold that added, whatever the add does.
+    s.AutoRepeating = true;
+    const bool added = TAdresse::AddChild(*s.CurrentNode, 0, second);
+    ScrollOneLine(1);
+    if (TreeItemView *selected = SelectedView())
+        ExpandOneLevel(selected->Item());
+    // A refusal or any window that opened ends the repeat: a held button never reopens it.
+    return added && ModalCount == modalsBefore;
 }
 
 void MainForm::AddChild(int top, int left, bool second)
 {
     TForm1 &s = *Form;
-    AddButtonDownTime = 0;
     TreeItemView *selected = SelectedView();
-    if (selected && !s.AutoRepeating && s.CurrentNode) {
+    // After the session's end a release adds nothing: the editor is closing.
+    if (selected && !s.AutoRepeating && s.CurrentNode && !Ending) {
         if (selected->Image() == 2) {
             const QList<int> numbers = ShowAddressPicker(TECS::kMaxZone, s.CurrentNode, 9, top, left);
             for (int n : numbers) {
@@ -183,6 +176,12 @@ QList<int> MainForm::ShowAddressPicker(int count, TAdresse *node, int kind, int 
     for (int n : picker.PickedNumbers())
         s.PickedNumbers.Add(n);
     return picker.PickedNumbers();
+}
+
+QStringList MainForm::ChooseZones()
+{
+    // The picker's corner at the centre of the window.
+    return ShowZonePicker(height() / 2, width() / 2);
 }
 
 QStringList MainForm::ShowZonePicker(int top, int left)

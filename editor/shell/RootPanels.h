@@ -2,31 +2,28 @@
 
 #include "NodePage.h"
 
-class MainForm;
-class TAdresse;
+class EditorHost;
 
-// The panel of a CMSI: the first add button adds a rack, the second opens the transfer window,
-// and the CMSI's rack 1 goes on the rack page. Owned by the CMSI's view.
+// The panel of a CMSI: the first add button adds a rack, the second opens the transfer window.
+// (Rack 1 on the rack page is the rack page's part of the CMSI's page.) Owned by the CMSI's view.
 class CmsiPanel : public NodePage {
 public:
-    CmsiPanel(TAdresse &node, MainForm &window) : Node(node), Window(window) {}
+    explicit CmsiPanel(EditorHost &host) : Host(host) {}
     void ShowPanel(bool multi) override;
     void HidePanel() override;
 
 private:
-    TAdresse &Node;
-    MainForm &Window;
+    EditorHost &Host;
 };
 
-// The panel of an ECS: the add button adds zones and the zone page is shown without a zone.
-// Owned by the ECS's view.
+// The panel of an ECS: the add button adds zones. (The zone page shown without a zone is the zone
+// page's part of the ECS's page.) Owned by the ECS's view.
 class EcsPanel : public NodePage {
 public:
-    EcsPanel(TAdresse &node, MainForm &window) : Node(node), Window(window) {}
+    explicit EcsPanel(EditorHost &host) : Host(host) {}
     void ShowPanel(bool multi) override;
     void HidePanel() override;
 
 private:
-    TAdresse &Node;
-    MainForm &Window;
+    EditorHost &Host;
 };

@@ -34,8 +34,6 @@ public:
     SessionEnd(const SessionEnd &) = delete;
     SessionEnd &operator=(const SessionEnd &) = delete;
 
-    bool Ended() const { return Called; }
-
 private:
     void Read();
     static void AtExit(int status, void *);

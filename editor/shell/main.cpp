@@ -1,17 +1,12 @@
-#include "BusPageSetup.h"
 #include "DataFolder.h"
 #include "DialogPrompts.h"
-#include "EcsZoneChannelEditors.h"
 #include "EditorApplication.h"
-#include "FunctionAndCmsiEditors.h"
+#include "EditorParts.h"
 #include "MainForm.h"
 #include "QtTranslation.h"
-#include "RackPageSetup.h"
-#include "ScenarioViewerSetup.h"
 #include "ScreenPlace.h"
 #include "SessionEnd.h"
 #include "WorkingDatabase.h"
-#include "ZonePageSetup.h"
 
 #include <QFile>
 #include <QStringList>
@@ -50,12 +45,7 @@ int main(int argc, char **argv)
 
     MainForm window(prompts, folder);
     // The window knows its pages and editors only through its plug-in points.
-    InstallRackPages(window);
-    RegisterBusPages(window);
-    RegisterZonePages(window);
-    RegisterScenarioViewer(window);
-    RegisterFunctionAndCmsiEditors(window);
-    RegisterEcsZoneChannelEditors(window);
+    PlugEditorParts(window);
     // The database reported why it did not open; the editor does not show a window it cannot use.
     if (!window.DatabaseOpen())
         return 1;

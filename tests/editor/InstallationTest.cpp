@@ -7,7 +7,6 @@
 #include "Classuga.h"
 #include "Classvoietrans.h"
 #include "Classzone.h"
-#include "EcsZoneChannelEditors.h"
 #include "EditTelecharge.h"
 #include "EditionCMSI.h"
 #include "EditionECS.h"
@@ -16,7 +15,6 @@
 #include "Editvoie.h"
 #include "EditorFixture.h"
 #include "FormVignette.h"
-#include "FunctionAndCmsiEditors.h"
 #include "ImageDecoder.h"
 #include "LinkTestSupport.h"
 #include "MenuPrincipale.h"
@@ -60,18 +58,8 @@ using Lines = std::vector<std::string>;
 // (each of which the script drives with the mouse and the keys as well).
 class Installation : public EditorFixture {
 protected:
-    // What the program's start adds to the main window: the element editors.
-    void StartProgram()
-    {
-        RegisterFunctionAndCmsiEditors(Window());
-        RegisterEcsZoneChannelEditors(Window());
-        Window().SetRepeatClock({[this] { return Now; },
-                                 [this] {
-                                     Now += 10;
-                                     if (Held && Now >= ReleaseAt)
-                                         QTest::mouseRelease(std::exchange(Held, nullptr), Qt::LeftButton);
-                                 }});
-    }
+    // The program's window: its pages and its element editors.
+    Installation() : EditorFixture(EditorParts::PagesAndEditors) {}
 
     QWidget *Viewport() { return Window().Tree()->viewport(); }
     QPoint Centre(const TAdresse &node)
@@ -116,15 +104,10 @@ protected:
             },
             picture, script);
     }
-    // A short click on add button 1 or 2 of the selected node: pressed, and released 200 ms
-    // later by the window's clock, whose turns the test moves on.
-    void ClickAdd(int which)
+    // A short click on add button 1 or 2 of the selected node.
+    void ClickAdd(EditorHost::AddSlot slot)
     {
-        Held = Window().AddButtonOf(which);
-        ReleaseAt = Now + 200;
-        QTest::mousePress(Held, Qt::LeftButton);
-        if (Held)
-            QTest::mouseRelease(std::exchange(Held, nullptr), Qt::LeftButton);
+        QTest::mouseClick(Window().AddButtonOf(slot), Qt::LeftButton);
         QApplication::processEvents();
     }
     // A tool bar button whose picker the script answers with the entry.
@@ -239,16 +222,10 @@ protected:
     TFonction &Function() { return *static_cast<TFonction *>(Cmsi().GetRack(1)->GetChild(1)); }
     TUGA &Uga() { return *static_cast<TUGA *>(Cmsi().GetRack(2)->GetChild(1)); }
     TZone &Zone() { return *static_cast<TZone *>(Ecs().GetChild(2)); }
-
-    // The add buttons' clock: milliseconds, and the button held until ReleaseAt.
-    qint64 Now = 1000;
-    qint64 ReleaseAt = 0;
-    QPushButton *Held = nullptr;
 };
 
 TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
 {
-    StartProgram();
     // Named without its extension, which the editor adds.
     const QString project = Data.File(QStringLiteral("musee.slv"));
 
@@ -277,23 +254,23 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     AddRoot("BtnCMSI", QStringLiteral("1"));
     ASSERT_TRUE(State().GetCmsi(1));
     Click(Cmsi());
-    ClickAdd(1);
+    ClickAdd(EditorHost::AddSlot::First);
     ASSERT_TRUE(Cmsi().GetRack(2));
     Click(*Cmsi().GetBus(1));
-    ClickAdd(1);
+    ClickAdd(EditorHost::AddSlot::First);
     ASSERT_TRUE(Cmsi().GetBus(1)->GetModule(1));
     Click(*Cmsi().GetRack(1));
-    ClickAdd(1);
+    ClickAdd(EditorHost::AddSlot::First);
     ASSERT_TRUE(Cmsi().GetRack(1)->GetChild(1));
     Click(*Cmsi().GetRack(2));
-    ClickAdd(2);
+    ClickAdd(EditorHost::AddSlot::Second);
     ASSERT_TRUE(Cmsi().GetRack(2)->GetChild(1));
     ASSERT_EQ(Cmsi().GetRack(2)->GetChild(1)->GetType(), NodeType::UGA);
     AddRoot("BtnECS", QStringLiteral("1"));
     ASSERT_TRUE(State().GetEcs(1));
     Click(Ecs());
     Ask.Dialogs.push_back(ScriptedPrompts::Pick({QStringLiteral("2")}));
-    ClickAdd(1);
+    ClickAdd(EditorHost::AddSlot::First);
     ASSERT_TRUE(Ecs().GetChild(2));
     ASSERT_FALSE(Ecs().GetChild(1));
     SavePicture(Window(), QStringLiteral("installation-3-tree-built"));
@@ -402,7 +379,6 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
 
     // The program again: the recent project from the start screen.
     NewWindow();
-    StartProgram();
     Ask.Dialogs.push_back([](QDialog &dialog) {
         auto &screen = static_cast<TMenuConfig &>(dialog);
         SavePicture(screen, QStringLiteral("installation-14-start-screen-recent"));
@@ -462,7 +438,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     Ask.YesNo.push_back(true); // text 220: send it all the same
     Click(Cmsi());
     Ask.Clear();
-    ClickAdd(2);
+    ClickAdd(EditorHost::AddSlot::Second);
     ASSERT_TRUE(connected);
     // The compile reads the configuration only; the window is the installer's again.
     EXPECT_EQ(Data.AllRows(), saved);

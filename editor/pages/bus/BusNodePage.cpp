@@ -2,24 +2,18 @@
 
 #include "BusPage.h"
 #include "Classbus.h"
-#include "MainForm.h"
+#include "EditorHost.h"
 #include "TexteMulti.h"
-
-#include <QPushButton>
 
 void BusNodePage::ShowPanel(bool)
 {
     Page.SwitchTo(static_cast<TBus &>(Bus));
-    QPushButton *add = Window.AddButtonOf(1);
-    add->setEnabled(true);
-    add->setText(TexteMulti(50));
+    Host.SetAddButton(EditorHost::AddSlot::First, true, TexteMulti(50));
 }
 
 void BusNodePage::HidePanel()
 {
-    QPushButton *add = Window.AddButtonOf(1);
-    add->setEnabled(false);
-    add->setText(TexteMulti(10));
+    Host.SetAddButton(EditorHost::AddSlot::First, false, TexteMulti(10));
 }
 
 void BusNodePage::ShowPage()

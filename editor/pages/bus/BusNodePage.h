@@ -3,14 +3,14 @@
 #include "NodePage.h"
 
 class BusPage;
-class MainForm;
+class EditorHost;
 class TAdresse;
 
 // The page of a bus: selected, it puts its modules on the bus page and the first add button adds a
 // module. Owned by the bus's view.
 class BusNodePage : public NodePage {
 public:
-    BusNodePage(TAdresse &bus, MainForm &window, BusPage &page) : Bus(bus), Window(window), Page(page) {}
+    BusNodePage(TAdresse &bus, EditorHost &host, BusPage &page) : Bus(bus), Host(host), Page(page) {}
 
     void ShowPanel(bool multi) override;
     void HidePanel() override;
@@ -19,6 +19,6 @@ public:
 
 private:
     TAdresse &Bus;
-    MainForm &Window;
+    EditorHost &Host;
     BusPage &Page;
 };

@@ -3,18 +3,18 @@
 #include "BusPageGeometry.h"
 #include "ChannelPanel.h"
 #include "Classbus.h"
-#include "MainForm.h"
+#include "EditorHost.h"
 #include "PageCaptions.h"
+#include "PictureFactory.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 
 #include <QGroupBox>
-#include <QScrollArea>
 
-BusPage::BusPage(MainForm &window) : QObject(window.PageBox(1)->widget()), Form(window)
+BusPage::BusPage(EditorHost &host) : QObject(host.PageContent(EditorHost::Page::Bus)), Window(host)
 {
     setObjectName(QStringLiteral("BusPage"));
-    QWidget *page = window.PageBox(1)->widget();
+    QWidget *page = host.PageContent(EditorHost::Page::Bus);
     GroupBus = new QGroupBox(TexteMulti(16), page);
     GroupBus->setObjectName(QStringLiteral("GroupBus"));
     GroupBus->setGeometry(BusPageGeometry::ModuleGroupPlace());
@@ -23,11 +23,11 @@ BusPage::BusPage(MainForm &window) : QObject(window.PageBox(1)->widget()), Form(
     palette.setColor(QPalette::Text, Qt::white);
     GroupBus->setPalette(palette);
     for (int n = 1; n <= BusPageGeometry::kChannelCount; ++n)
-        Panels[static_cast<std::size_t>(n - 1)] = new ChannelPanel(page, n, window);
+        Panels[static_cast<std::size_t>(n - 1)] = new ChannelPanel(page, n, host);
     // The module group reaches to x 865: the page is as wide as what it holds.
     const QRect group = BusPageGeometry::ModuleGroupPlace();
     page->resize(std::max(page->width(), group.right() + 1 + group.left()), page->height());
-    ModuleImage = window.Pictures().Picture(QStringLiteral("ImageRTX4")).toImage();
+    ModuleImage = host.Pictures().Picture(QStringLiteral("ImageRTX4")).toImage();
 }
 
 ChannelPanel &BusPage::Panel(int n) const
@@ -46,13 +46,13 @@ void BusPage::ShowBus(TBus &bus)
         }
     }
     GroupBus->setTitle(PageCaptions::BusGroup(bus.GetNumber()));
-    Form.ShowPage(1);
-    Form.State().ShownBus = &bus;
+    Window.ShowPage(EditorHost::Page::Bus);
+    Window.State().ShownBus = &bus;
 }
 
 void BusPage::HideBus(TBus &bus)
 {
-    TForm1 &state = Form.State();
+    TForm1 &state = Window.State();
     if (state.ShownBus == &bus)
         state.ShownBus = nullptr;
     if (!bus.IsShown())
@@ -66,7 +66,7 @@ void BusPage::HideBus(TBus &bus)
 
 void BusPage::SwitchTo(TBus &bus)
 {
-    TBus *shown = Form.State().ShownBus;
+    TBus *shown = Window.State().ShownBus;
     if (shown && shown != &bus)
         HideBus(*shown);
     ShowBus(bus);

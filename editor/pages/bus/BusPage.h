@@ -6,11 +6,11 @@
 #include <array>
 
 class ChannelPanel;
-class MainForm;
+class EditorHost;
 class QGroupBox;
 class TBus;
 
-// The bus page (page 1 of the main window): the module group, where the modules of the shown bus
+// The bus page (the first of the main window's page boxes): the module group, where the modules of the shown bus
 // have their pictures, and the five channel panels of the selected module. It puts one bus at a
 // time on the page and keeps the window state's ShownBus and the buses' shown flags; the pages of
 // the buses, modules and channels fill it. A Qt child of the page; made once by the window's page
@@ -18,9 +18,9 @@ class TBus;
 class BusPage : public QObject {
     Q_OBJECT
 public:
-    explicit BusPage(MainForm &window);
+    explicit BusPage(EditorHost &host);
 
-    MainForm &Window() const { return Form; }
+    EditorHost &Host() const { return Window; }
     QGroupBox &ModuleGroup() const { return *GroupBus; }
     // Channel panel n, 1 to 5.
     ChannelPanel &Panel(int n) const;
@@ -36,7 +36,7 @@ public:
     void SwitchTo(TBus &bus);
 
 private:
-    MainForm &Form;
+    EditorHost &Window;
     QGroupBox *GroupBus = nullptr;
     std::array<ChannelPanel *, 5> Panels{};
     QImage ModuleImage;

@@ -4,22 +4,24 @@
 #include "BusPage.h"
 #include "BusPictures.h"
 #include "ChannelNodePage.h"
-#include "MainForm.h"
+#include "Classadresse.h"
+#include "EditorHost.h"
 #include "ModuleNodePage.h"
+#include "PictureFactory.h"
 
-void RegisterBusPages(MainForm &window)
+void RegisterBusPages(EditorHost &host)
 {
-    BusPictures::Register(window.Pictures());
+    BusPictures::Register(host.Pictures());
     // A Qt child of its page: it outlives every node page, which the tree frees first.
-    auto *bus = new BusPage(window);
+    auto *bus = new BusPage(host);
 
-    window.SetPageMaker(NodeType::Bus, [bus](TAdresse &node, MainForm &w) -> std::unique_ptr<NodePage> {
-        return std::make_unique<BusNodePage>(node, w, *bus);
+    host.SetPageMaker(NodeType::Bus, [bus](TAdresse &node, EditorHost &h) -> std::unique_ptr<NodePage> {
+        return std::make_unique<BusNodePage>(node, h, *bus);
     });
-    window.SetPageMaker(NodeType::RTX4, [bus](TAdresse &node, MainForm &) -> std::unique_ptr<NodePage> {
+    host.SetPageMaker(NodeType::RTX4, [bus](TAdresse &node, EditorHost &) -> std::unique_ptr<NodePage> {
         return std::make_unique<ModuleNodePage>(node, *bus);
     });
-    window.SetPageMaker(NodeType::Voie, [bus](TAdresse &node, MainForm &) -> std::unique_ptr<NodePage> {
+    host.SetPageMaker(NodeType::Voie, [bus](TAdresse &node, EditorHost &) -> std::unique_ptr<NodePage> {
         return std::make_unique<ChannelNodePage>(node, *bus);
     });
 }

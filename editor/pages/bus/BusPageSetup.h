@@ -1,8 +1,8 @@
 #pragma once
 
-class MainForm;
+class EditorHost;
 
 // Puts the bus page on the main window: the pictures of modules and channels, the bus page with
-// its channel panels, and the pages of buses, modules and channels. Called once by whoever builds
-// the window (the program, the tests' fixture), before any node exists.
-void RegisterBusPages(MainForm &window);
+// its channel panels, and the pages of buses, modules and channels. Called once, by
+// PlugEditorParts, before any node exists.
+void RegisterBusPages(EditorHost &host);

@@ -33,7 +33,7 @@ void ChannelNodePage::RefreshLabel()
     if (ChannelPanel *panel = ShownPanel())
         panel->Refresh(static_cast<TVoieTrans &>(Channel));
     // The rows that show this channel as a partner.
-    LinkListView::RefreshAll(Page.Window());
+    LinkListView::RefreshAll(Page.Host());
 }
 
 void ChannelNodePage::SyncLinks()

@@ -4,9 +4,10 @@
 #include "ChannelPicture.h"
 #include "Classrtx4.h"
 #include "Classvoietrans.h"
+#include "EditorHost.h"
 #include "LinkListView.h"
-#include "MainForm.h"
 #include "PageCaptions.h"
+#include "PictureFactory.h"
 #include "TexteMulti.h"
 
 #include <QApplication>
@@ -34,8 +35,8 @@ QString labelOf(const TAdresse &channel)
 
 } // namespace
 
-ChannelPanel::ChannelPanel(QWidget *page, int number, MainForm &window)
-    : QGroupBox(page), Window(window), ChannelNumber(number)
+ChannelPanel::ChannelPanel(QWidget *page, int number, EditorHost &host)
+    : QGroupBox(page), Host(host), ChannelNumber(number)
 {
     setObjectName(QStringLiteral("GroupVoie%1").arg(number));
     setGeometry(BusPageGeometry::ChannelPanelPlace(number));
@@ -53,7 +54,7 @@ ChannelPanel::ChannelPanel(QWidget *page, int number, MainForm &window)
     Label->move(BusPageGeometry::ChannelLabelPoint());
     Label->adjustSize();
 
-    Image = new ChannelPicture(this, window);
+    Image = new ChannelPicture(this, host);
     Image->setObjectName(QStringLiteral("ImageVoie%1").arg(number));
     Image->move(BusPageGeometry::ChannelPicturePlace(number).topLeft());
 
@@ -69,7 +70,7 @@ ChannelPanel::ChannelPanel(QWidget *page, int number, MainForm &window)
     rows.setPixelSize(12);
     rows.setBold(false);
     ListWidget->setFont(rows);
-    LinkView = new LinkListView(*ListWidget, LinkListKind::Channel, window);
+    LinkView = new LinkListView(*ListWidget, LinkListKind::Channel, host);
     setVisible(false);
 }
 
@@ -91,7 +92,7 @@ void ChannelPanel::Refresh(TVoieTrans &channel)
     const TRTX4 *module = channel.GetModule();
     setTitle(PageCaptions::ChannelPanel(module ? module->GetNumber() : 0, channel.GetNumber()));
     channel.LoadImage();
-    Image->SetPicture(Window.Pictures().Picture(channel.GetBitmapName()).toImage(), channel.GetCaption());
+    Image->SetPicture(Host.Pictures().Picture(channel.GetBitmapName()).toImage(), channel.GetCaption());
     Image->setToolTip(labelOf(channel));
 }
 

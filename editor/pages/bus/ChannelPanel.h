@@ -4,7 +4,7 @@
 
 class ChannelPicture;
 class LinkListView;
-class MainForm;
+class EditorHost;
 class QLabel;
 class QTreeWidget;
 class TAdresse;
@@ -17,7 +17,7 @@ class TVoieTrans;
 class ChannelPanel : public QGroupBox {
     Q_OBJECT
 public:
-    ChannelPanel(QWidget *page, int number, MainForm &window);
+    ChannelPanel(QWidget *page, int number, EditorHost &host);
 
     int Number() const { return ChannelNumber; }
     // The channel shown, or none.
@@ -36,7 +36,7 @@ public:
     QTreeWidget &List() const { return *ListWidget; }
 
 private:
-    MainForm &Window;
+    EditorHost &Host;
     int ChannelNumber;
     QLabel *Label = nullptr;
     ChannelPicture *Image = nullptr;

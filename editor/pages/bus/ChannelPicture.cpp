@@ -2,12 +2,12 @@
 
 #include "BusPageGeometry.h"
 #include "Classadresse.h"
-#include "MainForm.h"
+#include "EditorHost.h"
 #include "PagePicturePainter.h"
 
 #include <QPainter>
 
-ChannelPicture::ChannelPicture(QWidget *panel, MainForm &window) : PagePicture(panel, window)
+ChannelPicture::ChannelPicture(QWidget *panel, EditorHost &host) : PagePicture(panel, host)
 {
     resize(BusPageGeometry::kChannelPictureSize);
 }
@@ -38,6 +38,6 @@ void ChannelPicture::DoubleClick()
         return;
     TAdresse::Edit(*channel);
     // The panel shows what the editor left, whatever it did.
-    if (Window.IsAlive(channel))
+    if (Host.IsAlive(channel))
         TAdresse::RefreshLabel(*channel);
 }

@@ -13,7 +13,7 @@
 class ChannelPicture : public PagePicture {
     Q_OBJECT
 public:
-    ChannelPicture(QWidget *panel, MainForm &window);
+    ChannelPicture(QWidget *panel, EditorHost &host);
 
     const QString &Caption() const { return ShownCaption; }
     void SetPicture(const QImage &bitmap, const QString &caption);

@@ -6,8 +6,8 @@
 #include "Classbus.h"
 #include "Classrtx4.h"
 #include "Classvoietrans.h"
+#include "EditorHost.h"
 #include "LinkListView.h"
-#include "MainForm.h"
 #include "ModulePicture.h"
 #include "TForm1.h"
 
@@ -41,7 +41,7 @@ void ModuleNodePage::CreateImage()
     if (!bus || !bus->IsShown())
         return;
     if (!Picture) {
-        Picture = new ModulePicture(&Page.ModuleGroup(), Page.Window(), Module, Page.ModuleBitmap());
+        Picture = new ModulePicture(&Page.ModuleGroup(), Page.Host(), Module, Page.ModuleBitmap());
         Picture->move(BusPageGeometry::ModulePicturePlace(Module.GetNumber()).topLeft());
         Picture->SetNumber(Module.GetNumber());
         Picture->SetSelected(Selected);
@@ -108,7 +108,7 @@ void ModuleNodePage::RefreshLabel()
 {
     // A module moved or renumbered shows its bus, where its picture goes to its new place.
     TBus *bus = Node().GetBus();
-    if (bus && Page.Window().State().ShownBus != bus)
+    if (bus && Page.Host().State().ShownBus != bus)
         Page.SwitchTo(*bus);
     if (Picture) {
         Picture->move(BusPageGeometry::ModulePicturePlace(Module.GetNumber()).topLeft());
@@ -123,5 +123,5 @@ void ModuleNodePage::RefreshLabel()
         if (channel && panel.Shows(*channel))
             panel.Refresh(*channel);
     }
-    LinkListView::RefreshAll(Page.Window());
+    LinkListView::RefreshAll(Page.Host());
 }

@@ -6,8 +6,8 @@
 
 #include <QPainter>
 
-ModulePicture::ModulePicture(QWidget *group, MainForm &window, TAdresse &module, const QImage &bitmap)
-    : PagePicture(group, window), Bitmap(bitmap)
+ModulePicture::ModulePicture(QWidget *group, EditorHost &host, TAdresse &module, const QImage &bitmap)
+    : PagePicture(group, host), Bitmap(bitmap)
 {
     setObjectName(QStringLiteral("ImageRTX4"));
     SetNode(&module);

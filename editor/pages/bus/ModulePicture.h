@@ -11,7 +11,7 @@
 class ModulePicture : public PagePicture {
     Q_OBJECT
 public:
-    ModulePicture(QWidget *group, MainForm &window, TAdresse &module, const QImage &bitmap);
+    ModulePicture(QWidget *group, EditorHost &host, TAdresse &module, const QImage &bitmap);
 
     int Number() const { return ShownNumber; }
     bool Selected() const { return IsSelected; }

@@ -1,7 +1,7 @@
 #include "FunctionLinksPart.h"
 
+#include "EditorHost.h"
 #include "LinkListView.h"
-#include "MainForm.h"
 #include "RackLinkLists.h"
 
 FunctionLinksPart::~FunctionLinksPart()
@@ -33,7 +33,7 @@ void FunctionLinksPart::HidePanel()
 void FunctionLinksPart::RefreshLabel()
 {
     // The rows that show this node as a partner.
-    LinkListView::RefreshAll(Window);
+    LinkListView::RefreshAll(Host);
 }
 
 void FunctionLinksPart::SyncLinks()

@@ -2,17 +2,17 @@
 
 #include "LinkFollowingPage.h"
 
-class MainForm;
+class EditorHost;
 class RackLinkLists;
 class TAdresse;
 
 // The part of a function's or UGA's page that belongs to its links: selected alone, the node's
 // inputs and outputs in the two lists under the rack; with several nodes selected, no list. It
-// follows the node's own page on the rack page (MainForm::AddPagePart). Owned by the node's view.
+// follows the node's own page on the rack page (EditorHost::AddPagePart). Owned by the node's view.
 class FunctionLinksPart : public LinkFollowingPage {
 public:
-    FunctionLinksPart(TAdresse &node, MainForm &window, RackLinkLists &lists)
-        : Node(node), Window(window), Lists(lists)
+    FunctionLinksPart(TAdresse &node, EditorHost &host, RackLinkLists &lists)
+        : Node(node), Host(host), Lists(lists)
     {
     }
     ~FunctionLinksPart() override;
@@ -28,7 +28,7 @@ protected:
 
 private:
     TAdresse &Node;
-    MainForm &Window;
+    EditorHost &Host;
     RackLinkLists &Lists;
     bool Selected = false;
 };

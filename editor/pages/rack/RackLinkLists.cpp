@@ -1,28 +1,49 @@
 #include "RackLinkLists.h"
 
 #include "Classadresse.h"
+#include "EditorHost.h"
 #include "LinkListView.h"
-#include "MainForm.h"
+#include "PageLabel.h"
+#include "TexteMulti.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kUgaListHeight = 160;
 
+// A list's title, hidden with the list until a node shows it.
+QLabel *title(QWidget *page, const char *name, const QPoint &at, const QString &caption)
+{
+    QLabel *label = NewPageLabel(page, name, at, Qt::white, caption);
+    label->setVisible(false);
+    return label;
+}
+
+QTreeWidget *list(QWidget *page, const char *name, const QRect &place)
+{
+    auto *widget = new QTreeWidget(page);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(place);
+    widget->setVisible(false);
+    return widget;
+}
+
 } // namespace
 
-RackLinkLists::RackLinkLists(MainForm &window) : QObject(window.PageBox(2)->widget()), Page(window.PageBox(2)->widget())
+RackLinkLists::RackLinkLists(EditorHost &host)
+    : QObject(host.PageContent(EditorHost::Page::Rack)), Page(host.PageContent(EditorHost::Page::Rack))
 {
     setObjectName(QStringLiteral("RackLinkLists"));
-    Label1 = Page->findChild<QLabel *>(QStringLiteral("Label1"));
-    Label2 = Page->findChild<QLabel *>(QStringLiteral("Label2"));
-    InputView = new LinkListView(*Page->findChild<QTreeWidget *>(QStringLiteral("ListViewEntree")),
-                                 LinkListKind::Inputs, window);
-    OutputView = new LinkListView(*Page->findChild<QTreeWidget *>(QStringLiteral("ListViewSortie")),
-                                  LinkListKind::Outputs, window);
+    Label1 = title(Page, "Label1", QPoint(8, 488), TexteMulti(13));
+    Label2 = title(Page, "Label2", QPoint(424, 488), TexteMulti(14));
+    ListViewEntree = list(Page, "ListViewEntree", QRect(8, 520, 401, 115));
+    ListViewSortie = list(Page, "ListViewSortie", QRect(424, 520, 433, 111));
+    InputView = new LinkListView(*ListViewEntree, LinkListKind::Inputs, host);
+    OutputView = new LinkListView(*ListViewSortie, LinkListKind::Outputs, host);
 }
 
 bool RackLinkLists::Shows(const TAdresse &node) const
@@ -34,10 +55,9 @@ void RackLinkLists::Show(TAdresse &node)
 {
     if (node.GetType() == NodeType::UGA) {
         int bottom = 0;
-        for (LinkListView *view : {InputView, OutputView}) {
-            QTreeWidget &list = view->List();
-            list.resize(list.width(), kUgaListHeight);
-            bottom = std::max(bottom, list.geometry().bottom() + 1);
+        for (QTreeWidget *widget : {ListViewEntree, ListViewSortie}) {
+            widget->resize(widget->width(), kUgaListHeight);
+            bottom = std::max(bottom, widget->geometry().bottom() + 1);
         }
         // The page grows with the lists, so that the scroll box reaches their last row.
         if (Page->height() < bottom)
@@ -55,10 +75,21 @@ void RackLinkLists::Hide()
     SetVisible(false);
 }
 
+void RackLinkLists::FollowCurrent(const TAdresse *current)
+{
+    SetVisible(current && (current->GetType() == NodeType::Fonction || current->GetType() == NodeType::UGA));
+}
+
+void RackLinkLists::Reset()
+{
+    ListViewEntree->clear();
+    ListViewSortie->clear();
+}
+
 void RackLinkLists::SetVisible(bool visible)
 {
     for (QWidget *widget : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
-                            static_cast<QWidget *>(&InputView->List()), static_cast<QWidget *>(&OutputView->List())})
+                            static_cast<QWidget *>(ListViewEntree), static_cast<QWidget *>(ListViewSortie)})
         widget->setVisible(visible);
 }
 

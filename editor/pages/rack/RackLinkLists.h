@@ -2,19 +2,22 @@
 
 #include <QObject>
 
+class EditorHost;
 class LinkListView;
-class MainForm;
 class QLabel;
+class QTreeWidget;
+class QWidget;
 class TAdresse;
 
 // The input and output lists under the rack, with their titles: the links of the function or UGA
-// selected alone on the rack page. Selecting a UGA makes both lists 160 pixels high, and they
-// keep that height. A Qt child of the rack page; made once by the window's page registration on
-// the lists and titles the window made; the functions' and UGA's page parts call it.
+// selected alone on the rack page. It builds, captions, shows and empties its controls (Label1,
+// Label2, ListViewEntree, ListViewSortie). Selecting a UGA makes both lists 160 pixels high, and
+// they keep that height. A Qt child of the rack page's content; made once by the page's
+// registration; the functions' and UGA's page parts and the rack page call it.
 class RackLinkLists : public QObject {
     Q_OBJECT
 public:
-    explicit RackLinkLists(MainForm &window);
+    explicit RackLinkLists(EditorHost &host);
 
     LinkListView &Inputs() const { return *InputView; }
     LinkListView &Outputs() const { return *OutputView; }
@@ -25,6 +28,11 @@ public:
     // Lists emptied, lists and titles hidden.
     void Hide();
     void Sync();
+    // The rack page came in front: the lists and titles are there while the current node is a
+    // function or a UGA, whatever they hold.
+    void FollowCurrent(const TAdresse *current);
+    // A configuration is being loaded: both lists emptied.
+    void Reset();
 
 private:
     // The two lists and their titles.
@@ -33,6 +41,8 @@ private:
     QWidget *Page = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
+    QTreeWidget *ListViewEntree = nullptr;
+    QTreeWidget *ListViewSortie = nullptr;
     LinkListView *InputView = nullptr;
     LinkListView *OutputView = nullptr;
 };

@@ -2,13 +2,11 @@
 
 #include "Classfonction.h"
 #include "Classrack.h"
-#include "DragController.h"
-#include "MainForm.h"
+#include "EditorHost.h"
 #include "PageCaptions.h"
 #include "RackPageGeometry.h"
 #include "RackPageView.h"
 #include "TForm1.h"
-#include "TreeItemView.h"
 
 RackMemberPage::~RackMemberPage()
 {
@@ -34,10 +32,8 @@ bool RackMemberPage::Movable() const
 
 void RackMemberPage::ShowOwnRack()
 {
-    if (TRack *rack = Rack()) {
-        if (NodePage *page = static_cast<TreeItemView *>(rack->GetTreeNode())->Page())
-            page->ShowPage();
-    }
+    if (TRack *rack = Rack())
+        View.ShowRack(*rack);
 }
 
 void RackMemberPage::Refresh()
@@ -68,7 +64,7 @@ void RackMemberPage::FreePicture()
     // The picture may be handling the very event that took it away: it goes at the next turn
     // of the event loop, hidden and deaf until then.
     Image->Detach();
-    View.Window().Drag().UnregisterSite(Image);
+    View.Host().RemoveDropSite(Image);
     Image->hide();
     Image->deleteLater();
     Image = nullptr;
@@ -91,7 +87,7 @@ void RackMemberPage::CreateImage()
     Refresh();
     Image->SetSelected(Selected);
     if (Movable())
-        View.Window().Drag().RegisterSite(Image, Image);
+        View.Host().AddDropSite(Image, Image);
     DragArmed = false;
     Image->show();
 }
@@ -133,7 +129,7 @@ void RackMemberPage::RefreshLabel()
     TRack *rack = Rack();
     if (!rack)
         return;
-    if (View.Window().State().ShownRack != rack)
+    if (View.Host().State().ShownRack != rack)
         ShowOwnRack();
     if (!Image) {
         CreateImage();
@@ -148,7 +144,7 @@ void RackMemberPage::RefreshLabel()
 
 void RackMemberPage::PictureMouseDown(Qt::MouseButton button)
 {
-    View.Window().PicturePressed();
+    View.Host().PicturePressed();
     DragArmed = button == Qt::LeftButton && Movable();
 }
 
@@ -157,15 +153,13 @@ void RackMemberPage::PictureDragStart(const QPoint &globalPos)
     if (!Movable() || !DragArmed)
         return;
     DragArmed = false;
-    MainForm &window = View.Window();
+    TForm1 &state = View.Host().State();
     // Nothing of the tree's drag is left behind for the next one.
-    window.Drag().Begin(&Node, [&window] {
-        TForm1 &state = window.State();
+    View.Host().StartDrag(Node, globalPos, [&state] {
         state.MovedByDrag = false;
         state.DragOverItem = nullptr;
         state.HoverItem = nullptr;
     });
-    window.Drag().MoveTo(globalPos);
 }
 
 void RackMemberPage::PictureClick()
@@ -173,17 +167,13 @@ void RackMemberPage::PictureClick()
     DragArmed = false;
     if (Selected)
         return;
-    MainForm &window = View.Window();
-    window.SelectOnly(static_cast<TreeItemView *>(Node.GetTreeNode())->Item());
-    window.UpdateSelection(Node.GetTreeNode());
+    View.Host().SelectNode(Node);
 }
 
 void RackMemberPage::PictureRightUp(const QPoint &globalPos)
 {
-    MainForm &window = View.Window();
-    window.SelectOnly(static_cast<TreeItemView *>(Node.GetTreeNode())->Item());
-    window.UpdateSelection(Node.GetTreeNode());
-    window.OpenTreePopup(globalPos);
+    View.Host().SelectNode(Node);
+    View.Host().OpenNodeMenu(globalPos);
 }
 
 void RackMemberPage::PictureDoubleClick()

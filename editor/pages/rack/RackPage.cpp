@@ -1,27 +1,10 @@
 #include "RackPage.h"
 
 #include "Classrack.h"
-#include "MainForm.h"
+#include "EditorHost.h"
 #include "RackPageView.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
-
-#include <QPushButton>
-
-namespace {
-
-// The children of a rack in slot order, each once (a UGA fills four slots).
-template <typename Work> void forEachChild(const TRack &rack, Work work)
-{
-    const TAdresse *previous = nullptr;
-    for (TAdresse *child : rack.GetSlots()) {
-        if (child && child != previous)
-            work(*child);
-        previous = child;
-    }
-}
-
-} // namespace
 
 RackPage::~RackPage()
 {
@@ -37,51 +20,28 @@ TRack &RackPage::Rack() const
 
 void RackPage::ShowPanel(bool)
 {
-    TForm1 &state = View.Window().State();
+    EditorHost &host = View.Host();
+    TForm1 &state = host.State();
     if (state.ShownRack && state.ShownRack != &Rack())
         state.ShownRack->GetTreeNode()->HidePage();
     ShowPage();
-    QPushButton *add = View.Window().AddButtonOf(1);
-    add->setEnabled(true);
-    add->setText(TexteMulti(54));
-    QPushButton *second = View.Window().AddButtonOf(2);
-    second->setText(TexteMulti(55));
-    second->setVisible(true);
+    host.SetAddButton(EditorHost::AddSlot::First, true, TexteMulti(54));
+    host.SetAddButton(EditorHost::AddSlot::Second, true, TexteMulti(55));
 }
 
 void RackPage::HidePanel()
 {
-    QPushButton *add = View.Window().AddButtonOf(1);
-    add->setEnabled(false);
-    add->setText(TexteMulti(10));
-    View.Window().AddButtonOf(2)->setVisible(false);
+    EditorHost &host = View.Host();
+    host.SetAddButton(EditorHost::AddSlot::First, false, TexteMulti(10));
+    host.SetAddButton(EditorHost::AddSlot::Second, false, QString());
 }
 
 void RackPage::ShowPage()
 {
-    TForm1 &state = View.Window().State();
-    // One rack on the page at a time.
-    if (state.ShownRack && state.ShownRack != &Rack())
-        state.ShownRack->GetTreeNode()->HidePage();
-    if (!Rack().IsShown()) {
-        // Shown first: the pictures are made only for a rack on the page.
-        Rack().SetShown(true);
-        forEachChild(Rack(), [](TAdresse &child) { TAdresse::CreateImage(child); });
-        View.ShowBackgrounds(Rack().GetNumber());
-    }
-    View.SetRack(&Rack(), Rack().GetNumber());
-    state.ShownRack = &Rack();
-    View.Window().ShowPage(2);
+    View.ShowRack(Rack());
 }
 
 void RackPage::HidePage()
 {
-    TForm1 &state = View.Window().State();
-    if (state.ShownRack == &Rack())
-        state.ShownRack = nullptr;
-    if (!Rack().IsShown())
-        return;
-    forEachChild(Rack(), [](TAdresse &child) { TAdresse::DestroyImage(child); });
-    Rack().SetShown(false);
-    View.RackGone(&Rack());
+    View.HideRack(Rack());
 }

@@ -1,31 +1,43 @@
 #include "RackPageSetup.h"
 
+#include "Classadresse.h"
+#include "CmsiRackPart.h"
+#include "EditorHost.h"
 #include "FunctionLinksPart.h"
-#include "MainForm.h"
+#include "PictureFactory.h"
 #include "RackLinkLists.h"
 #include "RackMemberPage.h"
 #include "RackPage.h"
 #include "RackPageView.h"
 #include "RackPictures.h"
 
-void InstallRackPages(MainForm &window)
+#include <QPointer>
+
+void InstallRackPages(EditorHost &host)
 {
-    RackPictures::Register(window.Pictures());
-    // Owned by the rack page; the pages of the nodes go before it when the window closes.
-    auto *view = new RackPageView(window);
-    window.SetPageMaker(NodeType::Rack, [view](TAdresse &node, MainForm &) -> std::unique_ptr<NodePage> {
+    RackPictures::Register(host.Pictures());
+    // Qt children of the rack page, which the pages of the nodes go before when the window closes.
+    // The lists are made first: the keyboard goes from the tree to them before the print button.
+    auto *lists = new RackLinkLists(host);
+    auto *view = new RackPageView(host, *lists);
+    host.SetPageMaker(NodeType::Rack, [view](TAdresse &node, EditorHost &) -> std::unique_ptr<NodePage> {
         return std::make_unique<RackPage>(node, *view);
     });
-    auto member = [view](TAdresse &node, MainForm &) -> std::unique_ptr<NodePage> {
+    auto member = [view](TAdresse &node, EditorHost &) -> std::unique_ptr<NodePage> {
         return std::make_unique<RackMemberPage>(node, *view);
     };
-    window.SetPageMaker(NodeType::Fonction, member);
-    window.SetPageMaker(NodeType::UGA, member);
-    // A Qt child of the rack page too, after the view: it outlives every node page.
-    auto *lists = new RackLinkLists(window);
+    host.SetPageMaker(NodeType::Fonction, member);
+    host.SetPageMaker(NodeType::UGA, member);
     for (NodeType type : {NodeType::Fonction, NodeType::UGA}) {
-        window.AddPagePart(type, [lists](TAdresse &node, MainForm &w) -> std::unique_ptr<NodePage> {
-            return std::make_unique<FunctionLinksPart>(node, w, *lists);
+        host.AddPagePart(type, [lists](TAdresse &node, EditorHost &h) -> std::unique_ptr<NodePage> {
+            return std::make_unique<FunctionLinksPart>(node, h, *lists);
         });
     }
+    host.AddPagePart(NodeType::CMSI, [view](TAdresse &node, EditorHost &) -> std::unique_ptr<NodePage> {
+        return std::make_unique<CmsiRackPart>(node, *view);
+    });
+    host.OnLinkListsReset([lists = QPointer<RackLinkLists>(lists)](const QString &) {
+        if (lists)
+            lists->Reset();
+    });
 }

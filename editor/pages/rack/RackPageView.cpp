@@ -1,22 +1,22 @@
 #include "RackPageView.h"
 
 #include "Classrack.h"
-#include "DragController.h"
-#include "MainForm.h"
+#include "EditorHost.h"
 #include "NamedPicture.h"
+#include "PageCaptions.h"
+#include "PageLabel.h"
+#include "PictureFactory.h"
 #include "Prompts.h"
 #include "RackGroup.h"
+#include "RackLinkLists.h"
 #include "RackPageDrop.h"
 #include "RackPageGeometry.h"
 #include "RackPrint.h"
 #include "TForm1.h"
-#include "TreeItemView.h"
-#include "PageCaptions.h"
 
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScrollArea>
 
 #include <algorithm>
 
@@ -24,35 +24,40 @@ namespace {
 
 QLabel *pageLabel(QWidget *parent, const char *name, const QPoint &at, int pixels, bool bold, const QColor &colour)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(at);
+    QLabel *label = NewPageLabel(parent, name, at, colour);
     QFont font = label->font();
     font.setPixelSize(pixels);
     font.setBold(bold);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 
 void setLabel(QLabel *label, const QString &text)
 {
-    if (!label)
-        return;
-    label->setText(text);
-    label->adjustSize();
+    if (label)
+        SetPageLabel(*label, text);
+}
+
+// The children of a rack in slot order, each once (a UGA fills four slots).
+template <typename Work> void forEachChild(const TRack &rack, Work work)
+{
+    const TAdresse *previous = nullptr;
+    for (TAdresse *child : rack.GetSlots()) {
+        if (child && child != previous)
+            work(*child);
+        previous = child;
+    }
 }
 
 } // namespace
 
-RackPageView::RackPageView(MainForm &window) : QObject(window.PageBox(2)->widget()), Main(window)
+RackPageView::RackPageView(EditorHost &host, RackLinkLists &lists)
+    : QObject(host.PageContent(EditorHost::Page::Rack)), Main(host), Lists(lists)
 {
     setObjectName(QStringLiteral("RackPageView"));
-    QWidget *page = window.PageBox(2)->widget();
+    QWidget *page = host.PageContent(EditorHost::Page::Rack);
     for (const RackPageGeometry::Picture &frame : RackPageGeometry::FramePictures())
-        new NamedPicture(page, window.Pictures(), frame.Name, frame.Place);
+        new NamedPicture(page, host.Pictures(), frame.Name, frame.Place);
 
     RackGroup::Actions actions;
     actions.DragOver = [this](TAdresse *dragged, const QPoint &pos) { return GroupDragOver(dragged, pos); };
@@ -60,7 +65,7 @@ RackPageView::RackPageView(MainForm &window) : QObject(window.PageBox(2)->widget
     actions.RightDown = [this] { Main.State().RackRightButtonDown = true; };
     actions.RightUp = [this](const QPoint &globalPos) { GroupRightUp(globalPos); };
     GroupRack = new RackGroup(page, std::move(actions));
-    window.Drag().RegisterSite(GroupRack, GroupRack);
+    host.AddDropSite(GroupRack, GroupRack);
 
     LabelNumRack = pageLabel(page, "LabelNumRack", RackPageGeometry::NumberPoint(), 23, true, Qt::white);
     setLabel(LabelNumRack, QStringLiteral("-"));
@@ -79,6 +84,36 @@ RackPageView::~RackPageView() = default;
 QWidget *RackPageView::Group() const
 {
     return GroupRack;
+}
+
+void RackPageView::ShowRack(TRack &rack)
+{
+    TForm1 &state = Main.State();
+    // One rack on the page at a time.
+    if (state.ShownRack && state.ShownRack != &rack)
+        state.ShownRack->GetTreeNode()->HidePage();
+    if (!rack.IsShown()) {
+        // Shown first: the pictures are made only for a rack on the page.
+        rack.SetShown(true);
+        forEachChild(rack, [](TAdresse &child) { TAdresse::CreateImage(child); });
+        ShowBackgrounds(rack.GetNumber());
+    }
+    SetRack(&rack, rack.GetNumber());
+    state.ShownRack = &rack;
+    Main.ShowPage(EditorHost::Page::Rack);
+    Lists.FollowCurrent(state.CurrentNode);
+}
+
+void RackPageView::HideRack(TRack &rack)
+{
+    TForm1 &state = Main.State();
+    if (state.ShownRack == &rack)
+        state.ShownRack = nullptr;
+    if (!rack.IsShown())
+        return;
+    forEachChild(rack, [](TAdresse &child) { TAdresse::DestroyImage(child); });
+    rack.SetShown(false);
+    RackGone(&rack);
 }
 
 void RackPageView::SetRack(const TAdresse *rack, int number)
@@ -143,9 +178,8 @@ void RackPageView::GroupRightUp(const QPoint &globalPos)
     TRack *rack = state.ShownRack;
     if (!rack)
         return;
-    Main.SelectOnly(static_cast<TreeItemView *>(rack->GetTreeNode())->Item());
-    Main.UpdateSelection(rack->GetTreeNode());
-    Main.OpenTreePopup(globalPos);
+    Main.SelectNode(*rack);
+    Main.OpenNodeMenu(globalPos);
 }
 
 // Printing ---------------------------------------------------------------------------------------
@@ -166,12 +200,11 @@ void RackPageView::BtnRackImprimClick()
     if (!state.ShownRack)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    if (!Main.Ask().ChoosePrinter(&Main, printer))
+    if (!Main.Ask().ChoosePrinter(Main.DialogOwner(), printer))
         return;
     // The page shows the rack alone, as it is printed.
-    TRack *rack = state.ShownRack;
-    Main.SelectOnly(static_cast<TreeItemView *>(rack->GetTreeNode())->Item());
-    Main.UpdateSelection(rack->GetTreeNode());
+    if (TRack *rack = state.ShownRack)
+        Main.SelectNode(*rack);
     if (!state.ShownRack || !PrintRack(printer, *state.ShownRack))
         Main.ShowMessage(QStringLiteral("Le rack n'a pas pu être imprimé : l'imprimante n'a pas accepté le travail."));
 }

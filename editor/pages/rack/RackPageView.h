@@ -6,38 +6,39 @@
 
 #include <vector>
 
-class MainForm;
+class EditorHost;
 class NamedPicture;
 class QLabel;
 class QPaintDevice;
 class QPushButton;
 class RackGroup;
+class RackLinkLists;
 class TAdresse;
 class TRack;
 
-// The rack page of the main window, shared by every rack: the rack frame pictures, the rack group
-// that holds the pictures of the rack shown, rack 1's backgrounds, the rack's number, the label of
-// the selected function or UGA (its link lists below are the lists' own), and the print button. The pages
-// of racks, functions and UGA put their rack and pictures here; drops on the group's free places
-// and its right button go to the model through the rack page's rules; the print button prints the
-// rack shown. Owned by the main window (a child of the rack page).
+// The rack page of the main window (its second page box), shared by every rack: the rack frame
+// pictures, the rack group that holds the pictures of the rack shown, rack 1's backgrounds, the
+// rack's number, the label of the selected function or UGA, and the print button; the link lists
+// below are the lists' own, which it shows with the page. The pages of racks, functions, UGA and
+// CMSI put their rack and pictures here; drops on the group's free places and its right button go
+// to the model through the rack page's rules; the print button prints the rack shown. A Qt child
+// of the rack page's content; made once by the page's registration.
 class RackPageView : public QObject {
     Q_OBJECT
 public:
-    explicit RackPageView(MainForm &window);
+    RackPageView(EditorHost &host, RackLinkLists &lists);
     ~RackPageView() override;
 
-    MainForm &Window() const { return Main; }
+    EditorHost &Host() const { return Main; }
     QWidget *Group() const;
 
-    // The rack on the page, with its number over the frame.
-    void SetRack(const TAdresse *rack, int number);
-    const TAdresse *RackOnPage() const { return OnPage; }
-    // The rack left the page or died: its number and backgrounds go (nothing when it was not on
-    // the page).
+    // Puts the rack on the page, in front, in place of the rack that was there: the pictures of its
+    // functions and UGA, rack 1's backgrounds, its number; the state's ShownRack.
+    void ShowRack(TRack &rack);
+    // Takes the rack off the page: its pictures, backgrounds and number go.
+    void HideRack(TRack &rack);
+    // The rack died: its number and backgrounds go (nothing when it was not on the page).
     void RackGone(const TAdresse *rack);
-    // Rack 1's backgrounds in the group.
-    void ShowBackgrounds(int rackNumber);
 
     // The label of the function or UGA selected alone (empty for none).
     void SetFunctionLabel(const QString &text);
@@ -50,12 +51,17 @@ public:
     QImage PictureOf(const QString &name) const;
 
 private:
+    // The rack on the page, with its number over the frame.
+    void SetRack(const TAdresse *rack, int number);
+    // Rack 1's backgrounds in the group.
+    void ShowBackgrounds(int rackNumber);
     bool GroupDragOver(TAdresse *dragged, const QPoint &pos);
     void GroupDrop(TAdresse *dragged, const QPoint &pos);
     void GroupRightUp(const QPoint &globalPos);
     void FreeBackgrounds();
 
-    MainForm &Main;
+    EditorHost &Main;
+    RackLinkLists &Lists;
     QPointer<RackGroup> GroupRack;
     QPointer<QLabel> LabelNumRack;
     QPointer<QLabel> LabelFonction;

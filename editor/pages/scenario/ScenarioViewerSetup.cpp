@@ -1,13 +1,13 @@
 #include "ScenarioViewerSetup.h"
 
-#include "MainForm.h"
+#include "EditorHost.h"
 #include "Prompts.h"
 #include "VisuScenario.h"
 
-void RegisterScenarioViewer(MainForm &window)
+void RegisterScenarioViewer(EditorHost &host)
 {
-    window.SetScenarioOpener([](TAdresse &node, MainForm &main) {
-        TVScenario viewer(nullptr, node, main.Pictures());
-        main.Ask().RunModal(viewer);
+    host.SetScenarioOpener([](TAdresse &node, EditorHost &h) {
+        TVScenario viewer(nullptr, node, h.Pictures());
+        h.Ask().RunModal(viewer);
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class MainForm;
+class EditorHost;
 
 // Puts the scenario viewer on the main window: the tree popup's entry on a channel, function, UGA
-// or zone opens it. Called once by whoever builds the window (the program, the tests' fixture).
-void RegisterScenarioViewer(MainForm &window);
+// or zone opens it. Called once, by PlugEditorParts.
+void RegisterScenarioViewer(EditorHost &host);

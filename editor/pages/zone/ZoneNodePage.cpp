@@ -1,8 +1,8 @@
 #include "ZoneNodePage.h"
 
 #include "Classzone.h"
+#include "EditorHost.h"
 #include "LinkListView.h"
-#include "MainForm.h"
 #include "TForm1.h"
 #include "ZonePage.h"
 
@@ -13,7 +13,7 @@ ZoneNodePage::~ZoneNodePage()
 
 void ZoneNodePage::ShowPanel(bool)
 {
-    TZone *shown = Page.Window().State().ShownZone;
+    TZone *shown = Page.Host().State().ShownZone;
     if (shown && shown != &Zone)
         shown->GetTreeNode()->HidePanel();
     Page.Show(static_cast<TZone &>(Zone));
@@ -33,7 +33,7 @@ void ZoneNodePage::RefreshLabel()
 {
     if (Page.Shows(Zone))
         Page.RefreshCaption(static_cast<TZone &>(Zone));
-    LinkListView::RefreshAll(Page.Window());
+    LinkListView::RefreshAll(Page.Host());
 }
 
 void ZoneNodePage::SyncLinks()

@@ -1,25 +1,29 @@
 #include "ZonePage.h"
 
 #include "Classzone.h"
+#include "EditorHost.h"
 #include "LinkListView.h"
-#include "MainForm.h"
 #include "PageCaptions.h"
+#include "PageLabel.h"
 #include "TForm1.h"
+#include "TexteMulti.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QTreeWidget>
 
-ZonePage::ZonePage(MainForm &window) : QObject(window.PageBox(3)->widget()), Form(window)
+ZonePage::ZonePage(EditorHost &host) : QObject(host.PageContent(EditorHost::Page::Zone)), Window(host)
 {
     setObjectName(QStringLiteral("ZonePage"));
-    QWidget *page = window.PageBox(3)->widget();
-    LabelZone = page->findChild<QLabel *>(QStringLiteral("LabelZone"));
-    Label9 = page->findChild<QLabel *>(QStringLiteral("Label9"));
-    auto *list = page->findChild<QTreeWidget *>(QStringLiteral("ListViewZone"));
-    LinkView = new LinkListView(*list, LinkListKind::Zone, window);
+    QWidget *page = host.PageContent(EditorHost::Page::Zone);
+    LabelZone = NewPageLabel(page, "LabelZone", QPoint(112, 16), Qt::white, TexteMulti(18));
+    Label9 = NewPageLabel(page, "Label9", QPoint(8, 72), Qt::white, TexteMulti(19));
+    ListViewZone = new QTreeWidget(page);
+    ListViewZone->setObjectName(QStringLiteral("ListViewZone"));
+    ListViewZone->setGeometry(8, 45, 401, 578);
+    ListViewZone->setVisible(false);
+    LinkView = new LinkListView(*ListViewZone, LinkListKind::Zone, host);
     // The list's title sits above it, where it can be read, not under the list.
-    Label9->move(list->x(), list->y() - Label9->height() - 1);
+    Label9->move(ListViewZone->x(), ListViewZone->y() - Label9->height() - 1);
 }
 
 bool ZonePage::Shows(const TAdresse &zone) const
@@ -27,25 +31,40 @@ bool ZonePage::Shows(const TAdresse &zone) const
     return LinkView->Shows(zone);
 }
 
+void ZonePage::Front()
+{
+    Window.ShowPage(EditorHost::Page::Zone);
+    const TAdresse *current = Window.State().CurrentNode;
+    const bool zone = current && current->GetType() == NodeType::Zone;
+    ListViewZone->setVisible(zone);
+    Label9->setVisible(zone);
+}
+
 void ZonePage::Show(TZone &zone)
 {
     RefreshCaption(zone);
     LinkView->Show(&zone);
-    Form.State().ShownZone = &zone;
-    Form.ShowPage(3);
-    LinkView->List().setVisible(true);
+    Window.State().ShownZone = &zone;
+    Front();
+    ListViewZone->setVisible(true);
     LabelZone->setVisible(true);
+}
+
+void ZonePage::ShowEmpty()
+{
+    ListViewZone->setVisible(false);
+    LabelZone->setVisible(false);
+    Front();
 }
 
 void ZonePage::RefreshCaption(TZone &zone)
 {
-    LabelZone->setText(PageCaptions::ZoneLabel(zone));
-    LabelZone->adjustSize();
+    SetPageLabel(*LabelZone, PageCaptions::ZoneLabel(zone));
 }
 
 void ZonePage::Hide(const TAdresse &zone)
 {
-    TForm1 &state = Form.State();
+    TForm1 &state = Window.State();
     if (state.ShownZone == &zone)
         state.ShownZone = nullptr;
     Release(zone);
@@ -56,7 +75,13 @@ void ZonePage::Release(const TAdresse &zone)
     if (!LinkView->Shows(zone))
         return;
     LinkView->Clear();
-    LinkView->List().setVisible(false);
+    ListViewZone->setVisible(false);
     LabelZone->setVisible(false);
     Label9->setVisible(false);
+}
+
+void ZonePage::Reset(const QString &caption)
+{
+    ListViewZone->clear();
+    SetPageLabel(*LabelZone, caption);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-class MainForm;
+class EditorHost;
 
-// Puts the zone page on the main window: the zone page with its link list, and the pages of zones.
-// Called once by whoever builds the window (the program, the tests' fixture), before any node
-// exists.
-void RegisterZonePages(MainForm &window);
+// Puts the zone page on the main window: the zone page with its caption and link list, the pages
+// of zones, and the zone page shown empty for an ECS. Called once, by PlugEditorParts, before any
+// node exists.
+void RegisterZonePages(EditorHost &host);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "EcsZoneChannelEditors.h"
 #include "EditorFixture.h"
-#include "FunctionAndCmsiEditors.h"
 #include "TForm1.h"
 
 #include <QByteArrayList>
@@ -17,12 +15,8 @@
 // database as text, a write the database refuses, and an editor run with a script.
 class ElementEditorFixture : public EditorFixture {
 public:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
-        RegisterFunctionAndCmsiEditors(Window());
-        RegisterEcsZoneChannelEditors(Window());
-    }
+    ElementEditorFixture() : EditorFixture(EditorParts::PagesAndEditors) {}
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(BuildConfiguration()); }
     // The tree rebuilt from the database, which counts as saved.
     void Reload()
     {

@@ -32,7 +32,7 @@ const QColor kGreen(0, 128, 0);
 
 class BusPageTest : public PagesFixture {
 protected:
-    QGroupBox &GroupBus() { return *Page(1).findChild<QGroupBox *>(QStringLiteral("GroupBus")); }
+    QGroupBox &GroupBus() { return *Page(EditorHost::Page::Bus).findChild<QGroupBox *>(QStringLiteral("GroupBus")); }
     // Colours of a module picture's frame, as it shows on the page.
     static QColor FrameColour(ModulePicture &picture) { return picture.grab().toImage().pixelColor(0, 16); }
 };
@@ -42,7 +42,7 @@ TEST_F(BusPageTest, ModulePicturesSitInTwoRowsOfSixteen)
     while (Bus(1).GetChildCount() < 32)
         AddModule(1);
     Select(Bus(1));
-    EXPECT_TRUE(Window().PageBox(1)->isVisible());
+    EXPECT_TRUE(Window().PageBox(EditorHost::Page::Bus)->isVisible());
     EXPECT_EQ(GroupBus().title(), TexteMulti(51) + QStringLiteral("1"));
     EXPECT_EQ(GroupBus().geometry(), QRect(3, 19, 862, 113));
     const QList<ModulePicture *> pictures = ModulePictures();
@@ -61,7 +61,7 @@ TEST_F(BusPageTest, ModulePicturesSitInTwoRowsOfSixteen)
     // Every picture lies whole inside the group, and the group inside what the page shows.
     for (ModulePicture *picture : pictures)
         EXPECT_TRUE(GroupBus().rect().contains(picture->geometry())) << picture->Number();
-    const QRect shown(QPoint(0, 0), Window().PageBox(1)->viewport()->size());
+    const QRect shown(QPoint(0, 0), Window().PageBox(EditorHost::Page::Bus)->viewport()->size());
     EXPECT_TRUE(shown.contains(GroupBus().geometry()));
     SavePicture(Window(), QStringLiteral("bus-page-32-modules"));
 }
@@ -175,11 +175,11 @@ TEST_F(BusPageTest, SelectingAChannelShowsItsModuleAndTheBusPageComesBackInFront
     // Another page in front while bus 1 stays the shown bus.
     Select(Zone(1));
     EXPECT_EQ(State().ShownBus, &Bus(1));
-    EXPECT_FALSE(Window().PageBox(1)->isVisible());
+    EXPECT_FALSE(Window().PageBox(EditorHost::Page::Bus)->isVisible());
 
     Select(*second.GetChannel(3));
-    EXPECT_TRUE(Window().PageBox(1)->isVisible());
-    EXPECT_FALSE(Window().PageBox(3)->isVisible());
+    EXPECT_TRUE(Window().PageBox(EditorHost::Page::Bus)->isVisible());
+    EXPECT_FALSE(Window().PageBox(EditorHost::Page::Zone)->isVisible());
     EXPECT_EQ(State().CurrentNode, &second);
     EXPECT_EQ(FrameColour(*ModulePictureOf(second)), kRed);
     for (int n = 1; n <= 5; ++n)
@@ -264,7 +264,7 @@ TEST_F(BusPageTest, ModuleRenumberedWhileNoBusIsShownShowsOnlyItsBus)
     TRTX4 &moved = *Bus(1).GetModule(3);
     ASSERT_TRUE(TAdresse::MoveTo(moved, 1, Bus(1)));
     EXPECT_EQ(State().ShownBus, &Bus(1));
-    EXPECT_TRUE(Window().PageBox(1)->isVisible());
+    EXPECT_TRUE(Window().PageBox(EditorHost::Page::Bus)->isVisible());
     for (int b = 2; b <= 4; ++b)
         EXPECT_FALSE(Bus(b).IsShown()) << b;
     ASSERT_EQ(ModulePictures().size(), 3);
@@ -302,7 +302,7 @@ TEST_F(BusPageTest, ChannelPictureDoubleClickOpensTheEditorAndShowsWhatItLeft)
     TVoieTrans &channel = *module.GetChannel(2);
     int opened = 0;
     // An editor that makes the channel a DAS output and gives it a label, as a validation does.
-    Window().SetEditorOpener(NodeType::Voie, [&opened](TAdresse &node, MainForm &window) {
+    Window().SetEditorOpener(NodeType::Voie, [&opened](TAdresse &node, EditorHost &window) {
         ++opened;
         ChannelChange change;
         change.Label = QStringLiteral("Clapet hall");

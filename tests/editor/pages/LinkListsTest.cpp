@@ -35,7 +35,7 @@ protected:
     void ShowOnRack(TAdresse &node)
     {
         Select(node);
-        ASSERT_TRUE(Window().PageBox(2)->isVisible());
+        ASSERT_TRUE(Window().PageBox(EditorHost::Page::Rack)->isVisible());
     }
     QPoint ListCentre(const char *name) { return List(name).viewport()->rect().center(); }
     void DropFromTree(TAdresse &node, const char *list)
@@ -158,7 +158,7 @@ TEST_F(LinkListsTest, DropOnEachListMakesOneRowOfMatricageAndBothEndsKnowIt)
         EXPECT_EQ(State().CurrentNode, c.Shown->GetType() == NodeType::Voie ? c.Shown->GetParent() : c.Shown);
     }
     ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
-    SavePicture(*Window().PageBox(2), QStringLiteral("rack-page-link-lists"));
+    SavePicture(*Window().PageBox(EditorHost::Page::Rack), QStringLiteral("rack-page-link-lists"));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
@@ -344,8 +344,55 @@ TEST_F(LinkListsTest, DoubleClickShowsThePartnerAndSelectionnerAddsItToTheSelect
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
     EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({ItemOf(zone)}));
     EXPECT_EQ(State().CurrentNode, &zone);
-    EXPECT_TRUE(Window().PageBox(3)->isVisible());
+    EXPECT_TRUE(Window().PageBox(EditorHost::Page::Zone)->isVisible());
     EXPECT_EQ(Captions("ListViewZone"), QStringList({CaptionOf(f)}));
+}
+
+// The rack and zone pages build their link lists and the lists' titles themselves, in their own
+// boxes, with the names, places and captions of the design; the lists hidden until a node shows
+// them. No node is selected yet.
+TEST_F(LinkListsTest, ThePagesBuildTheirListsAndTitlesWhereTheDesignPutsThem)
+{
+    using Box = EditorHost::Page;
+    struct Case {
+        const char *name;
+        Box page;
+        QPoint at;
+        QSize size;  // of a list; a label is as large as its caption
+        int caption; // of a label; 0 for a list
+        bool shown;  // visible in its box at start
+    };
+    const Case cases[] = {
+        {"Label1", Box::Rack, {8, 488}, {}, 13, false},
+        {"Label2", Box::Rack, {424, 488}, {}, 14, false},
+        {"ListViewEntree", Box::Rack, {8, 520}, {401, 115}, 0, false},
+        {"ListViewSortie", Box::Rack, {424, 520}, {433, 111}, 0, false},
+        {"LabelZone", Box::Zone, {112, 16}, {}, 18, true},
+        {"ListViewZone", Box::Zone, {8, 45}, {401, 578}, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *widget = Page(c.page).findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(widget);
+        EXPECT_EQ(widget->pos(), c.at);
+        EXPECT_EQ(widget->isVisibleTo(&Page(c.page)), c.shown);
+        if (const auto *label = qobject_cast<QLabel *>(widget)) {
+            EXPECT_EQ(label->text(), TexteMulti(c.caption));
+            EXPECT_EQ(label->size(), label->sizeHint()) << "the caption whole";
+        } else {
+            EXPECT_EQ(widget->size(), c.size);
+        }
+    }
+    // The zone list's title reads above the list.
+    const QLabel &label9 = *Page(Box::Zone).findChild<QLabel *>(QStringLiteral("Label9"));
+    EXPECT_EQ(label9.text(), TexteMulti(19));
+    EXPECT_EQ(label9.x(), 8);
+    EXPECT_EQ(label9.geometry().bottom(), 43);
+    // Nothing of one page is in another's box.
+    for (const char *name : {"Label1", "Label2", "ListViewEntree", "ListViewSortie"})
+        EXPECT_FALSE(Page(Box::Zone).findChild<QWidget *>(QString::fromLatin1(name))) << name;
+    for (const char *name : {"LabelZone", "Label9", "ListViewZone"})
+        EXPECT_FALSE(Page(Box::Rack).findChild<QWidget *>(QString::fromLatin1(name))) << name;
 }
 
 TEST_F(LinkListsTest, ListsShowOneNodeAloneAndGrowForAUga)
@@ -353,7 +400,7 @@ TEST_F(LinkListsTest, ListsShowOneNodeAloneAndGrowForAUga)
     TFonction &f = Function(Rack(2), 1, 0);
     TFonction &g = Function(Rack(2), 2, 0);
     TUGA &uga = Uga(Rack(2), 5);
-    QLabel &label1 = *Page(2).findChild<QLabel *>(QStringLiteral("Label1"));
+    QLabel &label1 = *Page(EditorHost::Page::Rack).findChild<QLabel *>(QStringLiteral("Label1"));
     ASSERT_NO_FATAL_FAILURE(ShowOnRack(f));
     EXPECT_TRUE(List("ListViewEntree").isVisible());
     EXPECT_TRUE(label1.isVisible());
@@ -372,7 +419,7 @@ TEST_F(LinkListsTest, ListsShowOneNodeAloneAndGrowForAUga)
     for (const char *name : {"ListViewEntree", "ListViewSortie"}) {
         EXPECT_TRUE(List(name).isVisible()) << name;
         EXPECT_EQ(List(name).height(), 160) << name;
-        EXPECT_LE(List(name).geometry().bottom(), Page(2).height()) << name;
+        EXPECT_LE(List(name).geometry().bottom(), Page(EditorHost::Page::Rack).height()) << name;
     }
     EXPECT_EQ(ListView("ListViewEntree").Owner(), &f);
 }

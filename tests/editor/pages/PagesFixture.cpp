@@ -60,7 +60,7 @@ void PagesFixture::SelectAlso(TAdresse &node)
     QApplication::processEvents();
 }
 
-QWidget &PagesFixture::Page(int page)
+QWidget &PagesFixture::Page(EditorHost::Page page)
 {
     return *Window().PageBox(page)->widget();
 }
@@ -68,7 +68,7 @@ QWidget &PagesFixture::Page(int page)
 QList<ModulePicture *> PagesFixture::ModulePictures()
 {
     QList<ModulePicture *> shown;
-    for (ModulePicture *picture : Page(1).findChildren<ModulePicture *>()) {
+    for (ModulePicture *picture : Page(EditorHost::Page::Bus).findChildren<ModulePicture *>()) {
         if (picture->isVisible())
             shown.append(picture);
     }
@@ -89,7 +89,7 @@ ModulePicture *PagesFixture::ModulePictureOf(const TAdresse &module)
 
 ChannelPanel &PagesFixture::Panel(int n)
 {
-    return *Page(1).findChild<ChannelPanel *>(QStringLiteral("GroupVoie%1").arg(n));
+    return *Page(EditorHost::Page::Bus).findChild<ChannelPanel *>(QStringLiteral("GroupVoie%1").arg(n));
 }
 
 QTreeWidget &PagesFixture::List(const char *name)

@@ -33,7 +33,7 @@ protected:
     void SelectAlso(TAdresse &node);
 
     // The widgets of the pages.
-    QWidget &Page(int page);
+    QWidget &Page(EditorHost::Page page);
     ModulePicture *ModulePictureOf(const TAdresse &module);
     // The module pictures shown, by number.
     QList<ModulePicture *> ModulePictures();

@@ -141,12 +141,12 @@ void RackPageFixture::Type(Qt::Key key)
 
 QWidget *RackPageFixture::RackPage() const
 {
-    return Form->PageBox(2);
+    return Form->PageBox(EditorHost::Page::Rack);
 }
 
 QWidget *RackPageFixture::Group() const
 {
-    return Form->PageBox(2)->widget()->findChild<QWidget *>(QStringLiteral("GroupRack"));
+    return Form->PageBox(EditorHost::Page::Rack)->widget()->findChild<QWidget *>(QStringLiteral("GroupRack"));
 }
 
 RackItemPicture *RackPageFixture::PictureOf(const TAdresse &node) const

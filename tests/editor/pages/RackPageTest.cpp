@@ -125,9 +125,9 @@ TEST_F(RackPageTest, OneRackAtATimeIsShownAndThePageKeepsWhatTheModelReads)
     EXPECT_TRUE(rack2.IsShown());
     EXPECT_TRUE(RackPage()->isVisible());
     EXPECT_EQ(VisiblePictures(), 2);
-    EXPECT_EQ(Window().AddButtonOf(1)->text(), TexteMulti(54));
-    EXPECT_TRUE(Window().AddButtonOf(2)->isVisible());
-    EXPECT_EQ(Window().AddButtonOf(2)->text(), TexteMulti(55));
+    EXPECT_EQ(Window().AddButtonOf(EditorHost::AddSlot::First)->text(), TexteMulti(54));
+    EXPECT_TRUE(Window().AddButtonOf(EditorHost::AddSlot::Second)->isVisible());
+    EXPECT_EQ(Window().AddButtonOf(EditorHost::AddSlot::Second)->text(), TexteMulti(55));
 
     Select(rack3);
     EXPECT_EQ(State().ShownRack, &rack3);
@@ -375,7 +375,7 @@ TEST_F(RackPageTest, ADoubleClickOpensTheEditorAndTheTooltipFollowsTheLabel)
     TUGA &u = Uga(rack2, 5);
     int opened = 0;
     // What a function editor's validation does: a new label and, for the function, a new kind.
-    auto editor = [&opened](TAdresse &node, MainForm &window) {
+    auto editor = [&opened](TAdresse &node, EditorHost &window) {
         ++opened;
         ElementEdit edit(window.State());
         FonctionChange change;
@@ -523,7 +523,7 @@ TEST_F(RackPrinting, ThePrintButtonPrintsTheRackShownAndThePageStaysWhereItWas)
     Uga(rack2, 5);
     Function(rack2, 9);
     Select(f);
-    QScrollArea *page = Window().PageBox(2);
+    QScrollArea *page = Window().PageBox(EditorHost::Page::Rack);
     const QRect place = page->geometry();
     QWidget *parent = page->parentWidget();
     QPushButton *print = page->widget()->findChild<QPushButton *>(QStringLiteral("BtnRackImprim"));

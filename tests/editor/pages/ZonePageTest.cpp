@@ -15,7 +15,7 @@ namespace {
 
 class ZonePageTest : public PagesFixture {
 protected:
-    QLabel &Label(const char *name) { return *Page(3).findChild<QLabel *>(QString::fromLatin1(name)); }
+    QLabel &Label(const char *name) { return *Page(EditorHost::Page::Zone).findChild<QLabel *>(QString::fromLatin1(name)); }
     void Edit(TZone &zone, const QString &label, bool tempo)
     {
         ZoneChange change;
@@ -39,7 +39,7 @@ TEST_F(ZonePageTest, SelectedZoneShowsItsCaptionAndTheFunctionsItTriggers)
     EXPECT_EQ(State().ShownZone, &zone2);
     EXPECT_EQ(List("ListViewZone").topLevelItemCount(), 1);
     Select(zone4);
-    EXPECT_TRUE(Window().PageBox(3)->isVisible());
+    EXPECT_TRUE(Window().PageBox(EditorHost::Page::Zone)->isVisible());
     EXPECT_EQ(State().ShownZone, &zone4);
     EXPECT_EQ(Label("LabelZone").text(), TexteMulti(49) + QStringLiteral("4 : Parking niveau -1") + TexteMulti(176));
     ASSERT_EQ(List("ListViewZone").topLevelItemCount(), 1);
@@ -56,7 +56,7 @@ TEST_F(ZonePageTest, SelectedZoneShowsItsCaptionAndTheFunctionsItTriggers)
     EXPECT_EQ(Label("LabelZone").pos(), QPoint(112, 16));
     EXPECT_FALSE(Label("LabelZone").geometry().intersects(Label("Label9").geometry()));
     EXPECT_FALSE(Label("Label9").geometry().intersects(list));
-    EXPECT_LE(Label("LabelZone").geometry().right(), Window().PageBox(3)->viewport()->width());
+    EXPECT_LE(Label("LabelZone").geometry().right(), Window().PageBox(EditorHost::Page::Zone)->viewport()->width());
     SavePicture(Window(), QStringLiteral("zone-page"));
 
     // Its editor makes it immediate: the caption follows without selecting it again.
@@ -75,7 +75,7 @@ TEST_F(ZonePageTest, ZoneWithoutLinksShowsItsCaptionAndAnEmptyList)
 
     // The ECS shows the zone page without a zone.
     Select(Ecs());
-    EXPECT_TRUE(Window().PageBox(3)->isVisible());
+    EXPECT_TRUE(Window().PageBox(EditorHost::Page::Zone)->isVisible());
     EXPECT_FALSE(List("ListViewZone").isVisible());
     EXPECT_FALSE(Label("LabelZone").isVisible());
     EXPECT_FALSE(State().ShownZone);
@@ -86,6 +86,22 @@ TEST_F(ZonePageTest, ZoneWithoutLinksShowsItsCaptionAndAnEmptyList)
     SelectAlso(Zone(1));
     EXPECT_FALSE(State().ShownZone);
     EXPECT_FALSE(List("ListViewZone").isVisible());
+}
+
+// A configuration loaded while a zone is shown: the list is emptied and the label gets back the
+// caption it starts with.
+TEST_F(ZonePageTest, ALoadEmptiesTheListAndGivesTheLabelItsFirstCaption)
+{
+    TZone &zone = Zone(2);
+    TFonction &f = Function(Rack(2), 1, 0);
+    ASSERT_TRUE(TAdresse::Link(zone, &f, kInputSide));
+    Select(zone);
+    ASSERT_EQ(List("ListViewZone").topLevelItemCount(), 1);
+    ASSERT_NE(Label("LabelZone").text(), TexteMulti(18));
+    State().LoadConfiguration();
+    EXPECT_EQ(List("ListViewZone").topLevelItemCount(), 0);
+    EXPECT_EQ(Label("LabelZone").text(), TexteMulti(18));
+    EXPECT_FALSE(State().ShownZone);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "TreeItemView.h"
 #include "fb/Error.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -360,6 +362,66 @@ TEST_F(FileCommands, CloseSequenceTable)
     }
 }
 
+// Prompts that deliver a second close event to the window while its question to quit is being
+// asked. QWidget::close() refuses to nest by itself; an event that comes to the window directly
+// does not.
+class ClosingAgain : public ScriptedPrompts {
+public:
+    Answer AskYesNoCancel(QWidget *owner, const QString &title, const QString &question) override
+    {
+        ++Depth;
+        Deepest = std::max(Deepest, Depth);
+        if (Window && !ClosedAgain) {
+            ClosedAgain = true;
+            QCloseEvent again;
+            QCoreApplication::sendEvent(Window, &again);
+            SecondClose = again.isAccepted();
+        }
+        const Answer answer = ScriptedPrompts::AskYesNoCancel(owner, title, question);
+        --Depth;
+        return answer;
+    }
+
+    MainForm *Window = nullptr;
+    bool ClosedAgain = false;
+    bool SecondClose = false;
+    int Depth = 0;
+    int Deepest = 0;
+};
+
+TEST_F(FileCommands, ASecondCloseWhileTheQuestionIsAskedAsksNothingMore)
+{
+    for (const Prompts::Answer answer : {Prompts::Answer::No, Prompts::Answer::Cancel}) {
+        SCOPED_TRACE(answer == Prompts::Answer::No ? "No closes" : "Cancel keeps the window");
+        ClosingAgain prompts;
+        NewWindow(&prompts);
+        ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
+        State().LoadConfiguration();
+        ASSERT_NO_FATAL_FAILURE(Modify());
+        prompts.Clear();
+        prompts.Window = &Window();
+        prompts.YesNoCancel.push_back(answer);
+        Window().show();
+        const bool closed = Window().close();
+        EXPECT_EQ(prompts.Deepest, 1) << "no question inside the question";
+        EXPECT_EQ(prompts.Texts(QStringLiteral("yesnocancel")), QStringList({TexteMulti(22)}));
+        EXPECT_FALSE(prompts.SecondClose) << "the question on screen decides";
+        EXPECT_EQ(closed, answer == Prompts::Answer::No);
+        EXPECT_TRUE(prompts.Unexpected.isEmpty()) << prompts.Unexpected.join(QLatin1Char('\n')).toStdString();
+        if (!closed) {
+            // The window stays whole and asks again at the next close.
+            EXPECT_TRUE(State().GetEcs(7));
+            EXPECT_EQ(TreeDatabaseDifference(), QString());
+            prompts.Window = nullptr;
+            prompts.YesNoCancel.push_back(Prompts::Answer::No);
+            EXPECT_TRUE(Window().close());
+            EXPECT_EQ(prompts.Texts(QStringLiteral("yesnocancel")).size(), 2);
+        }
+        // The window goes before the prompts it asks through.
+        NewWindow();
+    }
+}
+
 TEST_F(FileCommands, InformationBoxShowsTheHeaderAndTheProgramVersion)
 {
     ASSERT_NO_FATAL_FAILURE(BuildConfiguration());
@@ -385,15 +447,59 @@ public:
     bool event(QEvent *) override { throw fb::Error(QStringLiteral("lecture impossible")); }
 };
 
+// Prompts that note whether a report opens while the event that failed is still being delivered,
+// and deliver a failing event of their own while a report is on screen.
+class ReportWatch : public ScriptedPrompts {
+public:
+    void Inform(QWidget *owner, const QString &title, const QString &text, Icon icon) override
+    {
+        ++Depth;
+        Deepest = std::max(Deepest, Depth);
+        OpenedInsideDelivery = OpenedInsideDelivery || Delivering;
+        if (FailAgain) {
+            FailAgain = false;
+            Throwing again;
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&again, &event);
+        }
+        ScriptedPrompts::Inform(owner, title, text, icon);
+        --Depth;
+    }
+
+    bool Delivering = false;
+    bool FailAgain = false;
+    bool OpenedInsideDelivery = false;
+    int Depth = 0;
+    int Deepest = 0;
+};
+
 TEST_F(FileCommands, AnErrorThatReachesTheEventLoopIsReportedOnceAndTheEditorGoesOn)
 {
     auto *app = static_cast<EditorApplication *>(QCoreApplication::instance());
-    app->SetReporter(&Ask);
+    ReportWatch prompts;
+    app->SetReporter(&prompts);
     Throwing object;
     QEvent event(QEvent::User);
+    prompts.Delivering = true;
     EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
+    prompts.Delivering = false;
+    // The report comes from the event loop, once, never from inside the delivery that failed.
+    EXPECT_TRUE(QTest::qWaitFor([&prompts] { return !prompts.Texts(QStringLiteral("inform")).isEmpty(); }, 5000));
+    EXPECT_EQ(prompts.Texts(QStringLiteral("inform")), QStringList({QStringLiteral("lecture impossible")}));
+    EXPECT_FALSE(prompts.OpenedInsideDelivery);
+
+    // A failure while the report is on screen opens no second box inside it.
+    prompts.Clear();
+    prompts.FailAgain = true;
+    EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
+    EXPECT_TRUE(QTest::qWaitFor([&prompts] { return !prompts.Texts(QStringLiteral("inform")).isEmpty(); }, 5000));
+    // Whatever was left for the event loop has run: the second failure went to the error stream.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.Texts(QStringLiteral("inform")).size(), 1);
+    EXPECT_EQ(prompts.Deepest, 1);
+    EXPECT_FALSE(prompts.OpenedInsideDelivery);
     app->SetReporter(nullptr);
-    EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList({QStringLiteral("lecture impossible")}));
+    EXPECT_TRUE(prompts.Unexpected.isEmpty()) << prompts.Unexpected.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

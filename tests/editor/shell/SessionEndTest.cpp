@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -47,10 +48,16 @@ TEST(SessionEndTest, EachSignalOfTheSessionsEndCallsTheEditorOnce)
         SCOPED_TRACE(signal);
         int calls = 0;
         const SessionEnd ending([&calls] { ++calls; }, nullptr);
+        // Each wake-up of the editor's thread, counted once the object has read it.
+        auto *wakeUp = ending.findChild<QSocketNotifier *>();
+        ASSERT_TRUE(wakeUp);
+        int wakeUps = 0;
+        QObject::connect(wakeUp, &QSocketNotifier::activated, [&wakeUps] { ++wakeUps; });
         ASSERT_EQ(::raise(signal), 0);
         EXPECT_TRUE(waitUntil([&calls] { return calls > 0; }, 5000));
         ASSERT_EQ(::raise(signal), 0);
-        waitUntil([] { return false; }, 100);
+        // The second signal has been read, and called nobody.
+        EXPECT_TRUE(waitUntil([&wakeUps] { return wakeUps >= 2; }, 5000));
         EXPECT_EQ(calls, 1);
     }
 }
@@ -112,6 +119,14 @@ protected:
         loop.exec();
         EXPECT_TRUE(ran) << "the event loops run again";
     }
+    // The racks of CMSI 1.
+    int Racks()
+    {
+        int count = 0;
+        for (int r = 1; r <= TCMSI::kMaxRack; ++r)
+            count += State().GetCmsi(1)->GetRack(r) ? 1 : 0;
+        return count;
+    }
 };
 
 TEST_F(SessionEnding, ModalWindowsUnwindAndTheWindowClosesWithoutAQuestion)
@@ -136,26 +151,37 @@ TEST_F(SessionEnding, AHeldAddButtonStopsAddingAtTheEnd)
     TCMSI &cmsi = *State().GetCmsi(1);
     Window().SelectOnly(ItemOf(cmsi));
     Window().UpdateSelection(cmsi.GetTreeNode());
-    QPushButton *button = Window().AddButtonOf(1);
-    qint64 now = 1000;
-    Window().SetRepeatClock({[&now] { return now; },
-                             [&] {
-                                 now += 10;
-                                 // Held for 1.25 s, then the session ends, the button still down.
-                                 if (now == 1000 + 1250)
-                                     Window().EndSession();
-                                 if (now == 1000 + 5000) {
-                                     ADD_FAILURE() << "the repeat went on after the end";
-                                     QTest::mouseRelease(button, Qt::LeftButton);
-                                 }
-                             }});
+    QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
+    auto racks = [this] { return Racks(); };
+    // Should the press not return, the button is released in the end.
+    QTimer::singleShot(8000, button, [button] {
+        if (button->isDown())
+            QTest::mouseRelease(button, Qt::LeftButton);
+    });
     QTest::mousePress(button, Qt::LeftButton);
-    // Racks 2, 3 and 4 at 1000, 1100 and 1200 ms; none after the end.
-    int racks = 0;
-    for (int r = 1; r <= TCMSI::kMaxRack; ++r)
-        racks += cmsi.GetRack(r) ? 1 : 0;
-    EXPECT_EQ(racks, 4);
+    // Racks 2, 3 and 4 at 1000, 1100 and 1200 ms; then the session ends, the button still down.
+    ASSERT_TRUE(waitUntil([&racks] { return racks() == 4; }, 5000));
+    Window().EndSession();
+    // Three more periods of the repeat go by without a rack, and the release adds none.
+    waitUntil([] { return false; }, 350);
+    EXPECT_EQ(racks(), 4);
     QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(racks(), 4);
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(Ask.Log.isEmpty());
+}
+
+TEST_F(SessionEnding, AnAddButtonReleasedAfterTheEndAddsNothing)
+{
+    TCMSI &cmsi = *State().GetCmsi(1);
+    Window().SelectOnly(ItemOf(cmsi));
+    Window().UpdateSelection(cmsi.GetTreeNode());
+    QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
+    const int before = Racks();
+    QTest::mousePress(button, Qt::LeftButton);
+    Window().EndSession();
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(Racks(), before);
     EXPECT_TRUE(Window().close());
     EXPECT_TRUE(Ask.Log.isEmpty());
 }

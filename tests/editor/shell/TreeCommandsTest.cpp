@@ -1,3 +1,4 @@
+#include "AddButton.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classecs.h"
@@ -14,6 +15,7 @@
 #include "NodePage.h"
 #include "TreeItemView.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -21,6 +23,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -76,30 +79,52 @@ protected:
     }
 };
 
-// Time that the test moves on: each turn of the repeat loop is 10 ms, and the button is released
-// at the given time.
-struct FakeClock {
-    qint64 Now = 5000;
-    qint64 ReleaseAt = 0;
-    QPushButton *Button = nullptr;
-    bool Released = false;
-
-    MainForm::RepeatClock Make()
-    {
-        return {[this] { return Now; },
-                [this] {
-                    Now += 10;
-                    if (!Released && Now >= ReleaseAt) {
-                        Released = true;
-                        QTest::mouseRelease(Button, Qt::LeftButton);
-                    }
-                }};
-    }
+// A press of the button held for the time given, the window's events going on meanwhile, then
+// the release. The press returns at once: nothing of the window runs inside it. Should it not
+// return, the button is released anyway a while after the time given.
+struct Hold {
+    qint64 PressMs = 0;         // how long the press took to return
+    qint64 HeldMs = 0;          // how long the button was down
+    bool RepeatingAtEnd = false; // the button still repeated when it was released
 };
+Hold holdButton(QPushButton *button, qint64 ms)
+{
+    bool rescued = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, button, [button, &rescued] {
+        rescued = true;
+        QTest::mouseRelease(button, Qt::LeftButton);
+    });
+    rescue.start(static_cast<int>(ms) + 3000);
+    QElapsedTimer clock;
+    clock.start();
+    Hold hold;
+    QTest::mousePress(button, Qt::LeftButton);
+    hold.PressMs = clock.elapsed();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    hold.HeldMs = clock.elapsed();
+    hold.RepeatingAtEnd = button->autoRepeat();
+    // Released where it was pressed, also when a box that opened meanwhile took the button's
+    // pressed look away, as the user's hand lets go.
+    if (!rescued)
+        QTest::mouseRelease(button, Qt::LeftButton);
+    return hold;
+}
+
+// How long a press may take before it returns, on a loaded machine: far less than the first
+// repeat's second.
+constexpr qint64 kPressReturns = 200;
+// How far past the time asked a hold may end and still count as that hold: each case's time lies
+// in the middle of a repeat's 100 ms.
+constexpr qint64 kHoldSlack = 45;
 
 TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
 {
-    enum class Node { Cmsi, Ecs };
+    enum class Node { Cmsi, Ecs, Bus };
     struct Case {
         const char *what;
         Node node;
@@ -108,17 +133,19 @@ TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
         qint64 heldMs;
         QList<int> racks; // the CMSI's racks afterwards
         QList<int> zones; // the ECS's zones afterwards
+        int modules;      // bus 2's modules afterwards
         int transfers;
-        bool stoppedEarly;
+        bool stoppedEarly; // the repeat stopped while the button was held
     };
     const Case cases[] = {
-        {"held 1.55 s: six racks, nothing at release", Node::Cmsi, 1, 1, 1550, {1, 2, 3, 4, 5, 6, 7}, {1, 3}, 0, false},
-        {"short click: one rack", Node::Cmsi, 1, 1, 300, {1, 2}, {1, 3}, 0, false},
+        {"held 1.55 s: six racks, nothing at release", Node::Cmsi, 1, 1, 1550, {1, 2, 3, 4, 5, 6, 7}, {1, 3}, 0, 0, false},
+        {"short click: one rack", Node::Cmsi, 1, 1, 300, {1, 2}, {1, 3}, 0, 0, false},
         {"held near the limit: stops at the first refusal", Node::Cmsi, 1, 28, 1550,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
-         {1, 3}, 0, true},
-        {"ECS held: zones after the last, no picker", Node::Ecs, 1, 1, 1250, {1}, {1, 3, 4, 5, 6}, 0, false},
-        {"transfer held: no repeat, opens once on release", Node::Cmsi, 2, 1, 1550, {1}, {1, 3}, 1, true},
+         {1, 3}, 0, 0, true},
+        {"ECS held: zones after the last, no picker", Node::Ecs, 1, 1, 1250, {1}, {1, 3, 4, 5, 6}, 0, 0, false},
+        {"transfer held: no repeat, opens once on release", Node::Cmsi, 2, 1, 1550, {1}, {1, 3}, 0, 1, true},
+        {"held 2.55 s on a bus: sixteen modules", Node::Bus, 1, 1, 2550, {1}, {1, 3}, 16, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,38 +153,67 @@ TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
         while (Racks().size() < c.racksBefore)
             ASSERT_TRUE(Cmsi().AddRack());
         Ask.Clear();
-        ASSERT_NO_FATAL_FAILURE(
-            Select(c.node == Node::Cmsi ? static_cast<TAdresse &>(Cmsi()) : static_cast<TAdresse &>(Ecs())));
-        FakeClock clock;
-        clock.ReleaseAt = clock.Now + c.heldMs;
-        clock.Button = Window().AddButtonOf(c.button);
-        ASSERT_TRUE(clock.Button->isEnabled() && clock.Button->isVisibleTo(&Window()));
-        Window().SetRepeatClock(clock.Make());
+        TAdresse &node = c.node == Node::Cmsi ? static_cast<TAdresse &>(Cmsi())
+                         : c.node == Node::Ecs ? static_cast<TAdresse &>(Ecs())
+                                               : static_cast<TAdresse &>(*Cmsi().GetBus(2));
+        ASSERT_NO_FATAL_FAILURE(Select(node));
+        QPushButton *button = Window().AddButtonOf(c.button == 2 ? EditorHost::AddSlot::Second : EditorHost::AddSlot::First);
+        ASSERT_TRUE(button->isEnabled() && button->isVisibleTo(&Window()));
         if (c.transfers) {
             Ask.Dialogs.push_back([](QDialog &dialog) {
                 EXPECT_TRUE(qobject_cast<TFormTelech *>(&dialog));
                 return 0;
             });
         }
-        QTest::mousePress(clock.Button, Qt::LeftButton);
-        EXPECT_EQ(!clock.Released, c.stoppedEarly);
-        if (!clock.Released)
-            QTest::mouseRelease(clock.Button, Qt::LeftButton);
+        const Hold hold = holdButton(button, c.heldMs);
+        EXPECT_LT(hold.PressMs, kPressReturns) << "the press ran the hold inside itself";
+        ASSERT_LT(hold.HeldMs, c.heldMs + kHoldSlack) << "the machine held the button longer than the case";
         EXPECT_EQ(Racks(), c.racks);
         EXPECT_EQ(Zones(), c.zones);
+        EXPECT_EQ(Cmsi().GetBus(2)->GetChildCount(), c.modules);
         EXPECT_EQ(Ask.Texts(QStringLiteral("modal")).size(), c.transfers);
+        EXPECT_EQ(hold.RepeatingAtEnd, !c.stoppedEarly);
         EXPECT_FALSE(State().AutoRepeating);
         EXPECT_EQ(TreeDatabaseDifference(), QString());
     }
 }
 
+// The first child 1000 ms after the button went down, then one every 100 ms.
+TEST(AddButtonRepeat, ChildrenDueForTheTimeHeld)
+{
+    struct Case {
+        qint64 heldMs;
+        int children;
+    };
+    const Case cases[] = {{0, 0}, {999, 0}, {1000, 1}, {1099, 1}, {1100, 2}, {1550, 6}, {2550, 16}, {4100, 32}};
+    for (const Case &c : cases)
+        EXPECT_EQ(AddButton::AddsDue(c.heldMs), c.children) << c.heldMs << " ms";
+}
+
+// Qt's repeat timer fires only when the window's thread lets events through: a hold whose timer
+// could not fire still adds what its time calls for, by the release.
+TEST_F(TreeCommands, AHoldAddsWhatItsTimeCallsForWhenTheTimerCouldNotFire)
+{
+    ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
+    QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mousePress(button, Qt::LeftButton);
+    // The thread busy elsewhere for the whole hold: no event goes through.
+    QThread::msleep(1250);
+    const qint64 held = clock.elapsed();
+    QTest::mouseRelease(button, Qt::LeftButton);
+    ASSERT_LT(held, 1300) << "the machine held the button longer than the case";
+    // Racks 2 to 4 at 1000, 1100 and 1200 ms, all at the release; nothing more for it.
+    EXPECT_EQ(Racks(), QList<int>({1, 2, 3, 4}));
+    EXPECT_FALSE(State().AutoRepeating);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
 TEST_F(TreeCommands, ShortClickOnAnEcsPicksFreeZoneNumbers)
 {
     ASSERT_NO_FATAL_FAILURE(Select(Ecs()));
-    FakeClock clock;
-    clock.ReleaseAt = clock.Now + 200;
-    clock.Button = Window().AddButtonOf(1);
-    Window().SetRepeatClock(clock.Make());
+    QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
     QStringList offered;
     int height = 0;
     Ask.Dialogs.push_back([&](QDialog &dialog) {
@@ -168,8 +224,8 @@ TEST_F(TreeCommands, ShortClickOnAnEcsPicksFreeZoneNumbers)
         SavePicture(picker, QStringLiteral("zone-picker"));
         return ScriptedPrompts::Pick({QStringLiteral("2"), QStringLiteral("7")}, Qt::ControlModifier)(dialog);
     });
-    QTest::mousePress(clock.Button, Qt::LeftButton);
-    ASSERT_TRUE(clock.Released);
+    const Hold hold = holdButton(button, 200);
+    EXPECT_LT(hold.PressMs, kPressReturns);
     // Zones 1 and 3 exist: 2 and 4 to 512 are free.
     ASSERT_EQ(offered.size(), 510);
     EXPECT_EQ(offered.mid(0, 3), QStringList({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")}));
@@ -377,8 +433,8 @@ TEST_F(TreeCommands, EachPopupEntryRunsOnce)
 {
     int edited = 0;
     int scenarios = 0;
-    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &, MainForm &) { ++edited; });
-    Window().SetScenarioOpener([&scenarios](TAdresse &, MainForm &) { ++scenarios; });
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &, EditorHost &) { ++edited; });
+    Window().SetScenarioOpener([&scenarios](TAdresse &, EditorHost &) { ++scenarios; });
     ShowExpanded();
     auto modules = [](const TBus &bus) {
         int count = 0;
@@ -574,14 +630,40 @@ TEST_F(TreeCommands, ReloadPutsTheNewTreeInWithItsLastRootSelected)
     EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({ecs}));
     EXPECT_EQ(State().CurrentNode, &Ecs());
     EXPECT_EQ(State().SelectedTreeNodes, QList<NodeView *>({Ecs().GetTreeNode()}));
-    EXPECT_TRUE(Window().PageBox(3)->isVisible());
-    EXPECT_EQ(Window().AddButtonOf(1)->text(), TexteMulti(38));
+    EXPECT_TRUE(Window().PageBox(EditorHost::Page::Zone)->isVisible());
+    EXPECT_EQ(Window().AddButtonOf(EditorHost::AddSlot::First)->text(), TexteMulti(38));
     SavePicture(Window(), QStringLiteral("main-window-reloaded"));
 
     // The reloaded tree works as before: a click on a zone selects it alone.
     Window().Tree()->expandAll();
     ASSERT_NO_FATAL_FAILURE(Select(*Ecs().GetChild(1)));
     EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({ItemOf(*Ecs().GetChild(1))}));
+}
+
+// The shell builds the boxes of the page area and nothing in them: a window without its pages has
+// empty boxes, and its nodes are selected, shown and deleted all the same.
+TEST_F(TreeCommands, ThePageBoxesHoldOnlyWhatThePagesPutInThem)
+{
+    Form.reset();
+    Form = std::make_unique<MainForm>(Ask, Data.Folder());
+    State().LoadConfiguration();
+    Window().show();
+    for (EditorHost::Page page : {EditorHost::Page::Bus, EditorHost::Page::Rack, EditorHost::Page::Zone})
+        EXPECT_TRUE(Window().PageContent(page)->children().isEmpty());
+    Window().Tree()->expandAll();
+    TRack &rack1 = *Cmsi().GetRack(1);
+    for (TAdresse *node : {static_cast<TAdresse *>(&Cmsi()), static_cast<TAdresse *>(Cmsi().GetBus(1)),
+                           static_cast<TAdresse *>(&rack1), rack1.GetChild(2), static_cast<TAdresse *>(&Ecs()),
+                           Ecs().GetChild(1)})
+        ASSERT_NO_FATAL_FAILURE(Select(*node));
+    // The roots' panels are the shell's own.
+    EXPECT_EQ(Window().AddButtonOf(EditorHost::AddSlot::First)->text(), TexteMulti(10));
+    ASSERT_NO_FATAL_FAILURE(Select(Ecs()));
+    EXPECT_EQ(Window().AddButtonOf(EditorHost::AddSlot::First)->text(), TexteMulti(38));
+    ASSERT_NO_FATAL_FAILURE(Select(*Ecs().GetChild(3)));
+    QTest::keyClick(Window().Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Zones(), QList<int>({1}));
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
 TEST_F(TreeCommands, MainWindowLooksAsLaidOut)
@@ -592,14 +674,14 @@ TEST_F(TreeCommands, MainWindowLooksAsLaidOut)
     QApplication::processEvents();
     EXPECT_EQ(Window().centralWidget()->size(), QSize(MainForm::kClientWidth, MainForm::kClientHeight));
     EXPECT_EQ(Window().Tree()->parentWidget()->geometry(), QRect(0, 33, 210, 671));
-    EXPECT_EQ(Window().AddButtonOf(1)->text(), TexteMulti(39));
-    EXPECT_TRUE(Window().AddButtonOf(2)->isVisible());
-    EXPECT_EQ(Window().AddButtonOf(2)->text(), TexteMulti(141));
+    EXPECT_EQ(Window().AddButtonOf(EditorHost::AddSlot::First)->text(), TexteMulti(39));
+    EXPECT_TRUE(Window().AddButtonOf(EditorHost::AddSlot::Second)->isVisible());
+    EXPECT_EQ(Window().AddButtonOf(EditorHost::AddSlot::Second)->text(), TexteMulti(141));
     SavePicture(Window(), QStringLiteral("main-window-cmsi"));
     ASSERT_NO_FATAL_FAILURE(Select(Ecs()));
-    EXPECT_EQ(Window().AddButtonOf(1)->text(), TexteMulti(38));
-    EXPECT_FALSE(Window().AddButtonOf(2)->isVisible());
-    EXPECT_TRUE(Window().PageBox(3)->isVisible());
+    EXPECT_EQ(Window().AddButtonOf(EditorHost::AddSlot::First)->text(), TexteMulti(38));
+    EXPECT_FALSE(Window().AddButtonOf(EditorHost::AddSlot::Second)->isVisible());
+    EXPECT_TRUE(Window().PageBox(EditorHost::Page::Zone)->isVisible());
     SavePicture(Window(), QStringLiteral("main-window-ecs"));
 }
 
@@ -611,6 +693,8 @@ namespace {
 class RecordingPage : public NodePage {
 public:
     RecordingPage(TAdresse &node, QStringList &log) : Node(node), Log(log) {}
+    void ShowPanel(bool) override { Log.append(QStringLiteral("ShowPanel ") + Node.TreeText()); }
+    void HidePanel() override { Log.append(QStringLiteral("HidePanel ") + Node.TreeText()); }
     void ShowPage() override { Log.append(QStringLiteral("ShowPage ") + Node.TreeText()); }
     void HidePage() override { Log.append(QStringLiteral("HidePage ") + Node.TreeText()); }
 
@@ -622,18 +706,31 @@ private:
 TEST_F(TreeCommands, PagesAndEditorsPlugInByNodeKind)
 {
     QStringList log;
-    Window().SetPageMaker(NodeType::Rack, [&log](TAdresse &node, MainForm &) -> std::unique_ptr<NodePage> {
+    auto recording = [&log](TAdresse &node, EditorHost &) -> std::unique_ptr<NodePage> {
         return std::make_unique<RecordingPage>(node, log);
-    });
+    };
+    // The page of every rack, and a part that follows each CMSI's own page.
+    Window().SetPageMaker(NodeType::Rack, recording);
+    Window().AddPagePart(NodeType::CMSI, recording);
     QStringList edited;
-    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, EditorHost &) { edited.append(node.TreeText()); });
     State().LoadConfiguration();
     ShowExpanded();
 
-    // A CMSI shows its rack 1 on the rack page.
+    // A rack's page takes its panel's calls.
+    TRack &rack1 = *Cmsi().GetRack(1);
+    log.clear();
+    ASSERT_NO_FATAL_FAILURE(Select(rack1));
+    EXPECT_EQ(log, QStringList({QStringLiteral("ShowPanel ") + rack1.TreeText()}));
+
+    // The CMSI's part follows its own panel; the rack page's part of a CMSI shows its rack 1.
     log.clear();
     ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
-    EXPECT_EQ(log, QStringList({QStringLiteral("ShowPage Rack n°1")}));
+    EXPECT_EQ(log, QStringList({QStringLiteral("HidePanel ") + rack1.TreeText(),
+                                QStringLiteral("ShowPanel ") + Cmsi().TreeText()}));
+    EXPECT_EQ(Window().AddButtonOf(EditorHost::AddSlot::First)->text(), TexteMulti(39));
+    EXPECT_EQ(State().ShownRack, &rack1);
+    EXPECT_TRUE(Window().PageBox(EditorHost::Page::Rack)->isVisible());
 
     // A double click opens the editor of the node's kind, and only that.
     TAdresse &zone = *Ecs().GetChild(3);
@@ -649,7 +746,8 @@ TEST_F(TreeCommands, PagesAndEditorsPlugInByNodeKind)
     ASSERT_FALSE(Cmsi().GetRack(1));
     log.clear();
     ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
-    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(log, QStringList({QStringLiteral("ShowPanel ") + Cmsi().TreeText()}));
+    EXPECT_EQ(State().ShownRack, nullptr);
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
@@ -714,7 +812,7 @@ TEST_F(TreeCommands, ADraggedNodeDeletedDuringTheDragIsNoLongerOffered)
 TEST_F(TreeCommands, AfterAnEditorOpenedByADoubleClickTheKeyboardSelectsAgain)
 {
     QStringList edited;
-    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, EditorHost &) { edited.append(node.TreeText()); });
     ShowExpanded();
     TAdresse &zone1 = *Ecs().GetChild(1);
     const QPoint at = Centre(*Ecs().GetChild(3));
@@ -734,7 +832,7 @@ TEST_F(TreeCommands, ADoubleClickOpensOrFoldsANodeWithChildrenAndOpensItsEditorO
 {
     QStringList edited;
     for (NodeType type : {NodeType::CMSI, NodeType::Zone})
-        Window().SetEditorOpener(type, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+        Window().SetEditorOpener(type, [&edited](TAdresse &node, EditorHost &) { edited.append(node.TreeText()); });
     Window().show();
     QApplication::processEvents();
     TBus &bus = *Cmsi().GetBus(1);
@@ -791,7 +889,7 @@ TEST_F(TreeCommands, ADoubleClickOpensOrFoldsANodeWithChildrenAndOpensItsEditorO
 TEST_F(TreeCommands, ADoubleClickArmsNoDragButThePressAfterItDoes)
 {
     QStringList edited;
-    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, MainForm &) { edited.append(node.TreeText()); });
+    Window().SetEditorOpener(NodeType::Zone, [&edited](TAdresse &node, EditorHost &) { edited.append(node.TreeText()); });
     ShowExpanded();
     TAdresse &zone = *Ecs().GetChild(3);
     const QPoint at = Centre(zone);

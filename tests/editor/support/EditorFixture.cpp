@@ -1,6 +1,5 @@
 #include "EditorFixture.h"
 
-#include "BusPageSetup.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "Classecs.h"
@@ -9,11 +8,8 @@
 #include "ModelFixture.h"
 #include "NoWindow.h"
 #include "ProjectText.h"
-#include "RackPageSetup.h"
-#include "ScenarioViewerSetup.h"
 #include "TForm1.h"
 #include "TreeItemView.h"
-#include "ZonePageSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +45,7 @@ void EditorApplicationEnvironment::TearDown()
     application.reset();
 }
 
-EditorFixture::EditorFixture()
+EditorFixture::EditorFixture(EditorParts parts) : Parts(parts)
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings.path());
     NewWindow();
@@ -69,11 +65,7 @@ void EditorFixture::NewWindow(Prompts *prompts)
 {
     Form.reset();
     Form = std::make_unique<MainForm>(prompts ? *prompts : static_cast<Prompts &>(Ask), Data.Folder());
-    // Every window has its pages, as in the program; the element editors are each test's choice.
-    InstallRackPages(*Form);
-    RegisterBusPages(*Form);
-    RegisterZonePages(*Form);
-    RegisterScenarioViewer(*Form);
+    PlugEditorParts(*Form, Parts);
     Form->resize(MainForm::kClientWidth, MainForm::kClientHeight + Form->menuWidget()->sizeHint().height());
 }
 

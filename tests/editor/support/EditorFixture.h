@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseFixture.h"
+#include "EditorParts.h"
 #include "MainForm.h"
 #include "ScriptedPrompts.h"
 #include "TempDir.h"
@@ -40,11 +41,13 @@ public:
 // Saves the widget's picture for review under the build's test output folder (pictures/editor/).
 void SavePicture(QWidget &widget, const QString &name);
 
-// A main window on a fresh copy of the database, with scripted prompts and settings of its own.
-// The window is built but not started; after each test no prompt may have gone unanswered.
+// A main window on a fresh copy of the database, with scripted prompts and settings of its own,
+// made of the parts the fixture asks for (the pages, as in the program; the element editors too,
+// for the fixtures that drive them). The window is built but not started; after each test no
+// prompt may have gone unanswered.
 class EditorFixture : public ::testing::Test {
 protected:
-    EditorFixture();
+    explicit EditorFixture(EditorParts parts = EditorParts::PagesOnly);
     ~EditorFixture() override;
     void TearDown() override;
 
@@ -66,6 +69,7 @@ protected:
     QString TreeDatabaseDifference();
     QTreeWidgetItem *ItemOf(const TAdresse &node) const;
 
+    EditorParts Parts;
     TempDir Settings;
     DatabaseFixture Data;
     ScriptedPrompts Ask;

@@ -5,7 +5,7 @@ class TAdresse;
 // What one node puts on the main window besides its tree item: its picture on a page (modules,
 // functions, UGA), its page or property panel, and the link list that shows its partners. The
 // page of each node kind is made by the maker registered for that kind on the main window
-// (MainForm::SetPageMaker); a kind without one shows nothing. One object per node, owned by the
+// (EditorHost::SetPageMaker); a kind without one shows nothing. One object per node, owned by the
 // node's view and destroyed with it.
 class NodePage {
 public:

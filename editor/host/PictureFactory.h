@@ -29,7 +29,6 @@ public:
 
     // Adds or replaces a picture; it is drawn at the given size unless asked at another.
     void Register(const QString &name, const QSize &size, Painter paint);
-    bool Has(const QString &name) const { return Pictures.contains(name); }
     QSize SizeOf(const QString &name) const;
     QStringList Names() const;
 

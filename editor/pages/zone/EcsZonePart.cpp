@@ -1,0 +1,8 @@
+#include "EcsZonePart.h"
+
+#include "ZonePage.h"
+
+void EcsZonePart::ShowPanel(bool)
+{
+    Page.ShowEmpty();
+}
