@@ -350,19 +350,26 @@ protected:
     void StartEditor(bool project, const QString &display)
     {
         ASSERT_NO_FATAL_FAILURE(LaunchEditor(project, display));
-        QProcess search;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
-        search.setProcessEnvironment(env);
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(Editor.processId()),
-                      QStringLiteral("--name"), QStringLiteral("^Solvane-PC (: |- Choix de la configuration$)")});
-        const bool shown = search.waitForFinished(60000) && search.exitCode() == 0;
-        if (search.state() != QProcess::NotRunning) {
-            search.kill();
-            search.waitForFinished(5000);
-        }
+        // xdotool gives up with an X error when a window it is reading vanishes meanwhile (the
+        // splash closes while the main window opens): such a search is only asked again.
+        const auto searchOnce = [&] {
+            QProcess search;
+            search.setProcessEnvironment(env);
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
+                          QStringLiteral("--pid"), QString::number(Editor.processId()), QStringLiteral("--name"),
+                          QStringLiteral("^Solvane-PC (: |- Choix de la configuration$)")});
+            const bool found = search.waitForFinished(10000) && search.exitCode() == 0;
+            if (search.state() != QProcess::NotRunning) {
+                search.kill();
+                search.waitForFinished(5000);
+            }
+            return found;
+        };
+        const bool shown = waitUntil([&] { return Editor.state() != QProcess::Running || searchOnce(); }, 60000)
+            && Editor.state() == QProcess::Running;
         ASSERT_TRUE(shown) << "no window of the editor showed";
         ASSERT_EQ(Editor.state(), QProcess::Running);
     }
