@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -171,6 +172,10 @@ void MainForm::BuildControls()
     BtnSupprimer->setGeometry(128, 24, 65, 65);
     BtnSupprimer->setToolTip(QStringLiteral("Supprimer la selection"));
     connect(BtnSupprimer, &QPushButton::clicked, this, [this] { DeleteSelection(); });
+    // The panel's buttons act on the tree's node: a click on one leaves the keyboard with the tree,
+    // where Delete and the arrows go on acting; Tab still reaches them.
+    for (QPushButton *button : std::initializer_list<QPushButton *>{BtnAjouter, BtnAjouter2, BtnSupprimer})
+        button->setFocusPolicy(Qt::TabFocus);
     TreeMateriel = new EquipmentTree(Panel1, *this);
     TreeMateriel->setGeometry(1, kTreeTop, kPanelWidth - 2, kPageHeight - kTreeTop - 1);
 

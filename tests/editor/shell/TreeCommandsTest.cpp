@@ -210,6 +210,32 @@ TEST_F(TreeCommands, AHoldAddsWhatItsTimeCallsForWhenTheTimerCouldNotFire)
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
+// The panel's buttons act on the tree's node: after a click on one, and after the question a
+// delete asks, Delete and the arrows still act on the tree.
+TEST_F(TreeCommands, AClickOnAPanelButtonLeavesTheKeyboardWithTheTree)
+{
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    QTreeWidget *tree = Window().Tree();
+    ASSERT_NO_FATAL_FAILURE(Select(*Cmsi().GetBus(2)));
+    QApplication::setActiveWindow(&Window());
+    tree->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+
+    QTest::mouseClick(Window().AddButtonOf(EditorHost::AddSlot::First), Qt::LeftButton);
+    EXPECT_EQ(Cmsi().GetBus(2)->GetChildCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), tree) << "the add button took the keyboard";
+
+    Ask.Clear();
+    Ask.YesNo.push_back(false);
+    QTest::mouseClick(Window().findChild<QPushButton *>(QStringLiteral("BtnSupprimer")), Qt::LeftButton);
+    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")).size(), 1);
+    // Offscreen, no window is active once the question has gone; a window system gives the main
+    // window its activation back, and with it the keyboard to the window's focus.
+    QApplication::setActiveWindow(&Window());
+    EXPECT_EQ(QApplication::focusWidget(), tree) << "the delete button took the keyboard";
+}
+
 TEST_F(TreeCommands, ShortClickOnAnEcsPicksFreeZoneNumbers)
 {
     ASSERT_NO_FATAL_FAILURE(Select(Ecs()));
