@@ -368,10 +368,9 @@ protected:
             }
             return found;
         };
-        const bool shown = waitUntil([&] { return Editor.state() != QProcess::Running || searchOnce(); }, 60000)
-            && Editor.state() == QProcess::Running;
+        const bool shown = waitUntil([&] { return Editor.state() != QProcess::Running || searchOnce(); }, 60000);
+        ASSERT_EQ(Editor.state(), QProcess::Running) << "the editor ended before its window showed";
         ASSERT_TRUE(shown) << "no window of the editor showed";
-        ASSERT_EQ(Editor.state(), QProcess::Running);
     }
 
     void LaunchEditor(bool project, const QString &display = QString())
