@@ -176,9 +176,9 @@ public:
     // error leave as fb::Error, as the records do, and give an empty result for a missing row.
     std::optional<ConfigurationRows> ReadConfigurationRows();
     std::optional<QByteArray> ReadAddressLabel(int id);
-    // The labels of the node's children (a channel's line devices) with their numbers, by
-    // ascending number.
-    std::vector<NumberedLabel> ReadChildLabels(int id);
+    // The labels of a channel's line devices with their numbers, by ascending number; rows of
+    // another kind under the channel are no devices.
+    std::vector<NumberedLabel> ReadDeviceLabels(int channelId);
     // The device settings of every channel row under the bus's modules, in no particular order.
     std::vector<ChannelDevicesRow> ReadBusChannelDevices(int busId);
     // The zones under an ECS with their rows, in no particular order.

@@ -84,13 +84,13 @@ std::optional<QByteArray> FireBEmbed::ReadAddressLabel(int id)
     return label;
 }
 
-std::vector<NumberedLabel> FireBEmbed::ReadChildLabels(int id)
+std::vector<NumberedLabel> FireBEmbed::ReadDeviceLabels(int channelId)
 {
     std::vector<NumberedLabel> labels;
     Read([&](fb::Statement &st) {
         eachRow(st,
-                "SELECT adresse.Adresse, adresse.Libelle FROM adresse WHERE adresse.Parent = " + num(id) +
-                    " ORDER BY adresse.Adresse;",
+                "SELECT adresse.Adresse, adresse.Libelle FROM adresse WHERE adresse.Parent = " + num(channelId) +
+                    " AND adresse.IdType = 10 ORDER BY adresse.Adresse;",
                 [&labels](const fb::Statement &row) { labels.push_back({integer(row, 1, -1), text(row, 2)}); });
     });
     return labels;

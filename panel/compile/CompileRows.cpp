@@ -104,7 +104,7 @@ const CompileRows::Channel &CompileRows::Voie(const TVoieTrans &channel)
     read.Row = Db.ReadVoieTrans(channel.GetId());
     if (read.Row.IDVOIETRANS == -1)
         missing(channel);
-    read.DeviceLabels = Db.ReadChildLabels(channel.GetId());
+    read.DeviceLabels = Db.ReadDeviceLabels(channel.GetId());
     return Channels.emplace(channel.GetId(), std::move(read)).first->second;
 }
 

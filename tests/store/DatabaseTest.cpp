@@ -424,7 +424,7 @@ TEST_F(Database, TypedReadsGiveNoRowAsEmptyAndColumnsAsStored)
     EXPECT_TRUE(empty->Addresses.empty());
     EXPECT_TRUE(empty->Links.empty());
     EXPECT_FALSE(F.Db().ReadAddressLabel(12345).has_value());
-    EXPECT_TRUE(F.Db().ReadChildLabels(12345).empty());
+    EXPECT_TRUE(F.Db().ReadDeviceLabels(12345).empty());
     EXPECT_TRUE(F.Db().ReadEcsZones(12345).empty());
     EXPECT_FALSE(F.Db().ReadEcsPort(12345).has_value());
     EXPECT_EQ(F.Db().GetFonctionDelay(12345), -1);
@@ -465,12 +465,16 @@ TEST_F(Database, TypedReadsGiveNoRowAsEmptyAndColumnsAsStored)
     EXPECT_EQ(F.Db().ReadAddressLabel(zone), std::optional<QByteArray>("a|b;'c"));
     EXPECT_EQ(F.Db().ReadAddressLabel(unlabelled), std::optional<QByteArray>(QByteArray()));
     EXPECT_EQ(F.Db().ReadEcsPort(ecs), std::optional<int>(0));
-    const std::vector<NumberedLabel> children = F.Db().ReadChildLabels(ecs);
-    ASSERT_EQ(children.size(), 2u);
-    EXPECT_EQ(children[0].Number, 1);
-    EXPECT_EQ(children[0].Label, QByteArray());
-    EXPECT_EQ(children[1].Number, 2);
-    EXPECT_EQ(children[1].Label, QByteArray("a|b;'c"));
+    // Line devices only: the ECS's zones are none. The device without a number comes first.
+    EXPECT_TRUE(F.Db().ReadDeviceLabels(ecs).empty());
+    ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO adresse (IDAdresse, IdType, Parent, Adresse, Libelle) VALUES (901, 10, " +
+                                  id + ", 1, 'd|1');"));
+    const std::vector<NumberedLabel> devices = F.Db().ReadDeviceLabels(zone);
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].Number, -1);
+    EXPECT_EQ(devices[0].Label, QByteArray());
+    EXPECT_EQ(devices[1].Number, 1);
+    EXPECT_EQ(devices[1].Label, QByteArray("d|1"));
     const std::vector<EcsZoneRow> zones = F.Db().ReadEcsZones(ecs);
     ASSERT_EQ(zones.size(), 2u);
     const EcsZoneRow &read = zones[0].Id == zone ? zones[0] : zones[1];

@@ -43,6 +43,7 @@ struct Channel {
     std::vector<int> DeviceRows; // device addresses that have a row, labelled by DeviceLabel
     int DeviceByte;              // as the block announces it
     QByteArrayList Expected;     // the labels after the channel's own, written by hand
+    int OtherKindRow = 0;        // the device row at this address turned into another kind of node
 };
 
 QByteArray deviceLabel(int module, int channel, int device)
@@ -75,6 +76,9 @@ TEST(CompileDeviceLabels, EachChannelCarriesTheLabelsItsBlockAnnounces)
           "M2V1 n20"}},
         // The row of device 2 missing in the middle: the others keep their addresses.
         {2, 2, "IdMode = 5, TypeAdr = 'kveb', NbKveb = 3", {1, 3}, 3, {"M2V2 n1", "Equipement 2 - voie 2", "M2V2 n3"}},
+        // A row of another kind under the channel (a hand-altered file) is no device: device 2
+        // takes the default.
+        {2, 3, "IdMode = 5, TypeAdr = 'kveb', NbKveb = 2", {1, 2}, 2, {"M2V3 n1", "Equipement 2 - voie 3"}, 2},
         // More rows than devices, the first missing: device 1 takes the default, row 2 and row 3
         // are beyond the count.
         {2, 4, "IdMode = 5, TypeAdr = 'kveb', NbKveb = 1", {2, 3}, 1, {"Equipement 1 - voie 4"}},
@@ -89,6 +93,9 @@ TEST(CompileDeviceLabels, EachChannelCarriesTheLabelsItsBlockAnnounces)
         SetLabel(f, channel, QStringLiteral("Voie %1.%2").arg(c.Module).arg(c.Number));
         for (const int device : c.DeviceRows)
             ASSERT_GE(f.Db().InsertKVEB(device, channel.GetId(), deviceLabel(c.Module, c.Number, device)), 0);
+        if (c.OtherKindRow)
+            f.Execute("UPDATE adresse SET IdType = 7 WHERE Parent = " + QByteArray::number(channel.GetId()) +
+                      " AND Adresse = " + QByteArray::number(c.OtherKindRow) + ";");
     }
     Reload(f);
     cmsi = f.Form().GetCmsi(1);
@@ -133,7 +140,7 @@ TEST(CompileDeviceLabels, EachChannelCarriesTheLabelsItsBlockAnnounces)
 
     // The rows beyond the counts stay in the database for the channel editor.
     const TVoieTrans &gorn = *cmsi->GetBus(1)->GetModule(1)->GetChannel(4);
-    EXPECT_EQ(f.Db().ReadChildLabels(gorn.GetId()).size(), 20u);
+    EXPECT_EQ(f.Db().ReadDeviceLabels(gorn.GetId()).size(), 20u);
 }
 
 } // namespace
