@@ -53,8 +53,10 @@ void readFirst(fb::Statement &st)
             tables.append(table);
     }
     for (const QByteArray &table : tables) {
-        // The engine's own names: plain upper-case identifiers.
-        st.Execute("select count(*) from " + table + ";");
+        // A name read from the file itself: quoted, as the engine stores it.
+        QByteArray quoted = table;
+        quoted.replace('"', "\"\"");
+        st.Execute("select count(*) from \"" + quoted + "\";");
         while (st.Fetch()) {
         }
     }

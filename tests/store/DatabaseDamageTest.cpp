@@ -138,12 +138,16 @@ TEST_F(DamagedCopy, TheProbeInThisProcessJudgesTheFile)
         bool removed;
         ProbeVerdict verdict;
         const char *engineSays;
+        const char *table = nullptr; // a table added to the file before the probe
     };
     const Case cases[] = {
         {"sound", std::nullopt, false, ProbeVerdict::Sound, ""},
         {"header erased", Damage::HeaderErased, false, ProbeVerdict::Damaged, "is not a valid database"},
         {"schema pages erased", Damage::SchemaPagesErased, false, ProbeVerdict::Damaged, "wrong page type"},
         {"no file", std::nullopt, true, ProbeVerdict::NotOpened, "No such file"},
+        // Names the engine keeps as written, which only a quoted name reaches.
+        {"a table named in lower case with a blank and a quote", std::nullopt, false, ProbeVerdict::Sound, "",
+         "\"mes \"\"notes\"\"\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,6 +159,12 @@ TEST_F(DamagedCopy, TheProbeInThisProcessJudgesTheFile)
         }
         if (c.damage) {
             ASSERT_TRUE(DamageDatabase(file, *c.damage));
+        }
+        if (c.table) {
+            RecordingMessages messages;
+            FireBEmbed db(messages, folder.path());
+            ASSERT_TRUE(db.Connected());
+            ASSERT_TRUE(db.ExecuteSql(QByteArray("create table ") + c.table + " (n integer);"));
         }
         const ProbeResult result = ProbeDatabaseFile(file);
         EXPECT_EQ(result.Verdict, c.verdict) << result.Details.toStdString();
