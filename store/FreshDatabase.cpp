@@ -116,8 +116,8 @@ FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDam
     if (Copy.isEmpty())
         return {Outcome::Failed, QString(), Why};
     const QString working = Working();
-    // Closing it also releases its lock.
-    const FileDescriptor damaged(::open(encoded(working).constData(), O_RDONLY | O_CLOEXEC));
+    // Closing it also releases its lock. Not waiting: a pipe at the name would hold the open.
+    const FileDescriptor damaged(::open(encoded(working).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (damaged.Handle() < 0) {
         const int error = errno;
         struct stat there {};

@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -96,7 +97,16 @@ bool Start::Decide()
 std::unique_ptr<FreshDatabase> Start::TriedFreshCopy(const QString &failure)
 {
     Tell(QString::fromUtf8(kPreparingText));
-    auto fresh = std::make_unique<FreshDatabase>(Check.DataFolder, Check.ProgramDatabase);
+    // The copy is written and flushed to the disk beside the window's thread, which a slow disk
+    // would otherwise hold.
+    std::future<std::unique_ptr<FreshDatabase>> making = std::async(std::launch::async, [this] {
+        return std::make_unique<FreshDatabase>(Check.DataFolder, Check.ProgramDatabase);
+    });
+    while (making.wait_for(kProbeWaitStep) != std::future_status::ready) {
+        if (Check.WhileWaiting)
+            Check.WhileWaiting();
+    }
+    std::unique_ptr<FreshDatabase> fresh = making.get();
     if (fresh->Path().isEmpty()) {
         Refuse(failure + QStringLiteral(" : ") + fresh->Failure() + QLatin1Char('.'));
         return nullptr;

@@ -31,7 +31,7 @@ struct WorkingDatabaseCheck {
     // Says what the start is doing (kCheckingText, kPreparingText); an empty text: nothing more,
     // before every message and at the end.
     std::function<void(const QString &)> Tell;
-    // Called at least every kProbeWaitStep while a probe runs.
+    // Called at least every kProbeWaitStep while a probe runs or a fresh copy is made.
     std::function<void()> WhileWaiting;
 };
 

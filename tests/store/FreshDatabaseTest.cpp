@@ -103,6 +103,27 @@ TEST_F(FreshDatabaseTest, TheDamagedFileIsKeptUnderADatedNameThatIsFree)
     EXPECT_EQ(readFile(Program), QByteArray("fresh"));
 }
 
+// Something that is no database at the name, a pipe, is set aside like a damaged file: its open
+// waits for no writer.
+TEST_F(FreshDatabaseTest, APipeAtTheNameIsSetAsideWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Working()).constData(), 0600), 0);
+    const std::optional<FileIdentity> found = IdentityOf(Working());
+    ASSERT_TRUE(found);
+    {
+        FreshDatabase fresh(Data.path(), Program);
+        const FreshDatabase::Result replaced = fresh.ReplaceWorking(*found, kWhen);
+        EXPECT_EQ(replaced.Done, FreshDatabase::Outcome::Placed) << replaced.Why.toStdString();
+        EXPECT_EQ(replaced.KeptAs, QStringLiteral("kaldorenDB-endommagee-20261217-172500.FDB"));
+    }
+    EXPECT_EQ(readFile(Working()), QByteArray("fresh"));
+    struct stat kept {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Data.file(QStringLiteral("kaldorenDB-endommagee-20261217-172500.FDB"))).constData(),
+                      &kept),
+              0);
+    EXPECT_TRUE(S_ISFIFO(kept.st_mode));
+}
+
 // Only the file found damaged is set aside, and only while nobody holds it: another SolvanePc's
 // engine holds its database with an exclusive lock on the file, and another SolvanePc may have
 // replaced the file already (and works in its copy) or be setting it aside at this moment.
