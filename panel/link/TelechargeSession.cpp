@@ -10,6 +10,7 @@
 #include "TransferView.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 
 #include <vector>
@@ -135,6 +136,8 @@ bool TelechargeSession::IdentifyOnSerialPorts(QString &portLabel)
 {
     const QStringList ports = Setup.SerialPorts ? Setup.SerialPorts() : QStringList();
     Serial.SetTimeout(Setup.ScanTimeout);
+    // Also when the scan is abandoned at the session's end.
+    const auto restore = qScopeGuard([this] { Serial.SetTimeout(com232::kDefaultTimeout); });
     bool found = false;
     for (int i = 0; i < ports.size() && i < kMaxSerialPorts && !found; ++i) {
         if (!com232::PortExists(ports[i]))
@@ -147,7 +150,6 @@ bool TelechargeSession::IdentifyOnSerialPorts(QString &portLabel)
             portLabel = label;
         }
     }
-    Serial.SetTimeout(com232::kDefaultTimeout);
     return found;
 }
 

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -59,9 +60,11 @@ QString FittedCaption(const QString &caption, const QFont &font, int width)
 
 // Disables the window while it exchanges with the panel: every wait of the exchange lets the
 // window's events through, and no click may start another exchange or close the window meanwhile.
+// Qt takes the keyboard from a disabled window and gives it to nobody when it comes back: the
+// button that had it gets it again, or the next one when the exchange disabled it.
 class Exchanging {
 public:
-    explicit Exchanging(TFormTelech &form) : Form(form)
+    explicit Exchanging(TFormTelech &form) : Form(form), Keyboard(form.focusWidget())
     {
         Form.Busy = true;
         Form.setEnabled(false);
@@ -70,12 +73,19 @@ public:
     {
         Form.setEnabled(true);
         Form.Busy = false;
+        if (Form.focusWidget() && Form.focusWidget()->hasFocus())
+            return;
+        if (Keyboard && Keyboard->isEnabled() && Keyboard->isVisible())
+            Keyboard->setFocus(Qt::OtherFocusReason);
+        else
+            Form.focusNextChild();
     }
     Exchanging(const Exchanging &) = delete;
     Exchanging &operator=(const Exchanging &) = delete;
 
 private:
     TFormTelech &Form;
+    QPointer<QWidget> Keyboard;
 };
 
 TFormTelech::TFormTelech(QWidget *parent, int cmsiNumber, TelechargeServices services)

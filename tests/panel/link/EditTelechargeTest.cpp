@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -168,6 +169,30 @@ TEST_F(WindowTest, DownloadsAndReadsBackThroughTheConfiguredPort)
     EXPECT_EQ(Memo().last(), TexteMulti(209));
     EXPECT_EQ(readFile(Dir.file(QStringLiteral("ImportConfig.hex"))), image);
     EXPECT_TRUE(Window->IsConnected());
+}
+
+// Each exchange disables the window for its time; then the keyboard is back on the button it was
+// on, where Space goes on acting: connect, download, disconnect.
+TEST_F(WindowTest, TheKeyboardIsBackOnItsButtonAfterEachExchange)
+{
+    Open();
+    QApplication::setActiveWindow(Window.get());
+    Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
+    ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(300)));
+    struct Step {
+        const char *button;
+        bool connectedAfter;
+    };
+    const Step steps[] = {{"BtnConnect", true}, {"BtnTelecharge", true}, {"BtnConnect", false}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.button);
+        QPushButton *button = Button(step.button);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(Window->IsConnected(), step.connectedAfter) << Memo().join(u'|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    }
 }
 
 TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceeds)
