@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 
 AddButton::AddButton(QWidget *parent, MainForm &window, bool second)
     : QPushButton(parent), Window(window), Second(second)
@@ -16,6 +17,8 @@ AddButton::AddButton(QWidget *parent, MainForm &window, bool second)
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (isDown())
             Repeat();
+        else if (!Releasing)
+            AddFromKeyboard();
     });
 }
 
@@ -44,13 +47,24 @@ void AddButton::mouseReleaseEvent(QMouseEvent *event)
     if (left && Repeating && !Adding)
         AddDue();
     QPointer<AddButton> alive(this);
+    Releasing = true;
     QPushButton::mouseReleaseEvent(event);
-    if (!alive || !left)
+    if (!alive)
+        return;
+    Releasing = false;
+    if (!left)
         return;
     StopRepeat();
     const QPoint pos = event->position().toPoint();
     // The picker opens near the window's corner, shifted by where the button was released.
     Window.AddChild(pos.y(), pos.x(), Second);
+}
+
+void AddButton::AddFromKeyboard()
+{
+    // Space on the button: one add, as a short click does; a picker opens near its middle.
+    Window.AddButtonDown(Second);
+    Window.AddChild(height() / 2, width() / 2, Second);
 }
 
 void AddButton::Repeat()
@@ -65,6 +79,11 @@ void AddButton::AddDue()
     const int due = AddsDue(Held.elapsed());
     QPointer<AddButton> alive(this);
     Adding = true;
+    // Also when an add throws: the next hold must repeat again.
+    const auto done = qScopeGuard([this, alive] {
+        if (alive)
+            Adding = false;
+    });
     while (Repeating && Added < due) {
         ++Added;
         const bool goOn = Window.RepeatAdd(Second);
@@ -73,5 +92,4 @@ void AddButton::AddDue()
         if (!goOn)
             StopRepeat();
     }
-    Adding = false;
 }

@@ -7,10 +7,10 @@ class MainForm;
 
 // One of the panel's two add buttons. Held down, it repeats its command through Qt's own
 // auto-repeat: its first child 1000 ms after it went down, then one every 100 ms; released, it adds
-// once (or opens the zone picker) when the hold added nothing. Qt's repeat timer paces the adds and
-// may fire late; the time held decides how many there are, so that a hold of 2.55 s adds sixteen
-// children whatever the machine's load. The work is the main window's; nothing runs inside the
-// press or the release but that work.
+// once (or opens the zone picker) when the hold added nothing. Space on it adds once. Qt's repeat
+// timer paces the adds and may fire late; the time held decides how many there are, so that a hold
+// of 2.55 s adds sixteen children whatever the machine's load. The work is the main window's;
+// nothing runs inside the press or the release but that work.
 class AddButton : public QPushButton {
     Q_OBJECT
 public:
@@ -37,6 +37,7 @@ private:
     void Repeat();
     // Adds what the time held calls for and has not been added yet.
     void AddDue();
+    void AddFromKeyboard();
 
     MainForm &Window;
     bool Second;
@@ -44,4 +45,5 @@ private:
     int Added = 0;          // children added by this hold
     bool Repeating = false; // the hold repeats
     bool Adding = false;    // a window opened by an add is on screen: the repeat waits for it
+    bool Releasing = false; // the click Qt sends within a mouse release, which the release handles
 };

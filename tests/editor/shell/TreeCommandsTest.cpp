@@ -236,6 +236,22 @@ TEST_F(TreeCommands, AClickOnAPanelButtonLeavesTheKeyboardWithTheTree)
     EXPECT_EQ(QApplication::focusWidget(), tree) << "the delete button took the keyboard";
 }
 
+// Tab reaches the add buttons, and Space on one adds once, as a short click does.
+TEST_F(TreeCommands, SpaceOnAnAddButtonAddsOnce)
+{
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    QApplication::setActiveWindow(&Window());
+    ASSERT_NO_FATAL_FAILURE(Select(*Cmsi().GetBus(2)));
+    QPushButton *add = Window().AddButtonOf(EditorHost::AddSlot::First);
+    add->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), add);
+    QTest::keyClick(add, Qt::Key_Space);
+    EXPECT_EQ(Cmsi().GetBus(2)->GetChildCount(), 1);
+    EXPECT_FALSE(State().AutoRepeating);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
 TEST_F(TreeCommands, ShortClickOnAnEcsPicksFreeZoneNumbers)
 {
     ASSERT_NO_FATAL_FAILURE(Select(Ecs()));
