@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <cstring>
@@ -80,6 +81,14 @@ private:
 bool Start::Decide()
 {
     std::optional<FileIdentity> found = IdentityOf(File);
+    // A link at the name whose target is gone (a drive not mounted, a folder moved): no copy takes
+    // its place unasked, and every start would otherwise fail without saying why.
+    const QFileInfo atName(File);
+    if (!found && atName.isSymLink()) {
+        return Refuse(QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : %2 est un lien vers %3, qui "
+                                     "n'existe pas. Rétablissez sa cible ou supprimez le lien.")
+                          .arg(Check.DataFolder, File, atName.symLinkTarget()));
+    }
     if (!found && !Seed(found))
         return false;
     if (!found)

@@ -375,6 +375,23 @@ TEST_F(WorkingDatabase, TheFirstStartOfAFolderPutsATriedFreshCopyInIt)
 
 // A copy that cannot be written says why, in French: a full disk (this process's file-size limit
 // stands in for it) at the first start and during a replacement.
+// A link at the database's name whose target is gone: the start says so and leaves the link, as
+// it says for every start until the target is back or the link removed.
+TEST_F(WorkingDatabase, ALinkToNothingAtTheNameIsSaidAndLeftAlone)
+{
+    ASSERT_TRUE(QFile::remove(File()));
+    const QString target = Data.file(QStringLiteral("absent/kaldorenDB.FDB"));
+    ASSERT_TRUE(QFile::link(target, File()));
+    EXPECT_FALSE(CheckWorkingDatabase(Ask, Check()));
+    EXPECT_EQ(Ask.Texts(QStringLiteral("inform")),
+              QStringList{QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : %2 est un lien vers %3, "
+                                         "qui n'existe pas. Rétablissez sa cible ou supprimez le lien.")
+                              .arg(Data.path(), File(), target)});
+    EXPECT_TRUE(QFileInfo(File()).isSymLink());
+    EXPECT_EQ(QFileInfo(File()).symLinkTarget(), target);
+    EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("000.sql")}) << "no copy left behind";
+}
+
 TEST_F(WorkingDatabase, AFreshCopyThatCannotBeWrittenSaysWhy)
 {
     const qint64 room = 512 * 1024; // less than the database, more than anything else written meanwhile
