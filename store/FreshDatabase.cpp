@@ -1,7 +1,7 @@
 #include "FreshDatabase.h"
 
 #include "DataFolder.h"
-#include "FileDescriptor.h"
+#include "UniqueFd.h"
 #include "SafeFile.h"
 #include "SystemError.h"
 
@@ -117,8 +117,8 @@ FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDam
         return {Outcome::Failed, QString(), Why};
     const QString working = Working();
     // Closing it also releases its lock. Not waiting: a pipe at the name would hold the open.
-    const FileDescriptor damaged(::open(encoded(working).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (damaged.Handle() < 0) {
+    const UniqueFd damaged(::open(encoded(working).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (damaged.Get() < 0) {
         const int error = errno;
         struct stat there {};
         // Nothing at the name: another SolvanePc is setting it aside at this moment.
@@ -129,7 +129,7 @@ FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDam
     }
     // The lock an engine takes on the database it opens: held by another SolvanePc's engine, or by
     // another SolvanePc replacing the same file.
-    if (::flock(damaged.Handle(), LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(damaged.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return {Outcome::InUse, QString(), QString()};
         return {Outcome::Failed, QString(),
@@ -139,7 +139,7 @@ FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDam
     // SolvanePc may have replaced it already, and works in its fresh copy.
     struct stat opened {};
     struct stat named {};
-    if (::fstat(damaged.Handle(), &opened) != 0 || ::stat(encoded(working).constData(), &named) != 0 ||
+    if (::fstat(damaged.Get(), &opened) != 0 || ::stat(encoded(working).constData(), &named) != 0 ||
         !(identityOf(opened) == foundDamaged) || !(identityOf(named) == foundDamaged))
         return {Outcome::InUse, QString(), QString()};
 

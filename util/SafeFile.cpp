@@ -1,6 +1,6 @@
 #include "SafeFile.h"
 
-#include "FileDescriptor.h"
+#include "UniqueFd.h"
 #include "SystemError.h"
 
 #include <QFile>
@@ -73,10 +73,12 @@ public:
         if (!Path.isEmpty())
             ::unlink(encoded(Path).constData());
     }
+    TemporaryFile(TemporaryFile &&other) noexcept : File(std::move(other.File)), Path(std::exchange(other.Path, {})) {}
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(TemporaryFile &&) = delete;
 
-    int Handle() const { return File.Handle(); }
+    int Handle() const { return File.Get(); }
     bool Close(QString *why)
     {
         const int error = File.Close();
@@ -99,7 +101,7 @@ public:
     }
 
 private:
-    FileDescriptor File;
+    UniqueFd File;
     QString Path;
 };
 
@@ -125,19 +127,30 @@ std::optional<TemporaryFile> createBeside(const QString &target, mode_t mode, QS
     return std::nullopt;
 }
 
-// Writes the content into a new file beside the target and renames it over the target. The file
-// is created with `creation` (less the user's mask) and given `mode`, when set, before any byte
-// goes in. A symbolic link at the target is replaced itself, never followed.
-bool writeReplacing(const QString &target, const QByteArray &content, mode_t creation, std::optional<mode_t> mode,
-                    QString *why)
+// The content written, flushed and closed in a new file beside the target. The file is created
+// with `creation` (less the user's mask) and given `mode`, when set, before any byte goes in.
+std::optional<TemporaryFile> writtenBeside(const QString &target, const QByteArray &content, mode_t creation,
+                                           std::optional<mode_t> mode, QString *why)
 {
     std::optional<TemporaryFile> file = createBeside(target, creation, why);
     if (!file)
-        return false;
-    if (mode && ::fchmod(file->Handle(), *mode) != 0)
-        return fail(why, errno);
-    return writeAll(file->Handle(), content, why) && syncAll(file->Handle(), why) && file->Close(why) &&
-           file->RenameTo(target, why);
+        return std::nullopt;
+    if (mode && ::fchmod(file->Handle(), *mode) != 0) {
+        fail(why, errno);
+        return std::nullopt;
+    }
+    if (!(writeAll(file->Handle(), content, why) && syncAll(file->Handle(), why) && file->Close(why)))
+        return std::nullopt;
+    return file;
+}
+
+// Writes the content into a new file beside the target and renames it over the target. A
+// symbolic link at the target is replaced itself, never followed.
+bool writeReplacing(const QString &target, const QByteArray &content, mode_t creation, std::optional<mode_t> mode,
+                    QString *why)
+{
+    std::optional<TemporaryFile> file = writtenBeside(target, content, creation, mode, why);
+    return file && file->RenameTo(target, why);
 }
 
 // Reads a whole file, with its permissions when asked.
@@ -146,7 +159,7 @@ bool readWhole(const QString &path, QByteArray &content, mode_t *mode, QString *
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return fail(why, errno);
-    const FileDescriptor source(fd);
+    const UniqueFd source(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(why, errno);
@@ -234,16 +247,8 @@ bool ReadWholeFile(const QString &path, QByteArray &content, QString *why)
 
 QString WriteNewFileBeside(const QString &near, const QByteArray &content, QString *why)
 {
-    std::optional<TemporaryFile> file = createBeside(near, 0600, why);
-    if (!file)
-        return QString();
-    if (::fchmod(file->Handle(), 0600) != 0) {
-        fail(why, errno);
-        return QString();
-    }
-    if (!(writeAll(file->Handle(), content, why) && syncAll(file->Handle(), why) && file->Close(why)))
-        return QString();
-    return file->Keep();
+    std::optional<TemporaryFile> file = writtenBeside(near, content, 0600, 0600, why);
+    return file ? file->Keep() : QString();
 }
 
 bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why)
@@ -251,7 +256,7 @@ bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why)
     const int fd = ::open(encoded(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(why, errno);
-    const FileDescriptor file(fd);
+    const UniqueFd file(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(why, errno);

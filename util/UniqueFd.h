@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cerrno>
+
 #include <unistd.h>
 
 #include <utility>
 
-// Owns one POSIX file descriptor and closes it once.
+// Owns one POSIX file descriptor and closes it once (an invalid one, below 0, is left alone).
 class UniqueFd {
 public:
     UniqueFd() = default;
@@ -24,6 +26,13 @@ public:
 
     int Get() const { return Fd; }
     bool Valid() const { return Fd >= 0; }
+    // Closes it now, since a file system may report a failed write only here: 0, or the error
+    // number.
+    int Close()
+    {
+        const int fd = std::exchange(Fd, -1);
+        return ::close(fd) == 0 ? 0 : errno;
+    }
     void Reset(int fd = -1)
     {
         if (Fd >= 0)
