@@ -250,7 +250,9 @@ bool com232::AwaitReadable(int limitMs)
         if (HungUp())
             return false;
     }
-    return false;
+    // The window's events may have taken the rest of the time while bytes came in: the line is
+    // looked at once more before the wait ends.
+    return WaitReadable(std::chrono::microseconds::zero());
 }
 
 bool com232::WaitReadable(std::chrono::microseconds wait) const

@@ -1,4 +1,5 @@
 #include "LinkTestSupport.h"
+#include "LinkWaits.h"
 #include "PanelProtocol.h"
 #include "com232.h"
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -238,6 +240,38 @@ template <typename Condition> bool eventually(Condition condition)
     return true;
 }
 
+// A pseudo-terminal: the link opens its end by name, the test plays the panel on the master and
+// sees through a descriptor of its own on the link's end the bytes the line holds for the link.
+struct Pty {
+    UniqueFd Master{::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)};
+    char Name[128] = {};
+    UniqueFd Probe;
+
+    void Open()
+    {
+        ASSERT_TRUE(Master.Valid());
+        ASSERT_EQ(::grantpt(Master.Get()), 0);
+        ASSERT_EQ(::unlockpt(Master.Get()), 0);
+        ASSERT_EQ(::ptsname_r(Master.Get(), Name, sizeof Name), 0);
+        Probe.Reset(::open(Name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_TRUE(Probe.Valid());
+    }
+    std::unique_ptr<com232> Link() const
+    {
+        return std::make_unique<com232>(QString::fromLocal8Bit(Name), QStringLiteral("19200"), QStringLiteral("8"),
+                                         QStringLiteral("n"), QStringLiteral("1"));
+    }
+    bool Write(const std::uint8_t *bytes, std::size_t size) const
+    {
+        return ::write(Master.Get(), bytes, size) == static_cast<ssize_t>(size);
+    }
+    int Waiting() const
+    {
+        int n = -1;
+        return ::ioctl(Probe.Get(), FIONREAD, &n) == 0 ? n : -1;
+    }
+};
+
 // The far end of the line closes (a panel unplugged, a pseudo-terminal's master closed): the line
 // hangs up, which is no reply, whether the panel had begun its reply or not, and it stays so: the
 // link waits for nothing more.
@@ -254,43 +288,69 @@ TEST(SerialLink, LineThatHangsUpGivesNoReply)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-        ASSERT_TRUE(master.Valid());
-        ASSERT_EQ(::grantpt(master.Get()), 0);
-        ASSERT_EQ(::unlockpt(master.Get()), 0);
-        char name[128] = {};
-        ASSERT_EQ(::ptsname_r(master.Get(), name, sizeof name), 0);
-        com232 link(QString::fromLocal8Bit(name), QStringLiteral("19200"), QStringLiteral("8"), QStringLiteral("n"),
-                    QStringLiteral("1"));
+        Pty pty;
+        ASSERT_NO_FATAL_FAILURE(pty.Open());
+        const std::unique_ptr<com232> owned = pty.Link();
+        com232 &link = *owned;
         ASSERT_TRUE(link.Open());
         ASSERT_TRUE(link.Send(kIdentify));
-
-        // The bytes the line holds for the link, seen through a descriptor of our own on its end.
-        UniqueFd probe(::open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-        ASSERT_TRUE(probe.Valid());
-        const auto waiting = [&probe] {
-            int n = -1;
-            return ::ioctl(probe.Get(), FIONREAD, &n) == 0 ? n : -1;
-        };
+        const auto waiting = [&pty] { return pty.Waiting(); };
         // The part of a reply is on the line before the link waits for it, and the line goes down
         // only once the link has taken it.
         const int sent = static_cast<int>(c.sentFirst.size());
         if (sent > 0) {
-            ASSERT_EQ(::write(master.Get(), c.sentFirst.data(), c.sentFirst.size()), ssize_t(sent));
+            ASSERT_TRUE(pty.Write(c.sentFirst.data(), c.sentFirst.size()));
             ASSERT_TRUE(eventually([&] { return waiting() == sent; })) << "the line never held the bytes";
         }
         const auto started = std::chrono::steady_clock::now();
         auto received = std::async(std::launch::async, [&] { return link.Receive(); });
-        if (sent > 0)
+        if (sent > 0) {
             ASSERT_TRUE(eventually([&] { return waiting() == 0; })) << "the link never read the bytes";
-        probe.Reset();
-        master.Reset();
+        }
+        pty.Probe.Reset();
+        pty.Master.Reset();
         EXPECT_EQ(received.get(), TransferResult::NoReply);
         EXPECT_EQ(link.Received().Size(), 0);
         EXPECT_FALSE(link.Send(kIdentify));
         EXPECT_EQ(link.Receive(), TransferResult::NoReply);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(com232::kDefaultTimeout));
     }
+}
+
+// The window's events, let through while the link waits for the rest of a reply, may take longer
+// than the silence that ends it: the bytes that came meanwhile still belong to the reply.
+TEST(SerialLink, AReplyWhoseRestCameWhileTheWindowWasBusyIsReadWhole)
+{
+    class BusyWindow : public MessagePump {
+    public:
+        explicit BusyWindow(std::function<void()> work) : Work(std::move(work)) {}
+        void PumpMessages() override { Work(); }
+
+    private:
+        std::function<void()> Work;
+    };
+    const std::vector<std::uint8_t> reply = IdentifyReply("SOLVANE");
+    const std::size_t first = 6;
+    Pty pty;
+    ASSERT_NO_FATAL_FAILURE(pty.Open());
+    const std::unique_ptr<com232> link = pty.Link();
+    ASSERT_TRUE(link->Open());
+    ASSERT_TRUE(link->Send(kIdentify));
+    ASSERT_TRUE(pty.Write(reply.data(), first));
+    ASSERT_TRUE(eventually([&] { return pty.Waiting() == int(first); })) << "the line never held the bytes";
+    // Once the link has taken the first part, the rest comes while the window is busy for longer
+    // than the silence that ends a reply.
+    bool restSent = false;
+    BusyWindow window([&] {
+        if (restSent || pty.Waiting() != 0)
+            return;
+        restSent = pty.Write(reply.data() + first, reply.size() - first);
+        std::this_thread::sleep_for(std::chrono::milliseconds(com232::kSilenceMs + 50));
+    });
+    link->SetMessagePump(&window);
+    EXPECT_EQ(link->Receive(), TransferResult::Ok);
+    EXPECT_TRUE(restSent);
+    EXPECT_EQ(link->Received().Size(), static_cast<int>(reply.size()));
 }
 
 } // namespace
