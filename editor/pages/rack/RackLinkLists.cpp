@@ -75,11 +75,6 @@ void RackLinkLists::Hide()
     SetVisible(false);
 }
 
-void RackLinkLists::FollowCurrent(const TAdresse *current)
-{
-    SetVisible(current && (current->GetType() == NodeType::Fonction || current->GetType() == NodeType::UGA));
-}
-
 void RackLinkLists::Reset()
 {
     ListViewEntree->clear();

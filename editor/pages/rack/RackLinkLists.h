@@ -28,9 +28,6 @@ public:
     // Lists emptied, lists and titles hidden.
     void Hide();
     void Sync();
-    // The rack page came in front: the lists and titles are there while the current node is a
-    // function or a UGA, whatever they hold.
-    void FollowCurrent(const TAdresse *current);
     // A configuration is being loaded: both lists emptied.
     void Reset();
 

@@ -19,7 +19,7 @@ void InstallRackPages(EditorHost &host)
     // Qt children of the rack page, which the pages of the nodes go before when the window closes.
     // The lists are made first: the keyboard goes from the tree to them before the print button.
     auto *lists = new RackLinkLists(host);
-    auto *view = new RackPageView(host, *lists);
+    auto *view = new RackPageView(host);
     host.SetPageMaker(NodeType::Rack, [view](TAdresse &node, EditorHost &) -> std::unique_ptr<NodePage> {
         return std::make_unique<RackPage>(node, *view);
     });

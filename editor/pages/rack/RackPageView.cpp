@@ -8,7 +8,6 @@
 #include "PictureFactory.h"
 #include "Prompts.h"
 #include "RackGroup.h"
-#include "RackLinkLists.h"
 #include "RackPageDrop.h"
 #include "RackPageGeometry.h"
 #include "RackPrint.h"
@@ -51,8 +50,8 @@ template <typename Work> void forEachChild(const TRack &rack, Work work)
 
 } // namespace
 
-RackPageView::RackPageView(EditorHost &host, RackLinkLists &lists)
-    : QObject(host.PageContent(EditorHost::Page::Rack)), Main(host), Lists(lists)
+RackPageView::RackPageView(EditorHost &host)
+    : QObject(host.PageContent(EditorHost::Page::Rack)), Main(host)
 {
     setObjectName(QStringLiteral("RackPageView"));
     QWidget *page = host.PageContent(EditorHost::Page::Rack);
@@ -101,7 +100,6 @@ void RackPageView::ShowRack(TRack &rack)
     SetRack(&rack, rack.GetNumber());
     state.ShownRack = &rack;
     Main.ShowPage(EditorHost::Page::Rack);
-    Lists.FollowCurrent(state.CurrentNode);
 }
 
 void RackPageView::HideRack(TRack &rack)

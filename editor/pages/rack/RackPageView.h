@@ -12,21 +12,20 @@ class QLabel;
 class QPaintDevice;
 class QPushButton;
 class RackGroup;
-class RackLinkLists;
 class TAdresse;
 class TRack;
 
 // The rack page of the main window (its second page box), shared by every rack: the rack frame
 // pictures, the rack group that holds the pictures of the rack shown, rack 1's backgrounds, the
 // rack's number, the label of the selected function or UGA, and the print button; the link lists
-// below are the lists' own, which it shows with the page. The pages of racks, functions, UGA and
+// below are the lists' own, shown by the function's and UGA's parts. The pages of racks, functions, UGA and
 // CMSI put their rack and pictures here; drops on the group's free places and its right button go
 // to the model through the rack page's rules; the print button prints the rack shown. A Qt child
 // of the rack page's content; made once by the page's registration.
 class RackPageView : public QObject {
     Q_OBJECT
 public:
-    RackPageView(EditorHost &host, RackLinkLists &lists);
+    explicit RackPageView(EditorHost &host);
     ~RackPageView() override;
 
     EditorHost &Host() const { return Main; }
@@ -61,7 +60,6 @@ private:
     void FreeBackgrounds();
 
     EditorHost &Main;
-    RackLinkLists &Lists;
     QPointer<RackGroup> GroupRack;
     QPointer<QLabel> LabelNumRack;
     QPointer<QLabel> LabelFonction;

@@ -31,30 +31,26 @@ bool ZonePage::Shows(const TAdresse &zone) const
     return LinkView->Shows(zone);
 }
 
-void ZonePage::Front()
-{
-    Window.ShowPage(EditorHost::Page::Zone);
-    const TAdresse *current = Window.State().CurrentNode;
-    const bool zone = current && current->GetType() == NodeType::Zone;
-    ListViewZone->setVisible(zone);
-    Label9->setVisible(zone);
-}
-
 void ZonePage::Show(TZone &zone)
 {
     RefreshCaption(zone);
     LinkView->Show(&zone);
     Window.State().ShownZone = &zone;
-    Front();
-    ListViewZone->setVisible(true);
-    LabelZone->setVisible(true);
+    Window.ShowPage(EditorHost::Page::Zone);
+    SetVisible(true);
 }
 
 void ZonePage::ShowEmpty()
 {
-    ListViewZone->setVisible(false);
-    LabelZone->setVisible(false);
-    Front();
+    SetVisible(false);
+    Window.ShowPage(EditorHost::Page::Zone);
+}
+
+void ZonePage::SetVisible(bool visible)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(LabelZone), static_cast<QWidget *>(Label9),
+                            static_cast<QWidget *>(ListViewZone)})
+        widget->setVisible(visible);
 }
 
 void ZonePage::RefreshCaption(TZone &zone)
@@ -75,9 +71,7 @@ void ZonePage::Release(const TAdresse &zone)
     if (!LinkView->Shows(zone))
         return;
     LinkView->Clear();
-    ListViewZone->setVisible(false);
-    LabelZone->setVisible(false);
-    Label9->setVisible(false);
+    SetVisible(false);
 }
 
 void ZonePage::Reset(const QString &caption)

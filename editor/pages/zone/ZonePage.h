@@ -39,8 +39,8 @@ public:
     void Reset(const QString &caption);
 
 private:
-    // The page's box in front; the list and its title are shown for a zone only.
-    void Front();
+    // The zone's caption, the list and its title, shown or hidden together.
+    void SetVisible(bool visible);
 
     EditorHost &Window;
     QLabel *LabelZone = nullptr;
