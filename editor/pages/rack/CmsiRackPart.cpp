@@ -10,9 +10,11 @@ void CmsiRackPart::ShowPanel(bool)
 {
     const auto *cmsi = nodeAs<TCMSI>(&Cmsi);
     TRack *rack1 = cmsi ? cmsi->GetRack(1) : nullptr;
-    TForm1 &state = View.Host().State();
-    if (state.ShownRack && state.ShownRack != rack1)
-        state.ShownRack->GetTreeNode()->HidePage();
-    if (rack1)
+    if (rack1) {
         View.ShowRack(*rack1);
+        return;
+    }
+    // A CMSI without rack 1: no rack stays on the page.
+    if (TForm1 &state = View.Host().State(); state.ShownRack)
+        state.ShownRack->GetTreeNode()->HidePage();
 }

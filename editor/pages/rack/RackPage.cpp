@@ -21,9 +21,6 @@ TRack &RackPage::Rack() const
 void RackPage::ShowPanel(bool)
 {
     EditorHost &host = View.Host();
-    TForm1 &state = host.State();
-    if (state.ShownRack && state.ShownRack != &Rack())
-        state.ShownRack->GetTreeNode()->HidePage();
     ShowPage();
     host.SetAddButton(EditorHost::AddSlot::First, true, TexteMulti(54));
     host.SetAddButton(EditorHost::AddSlot::Second, true, TexteMulti(55));
