@@ -14,8 +14,6 @@ class MainWindowOps : public MessageSink {
 public:
     // Brings the selected items in step with the tree and shows or hides their pages.
     virtual void UpdateSelection(NodeView *item) = 0;
-    // 1 bus page, 2 rack page, 3 zone page; any other value hides all three.
-    virtual void ShowPage(int page) = 0;
     // The transfer window for the current node.
     virtual void OpenTransfer() = 0;
     // Dispatches one pending window message, if any.

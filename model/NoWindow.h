@@ -10,7 +10,6 @@ class NoWindow : public MainWindowOps {
 public:
     void ShowMessage(const QString &text) override;
     void UpdateSelection(NodeView *) override {}
-    void ShowPage(int) override {}
     void OpenTransfer() override {}
     void PumpMessages() override {}
     QPoint CursorPosition() override { return {}; }

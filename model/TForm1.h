@@ -51,7 +51,6 @@ public:
 
     // Window operations the model calls.
     void UpdateSelection(NodeView *item) { WindowOps.UpdateSelection(item); }
-    void ShowPage(int page) { WindowOps.ShowPage(page); }
     void OpenTransfer() { WindowOps.OpenTransfer(); }
     void ShowMessage(const QString &text) { WindowOps.ShowMessage(text); }
     bool AskYesNo(const QString &question) { return WindowOps.AskYesNo(question); }

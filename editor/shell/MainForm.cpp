@@ -366,15 +366,10 @@ void MainForm::UpdateSelection(NodeView *item)
     TAdresse::ShowPanel(static_cast<TreeItemView *>(item)->Node(), multi);
 }
 
-void MainForm::ShowPage(int page)
-{
-    for (std::size_t i = 0; i < ScrollBoxes.size(); ++i)
-        ScrollBoxes[i]->setVisible(static_cast<int>(i) + 1 == page);
-}
-
 void MainForm::ShowPage(Page page)
 {
-    ShowPage(static_cast<int>(indexOf(page)) + 1);
+    for (std::size_t i = 0; i < ScrollBoxes.size(); ++i)
+        ScrollBoxes[i]->setVisible(i == indexOf(page));
 }
 
 void MainForm::OpenTransfer()

@@ -119,8 +119,6 @@ public:
     void ShowMessage(const QString &text) override;
     bool AskYesNo(const QString &question) override;
     void UpdateSelection(NodeView *item) override;
-    // The model's page numbers: 1 bus page, 2 rack page, 3 zone page; any other hides all three.
-    void ShowPage(int page) override;
     void OpenTransfer() override;
     void PumpMessages() override;
     QPoint CursorPosition() override;

@@ -137,8 +137,7 @@ void MainForm::DeleteSelection()
         return;
     // The parent may have gone with the selection; only a living node is selected again.
     if (lastParent && IsAlive(lastParent)) {
-        SelectOnly(ItemOf(lastParent->GetTreeNode()));
-        UpdateSelection(lastParent->GetTreeNode());
+        SelectNode(*lastParent);
     } else {
         TreeMateriel->clearSelection();
         UpdateSelection(nullptr);
@@ -326,9 +325,8 @@ bool MainForm::TreeMouseMove(const QPoint &pos)
         return false;
     s.Dragging = true;
     SelectOnly(ItemOf(s.MouseDownItem));
-    TAdresse *source = &static_cast<TreeItemView *>(s.MouseDownItem)->Node();
-    Dragger->Begin(source, [this] { TreeEndDrag(); });
-    Dragger->MoveTo(TreeMateriel->viewport()->mapToGlobal(pos));
+    StartDrag(static_cast<TreeItemView *>(s.MouseDownItem)->Node(), TreeMateriel->viewport()->mapToGlobal(pos),
+              [this] { TreeEndDrag(); });
     return true;
 }
 

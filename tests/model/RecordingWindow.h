@@ -19,7 +19,6 @@ public:
         if (OnSelection)
             OnSelection();
     }
-    void ShowPage(int page) override { Pages.append(page); }
     void OpenTransfer() override { ++Transfers; }
     void PumpMessages() override {}
     QPoint CursorPosition() override { return {}; }
@@ -50,7 +49,6 @@ public:
     QStringList Messages;
     QStringList Questions;
     QStringList Status;
-    QList<int> Pages;
     QString Caption;
     QString ZoneCaption;
     bool Answer = true;
