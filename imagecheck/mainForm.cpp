@@ -28,11 +28,7 @@ QString imageFolder()
 
 QString chooseImageFile(QWidget *parent)
 {
-    FileDialog dialog(parent, QString(), imageFolder(), QStringLiteral("fichier config (*.hex)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    return FileDialog::OpenFile(parent, QString(), imageFolder(), QStringLiteral("fichier config (*.hex)"));
 }
 
 struct ListPlace {

@@ -79,6 +79,15 @@ public:
 
 } // namespace
 
+QString FileDialog::OpenFile(QWidget *owner, const QString &caption, const QString &folder, const QString &filter)
+{
+    FileDialog dialog(owner, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 FileDialog::FileDialog(QWidget *owner, const QString &caption, const QString &folder, const QString &filter)
     : QFileDialog(owner, caption, folder, filter)
 {

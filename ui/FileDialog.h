@@ -12,6 +12,9 @@ class FileDialog : public QFileDialog {
 public:
     FileDialog(QWidget *owner, const QString &caption, const QString &folder, const QString &filter);
 
+    // An existing file chosen in the dialog, or an empty text when it was cancelled.
+    static QString OpenFile(QWidget *owner, const QString &caption, const QString &folder, const QString &filter);
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -31,6 +31,15 @@ std::array<int, 3> columnWidths(LinkListKind kind)
 
 } // namespace
 
+QTreeWidget *LinkListView::NewList(QWidget *page, const char *name, const QRect &place)
+{
+    auto *widget = new QTreeWidget(page);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(place);
+    widget->setVisible(false);
+    return widget;
+}
+
 LinkListView::LinkListView(QTreeWidget &list, LinkListKind kind, EditorHost &host)
     : QObject(&list), Widget(list), Viewport(list.viewport()), Host(host), Rows(kind)
 {

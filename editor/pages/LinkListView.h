@@ -8,8 +8,10 @@
 #include <vector>
 
 class EditorHost;
+class QRect;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 class TAdresse;
 
 // One link list on a page (the inputs and outputs of the function or UGA on the rack page, a
@@ -23,6 +25,9 @@ class LinkListView : public QObject, public DragSite {
 public:
     LinkListView(QTreeWidget &list, LinkListKind kind, EditorHost &host);
 
+    // A page's list widget, named and placed as the page's design says, hidden until a node shows
+    // it; owned by the page's content widget.
+    static QTreeWidget *NewList(QWidget *page, const char *name, const QRect &place);
     // Gives the list widget the settings every link list has: columns, no header, icons, several
     // rows selectable, sorted by caption where the kind is.
     static void Configure(QTreeWidget &list, LinkListKind kind);

@@ -68,11 +68,7 @@ Prompts::Answer DialogPrompts::AskYesNoCancel(QWidget *owner, const QString &tit
 
 QString DialogPrompts::OpenFileName(QWidget *owner, const QString &caption, const QString &folder, const QString &filter)
 {
-    FileDialog dialog(owner, caption, folder, filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    return FileDialog::OpenFile(owner, caption, folder, filter);
 }
 
 QString DialogPrompts::SaveFileName(QWidget *owner, const QString &caption, const QString &folder, const QString &filter)

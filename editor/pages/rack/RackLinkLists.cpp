@@ -23,15 +23,6 @@ QLabel *title(QWidget *page, const char *name, const QPoint &at, const QString &
     return label;
 }
 
-QTreeWidget *list(QWidget *page, const char *name, const QRect &place)
-{
-    auto *widget = new QTreeWidget(page);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(place);
-    widget->setVisible(false);
-    return widget;
-}
-
 } // namespace
 
 RackLinkLists::RackLinkLists(EditorHost &host)
@@ -40,8 +31,8 @@ RackLinkLists::RackLinkLists(EditorHost &host)
     setObjectName(QStringLiteral("RackLinkLists"));
     Label1 = title(Page, "Label1", QPoint(8, 488), TexteMulti(13));
     Label2 = title(Page, "Label2", QPoint(424, 488), TexteMulti(14));
-    ListViewEntree = list(Page, "ListViewEntree", QRect(8, 520, 401, 115));
-    ListViewSortie = list(Page, "ListViewSortie", QRect(424, 520, 433, 111));
+    ListViewEntree = LinkListView::NewList(Page, "ListViewEntree", QRect(8, 520, 401, 115));
+    ListViewSortie = LinkListView::NewList(Page, "ListViewSortie", QRect(424, 520, 433, 111));
     InputView = new LinkListView(*ListViewEntree, LinkListKind::Inputs, host);
     OutputView = new LinkListView(*ListViewSortie, LinkListKind::Outputs, host);
 }

@@ -17,10 +17,7 @@ ZonePage::ZonePage(EditorHost &host) : QObject(host.PageContent(EditorHost::Page
     QWidget *page = host.PageContent(EditorHost::Page::Zone);
     LabelZone = NewPageLabel(page, "LabelZone", QPoint(112, 16), Qt::white, TexteMulti(18));
     Label9 = NewPageLabel(page, "Label9", QPoint(8, 72), Qt::white, TexteMulti(19));
-    ListViewZone = new QTreeWidget(page);
-    ListViewZone->setObjectName(QStringLiteral("ListViewZone"));
-    ListViewZone->setGeometry(8, 45, 401, 578);
-    ListViewZone->setVisible(false);
+    ListViewZone = LinkListView::NewList(page, "ListViewZone", QRect(8, 45, 401, 578));
     LinkView = new LinkListView(*ListViewZone, LinkListKind::Zone, host);
     // The list's title sits above it, where it can be read, not under the list.
     Label9->move(ListViewZone->x(), ListViewZone->y() - Label9->height() - 1);
