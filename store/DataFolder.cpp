@@ -10,13 +10,6 @@
 
 namespace {
 
-QString withSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 QString programFolder()
 {
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
@@ -35,8 +28,8 @@ QString DataFolder()
 
 bool SeedDefaultScript(const QString &dataFolder, QString *why)
 {
-    const QString source = withSlash(programFolder()) + QLatin1String(kDefaultScriptName);
-    const QString target = withSlash(dataFolder) + QLatin1String(kDefaultScriptName);
+    const QString source = FolderWithSlash(programFolder()) + QLatin1String(kDefaultScriptName);
+    const QString target = FolderWithSlash(dataFolder) + QLatin1String(kDefaultScriptName);
     if (QFileInfo::exists(target) || source == target)
         return true;
     // Whole or not at all: a file cut short by a full disk would stay and never be seeded again.
@@ -52,11 +45,11 @@ bool SeedDefaultScript(const QString &dataFolder, QString *why)
 
 QString ProgramDatabase(const QString &programFolder, const QString &dataFolder)
 {
-    const QString untouched = withSlash(programFolder) + QLatin1String(kProgramDatabaseName);
+    const QString untouched = FolderWithSlash(programFolder) + QLatin1String(kProgramDatabaseName);
     if (QFileInfo::exists(untouched))
         return untouched;
-    const QString own = withSlash(programFolder) + QLatin1String(kDatabaseFileName);
-    const QString working = withSlash(dataFolder) + QLatin1String(kDatabaseFileName);
+    const QString own = FolderWithSlash(programFolder) + QLatin1String(kDatabaseFileName);
+    const QString working = FolderWithSlash(dataFolder) + QLatin1String(kDatabaseFileName);
     if (!QFileInfo::exists(own) || QFileInfo(own).canonicalFilePath() == QFileInfo(working).canonicalFilePath())
         return QString();
     return own;

@@ -1,9 +1,10 @@
 #include "FreshDatabase.h"
 
 #include "DataFolder.h"
-#include "UniqueFd.h"
+#include "EditorDataFolder.h"
 #include "SafeFile.h"
 #include "SystemError.h"
+#include "UniqueFd.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,10 +68,8 @@ std::optional<FileIdentity> IdentityOf(const QString &path)
 }
 
 FreshDatabase::FreshDatabase(const QString &dataFolder, const QString &programDatabase)
-    : Folder(dataFolder), ProgramName(QFileInfo(programDatabase).fileName())
+    : Folder(FolderWithSlash(dataFolder)), ProgramName(QFileInfo(programDatabase).fileName())
 {
-    if (!Folder.endsWith(QLatin1Char('/')))
-        Folder += QLatin1Char('/');
     if (::access(encoded(Folder).constData(), W_OK) != 0) {
         Why = QStringLiteral("le dossier de données %1 n'est pas accessible en écriture (%2)")
                   .arg(Folder, SystemErrorText(errno));

@@ -1,7 +1,7 @@
 #include "SafeFile.h"
 
-#include "UniqueFd.h"
 #include "SystemError.h"
+#include "UniqueFd.h"
 
 #include <QFile>
 #include <QFileInfo>

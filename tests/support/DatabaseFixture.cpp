@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
 
+#include "EditorDataFolder.h"
 #include "fb/Database.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -46,7 +47,7 @@ QString BuildBinFolder()
 
 bool CopyBuiltDataFiles(const QString &folder)
 {
-    const QString to = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QString to = FolderWithSlash(folder);
     for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
         try {
             copyOrThrow(BuildBinFolder() + QLatin1String(name), to + QLatin1String(name));
