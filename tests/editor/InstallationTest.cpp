@@ -14,6 +14,7 @@
 #include "Editfonction.h"
 #include "Editvoie.h"
 #include "EditorFixture.h"
+#include "EnvironmentVariable.h"
 #include "FormVignette.h"
 #include "ImageDecoder.h"
 #include "LinkTestSupport.h"
@@ -23,7 +24,6 @@
 #include "TForm1.h"
 #include "TexteMulti.h"
 #include "TreeItemView.h"
-#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -407,7 +407,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     // Compiled and downloaded through the transfer window to the simulated panel.
     const std::unique_ptr<PanelSimulator> panel = StartPanel();
     ASSERT_TRUE(panel);
-    const PortsVariable ports(QString::fromStdString(panel->DevicePath()));
+    const EnvironmentVariable ports("SOLVANE_SERIAL_PORTS", QString::fromStdString(panel->DevicePath()));
     QStringList memo;
     bool connected = false;
     Ask.Dialogs.push_back([&](QDialog &dialog) {
