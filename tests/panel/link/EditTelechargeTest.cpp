@@ -399,9 +399,7 @@ TEST_F(WindowTest, EveryLampTextLiesOnTheLamp)
     expectOnLamp(222);
 
     // A new panel, whose memory holds no image.
-    Window.reset();
-    Ports.reset();
-    Panel.reset();
+    Close();
     Open();
     ASSERT_NO_FATAL_FAILURE(Connect());
     const QString before = QDir::currentPath();
