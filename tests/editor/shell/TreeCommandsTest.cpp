@@ -149,7 +149,7 @@ TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
         while (Racks().size() < c.racksBefore)
             ASSERT_TRUE(Cmsi().AddRack());
         Ask.Clear();
