@@ -31,8 +31,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,27 +147,6 @@ protected:
             captions.append(target->topLevelItem(i)->text(0));
         return captions;
     }
-    // The file menu opened with a click on the menu bar, and its entry with the caption of the
-    // text clicked.
-    void FileMenu(int text)
-    {
-        QMenuBar *bar = Window().menuBar();
-        QAction *fileEntry = bar->actions().value(0);
-        ASSERT_TRUE(fileEntry && fileEntry->menu());
-        QMenu *file = fileEntry->menu();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileEntry).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-        for (QAction *action : file->actions()) {
-            if (action->text() == TexteMulti(text)) {
-                ASSERT_TRUE(action->isEnabled());
-                QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action).center());
-                QApplication::processEvents();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry " << text;
-    }
-
     // What the installer works with is on screen and enabled.
     static void ExpectReachable(const QWidget *widget)
     {

@@ -236,9 +236,7 @@ TEST_F(TreeCommands, AClickOnAPanelButtonLeavesTheKeyboardWithTheTree)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     QTreeWidget *tree = Window().Tree();
     ASSERT_NO_FATAL_FAILURE(Select(*Cmsi().GetBus(2)));
-    QApplication::setActiveWindow(&Window());
-    tree->setFocus(Qt::MouseFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), tree);
+    ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
 
     QTest::mouseClick(Window().AddButtonOf(EditorHost::AddSlot::First), Qt::LeftButton);
     EXPECT_EQ(Cmsi().GetBus(2)->GetChildCount(), 1);
