@@ -250,6 +250,7 @@ TEST_F(TreeCommands, AClickOnAPanelButtonLeavesTheKeyboardWithTheTree)
     // window its activation back, and with it the keyboard to the window's focus.
     QApplication::setActiveWindow(&Window());
     EXPECT_EQ(QApplication::focusWidget(), tree) << "the delete button took the keyboard";
+    SavePicture(Window(), QStringLiteral("main-window-keyboard-on-tree-after-buttons"));
 }
 
 // Tab reaches the add buttons, and Space on one adds once, as a short click does.
@@ -266,6 +267,7 @@ TEST_F(TreeCommands, SpaceOnAnAddButtonAddsOnce)
     EXPECT_EQ(Cmsi().GetBus(2)->GetChildCount(), 1);
     EXPECT_FALSE(State().AutoRepeating);
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+    SavePicture(Window(), QStringLiteral("main-window-space-on-add-button"));
 }
 
 TEST_F(TreeCommands, ShortClickOnAnEcsPicksFreeZoneNumbers)
@@ -722,6 +724,7 @@ TEST_F(TreeCommands, ThePageBoxesHoldOnlyWhatThePagesPutInThem)
     QTest::keyClick(Window().Tree(), Qt::Key_Delete);
     EXPECT_EQ(Zones(), QList<int>({1}));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+    SavePicture(Window(), QStringLiteral("main-window-without-pages"));
 }
 
 TEST_F(TreeCommands, MainWindowLooksAsLaidOut)
@@ -942,6 +945,7 @@ TEST_F(TreeCommands, ADoubleClickOpensOrFoldsANodeWithChildrenAndOpensItsEditorO
     EXPECT_EQ(edited, QStringList({Cmsi().TreeText()}));
     EXPECT_FALSE(ItemOf(Cmsi())->isExpanded());
     EXPECT_TRUE(Ask.Log.isEmpty());
+    SavePicture(Window(), QStringLiteral("main-window-after-double-clicks"));
 }
 
 TEST_F(TreeCommands, ADoubleClickArmsNoDragButThePressAfterItDoes)
