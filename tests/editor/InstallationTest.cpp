@@ -14,6 +14,7 @@
 #include "Editfonction.h"
 #include "Editvoie.h"
 #include "EditorFixture.h"
+#include "EnvironmentVariable.h"
 #include "FormVignette.h"
 #include "ImageDecoder.h"
 #include "LinkTestSupport.h"
@@ -23,7 +24,6 @@
 #include "TForm1.h"
 #include "TexteMulti.h"
 #include "TreeItemView.h"
-#include "WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,8 +31,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,27 +147,6 @@ protected:
             captions.append(target->topLevelItem(i)->text(0));
         return captions;
     }
-    // The file menu opened with a click on the menu bar, and its entry with the caption of the
-    // text clicked.
-    void FileMenu(int text)
-    {
-        QMenuBar *bar = Window().menuBar();
-        QAction *fileEntry = bar->actions().value(0);
-        ASSERT_TRUE(fileEntry && fileEntry->menu());
-        QMenu *file = fileEntry->menu();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileEntry).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-        for (QAction *action : file->actions()) {
-            if (action->text() == TexteMulti(text)) {
-                ASSERT_TRUE(action->isEnabled());
-                QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action).center());
-                QApplication::processEvents();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry " << text;
-    }
-
     // What the installer works with is on screen and enabled.
     static void ExpectReachable(const QWidget *widget)
     {
@@ -407,7 +384,7 @@ TEST_F(Installation, BuiltThroughTheWindowsItReachesThePanelAsConfigured)
     // Compiled and downloaded through the transfer window to the simulated panel.
     const std::unique_ptr<PanelSimulator> panel = StartPanel();
     ASSERT_TRUE(panel);
-    const PortsVariable ports(QString::fromStdString(panel->DevicePath()));
+    const EnvironmentVariable ports("SOLVANE_SERIAL_PORTS", QString::fromStdString(panel->DevicePath()));
     QStringList memo;
     bool connected = false;
     Ask.Dialogs.push_back([&](QDialog &dialog) {

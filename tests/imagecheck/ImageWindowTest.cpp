@@ -1,3 +1,4 @@
+#include "EnvironmentVariable.h"
 #include "HandImage.h"
 #include "QtTranslation.h"
 #include "TempDir.h"
@@ -100,32 +101,6 @@ TEST_F(ImageWindow, ChosenFileIsListed)
     savePicture(Form, QStringLiteral("imagecheck_listed"));
 }
 
-// The editor's data folder as the editor finds it; the variable as it was afterwards.
-class DataFolderVariable {
-public:
-    explicit DataFolderVariable(const QString &folder) : Before(qgetenv(kName)), Had(qEnvironmentVariableIsSet(kName))
-    {
-        if (folder.isEmpty())
-            qunsetenv(kName);
-        else
-            qputenv(kName, QFile::encodeName(folder));
-    }
-    ~DataFolderVariable()
-    {
-        if (Had)
-            qputenv(kName, Before);
-        else
-            qunsetenv(kName);
-    }
-    DataFolderVariable(const DataFolderVariable &) = delete;
-    DataFolderVariable &operator=(const DataFolderVariable &) = delete;
-
-private:
-    static constexpr const char *kName = "SOLVANE_DATA_DIR";
-    QByteArray Before;
-    bool Had;
-};
-
 TEST_F(ImageWindow, TheDialogOpensWhereTheEditorWritesItsImage)
 {
     struct Case {
@@ -146,7 +121,7 @@ TEST_F(ImageWindow, TheDialogOpensWhereTheEditorWritesItsImage)
     Form.show();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const DataFolderVariable variable(c.variable);
+        const EnvironmentVariable variable("SOLVANE_DATA_DIR", c.variable);
         QString shown;
         bool own = false;
         // Nothing waits for a person: a dialog that the step below misses is closed all the same.

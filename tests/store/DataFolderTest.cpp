@@ -1,11 +1,10 @@
 #include "DataFolder.h"
+#include "EnvironmentVariable.h"
 #include "TempDir.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -14,9 +13,8 @@ TEST(DataFolder, EnvironmentChoosesTheFolderAndItEndsWithASlash)
     TempDir dir;
     QString withoutSlash = dir.path();
     withoutSlash.chop(1);
-    ::setenv("SOLVANE_DATA_DIR", withoutSlash.toLocal8Bit().constData(), 1);
+    const EnvironmentVariable variable("SOLVANE_DATA_DIR", withoutSlash);
     EXPECT_EQ(DataFolder(), dir.path());
-    ::unsetenv("SOLVANE_DATA_DIR");
 }
 
 TEST(DataFolder, TheProgramsDatabaseIsNeverTheWorkingOne)

@@ -818,10 +818,7 @@ TEST_F(ProjectFile, AccentedFoldersUnderANonUtf8Locale)
     ASSERT_TRUE(std::setlocale(LC_ALL, "C"));
     const QString folder = F.Folder() + QStringLiteral("Données été/");
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const char *name : {kDatabaseFileName, kDefaultScriptName}) {
-        ASSERT_TRUE(QFile::copy(BuildBinFolder() + QLatin1String(name), folder + QLatin1String(name)));
-        QFile::setPermissions(folder + QLatin1String(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    ASSERT_TRUE(CopyBuiltDataFiles(folder));
     RecordingMessages messages;
     FireBEmbed db(messages, folder);
     ASSERT_TRUE(db.Connected()) << messages.Shown.join('\n').toStdString();

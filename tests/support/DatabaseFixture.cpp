@@ -61,8 +61,9 @@ bool CopyBuiltDataFiles(const QString &folder)
 DatabaseFixture::DatabaseFixture()
 {
     useOwnLockFolder();
-    copyOrThrow(BuildBinFolder() + QLatin1String(kDatabaseFileName), Data.file(QLatin1String(kDatabaseFileName)));
-    copyOrThrow(BuildBinFolder() + QLatin1String(kDefaultScriptName), DefaultScript());
+    if (!CopyBuiltDataFiles(Data.path()))
+        throw std::runtime_error(
+            ("cannot copy the built data files of " + BuildBinFolder() + " to " + Data.path()).toStdString());
     ::setenv("SOLVANE_DATA_DIR", QFile::encodeName(Data.path()).constData(), 1);
     Database = std::make_unique<FireBEmbed>(Messages, Data.path());
 }

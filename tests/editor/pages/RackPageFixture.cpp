@@ -123,14 +123,6 @@ void RackPageFixture::Select(TAdresse &node)
     QApplication::processEvents();
 }
 
-void RackPageFixture::KeyboardOnTree()
-{
-    QApplication::setActiveWindow(&Window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Window().Tree()->setFocus(Qt::MouseFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), Window().Tree());
-}
-
 void RackPageFixture::Type(Qt::Key key)
 {
     QWidget *keyboard = QApplication::focusWidget();

@@ -36,8 +36,6 @@ protected:
 
     // Selects the node's item alone, as a click on the tree does.
     void Select(TAdresse &node);
-    // The window active with the keyboard on the tree, as after a click there.
-    void KeyboardOnTree();
     // A key typed where the keyboard is, as a user types it.
     void Type(Qt::Key key);
     QWidget *Group() const;

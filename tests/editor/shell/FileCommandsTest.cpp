@@ -16,8 +16,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -512,8 +510,6 @@ TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
     Window().show();
-    QApplication::setActiveWindow(&Window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     QTreeWidget *tree = Window().Tree();
     struct Case {
         const char *what;
@@ -522,13 +518,8 @@ TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
     const Case cases[] = {
         {"Fichier > Enregistrer", [&] {
              // Through the menu bar, as a user does.
-             QMenuBar *bar = Window().menuBar();
-             QAction *file = bar->actions().value(0);
-             ASSERT_TRUE(file);
-             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
-             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-             ASSERT_TRUE(menu) << "the Fichier menu did not open";
-             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Window().SaveAction()).center());
+             ASSERT_EQ(Window().SaveAction()->text(), TexteMulti(5));
+             FileMenu(5);
          }},
         {"Enregistrer sous", [&] {
              Ask.SaveNames.push_back(Project);
@@ -544,8 +535,7 @@ TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Window().SelectOnly(ItemOf(*State().GetEcs(2)));
-        tree->setFocus(Qt::MouseFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), tree);
+        ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
         // An unsaved change.
         ASSERT_TRUE(State().AddEcs(added++));
         ASSERT_NO_FATAL_FAILURE(c.command());

@@ -3,6 +3,7 @@
 #include "EditTelecharge.h"
 #include "EditorFixture.h"
 #include "EngineStartHeld.h"
+#include "EnvironmentVariable.h"
 #include "LinkTestSupport.h"
 #include "SessionEnd.h"
 #include "TForm1.h"
@@ -208,8 +209,7 @@ TEST_P(DownloadAtTheSessionsEnd, StopsItWithinASecond)
     options.Baud = c.baud;
     const std::unique_ptr<PanelSimulator> panel = StartPanel(options);
     ASSERT_TRUE(panel);
-    const QByteArray portsBefore = qgetenv("SOLVANE_SERIAL_PORTS");
-    qputenv("SOLVANE_SERIAL_PORTS", QByteArray::fromStdString(panel->DevicePath()));
+    const EnvironmentVariable ports("SOLVANE_SERIAL_PORTS", QString::fromStdString(panel->DevicePath()));
     const SessionEnd ending([this] { Window().EndSession(); }, nullptr);
 
     // The signal comes once the panel has had the Identify and blocks 0 to 3.
@@ -248,10 +248,6 @@ TEST_P(DownloadAtTheSessionsEnd, StopsItWithinASecond)
     Window().OpenTransfer();
     const qint64 endedAfter = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
     signalling.stop();
-    if (portsBefore.isNull())
-        qunsetenv("SOLVANE_SERIAL_PORTS");
-    else
-        qputenv("SOLVANE_SERIAL_PORTS", portsBefore);
 
     ASSERT_TRUE(connected);
     ASSERT_GE(endedAfter, 0) << "no signal was sent";

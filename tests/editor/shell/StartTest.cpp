@@ -119,6 +119,7 @@ TEST_F(StartTest, TheWindowOpensWithTheKeyboardOnTheTree)
     QTreeWidgetItem *above = Window().Tree()->itemAbove(selected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({above}));
+    SavePicture(Window(), QStringLiteral("main-window-started-keyboard-on-tree"));
 }
 
 TEST_F(StartTest, StartScreenChoicesTable)

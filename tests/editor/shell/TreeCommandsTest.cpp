@@ -121,6 +121,10 @@ constexpr qint64 kPressReturns = 200;
 // How far past the time asked a hold may end and still count as that hold: each case's time lies
 // in the middle of a repeat's 100 ms.
 constexpr qint64 kHoldSlack = 45;
+// A busy machine can keep the test's thread away past the end of a hold, and the button then
+// rightly adds for the longer time: such a run tells nothing of the button, so the case runs again
+// on a fresh configuration, up to this many times in all.
+constexpr int kHoldRuns = 3;
 
 TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
 {
@@ -149,23 +153,29 @@ TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
-        while (Racks().size() < c.racksBefore)
-            ASSERT_TRUE(Cmsi().AddRack());
-        Ask.Clear();
-        TAdresse &node = c.node == Node::Cmsi ? static_cast<TAdresse &>(Cmsi())
-                         : c.node == Node::Ecs ? static_cast<TAdresse &>(Ecs())
-                                               : static_cast<TAdresse &>(*Cmsi().GetBus(2));
-        ASSERT_NO_FATAL_FAILURE(Select(node));
-        QPushButton *button = Window().AddButtonOf(c.button == 2 ? EditorHost::AddSlot::Second : EditorHost::AddSlot::First);
-        ASSERT_TRUE(button->isEnabled() && button->isVisibleTo(&Window()));
-        if (c.transfers) {
-            Ask.Dialogs.push_back([](QDialog &dialog) {
-                EXPECT_TRUE(qobject_cast<TFormTelech *>(&dialog));
-                return 0;
-            });
+        Hold hold;
+        for (int run = 0; run < kHoldRuns; ++run) {
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+            while (Racks().size() < c.racksBefore)
+                ASSERT_TRUE(Cmsi().AddRack());
+            Ask.Clear();
+            TAdresse &node = c.node == Node::Cmsi ? static_cast<TAdresse &>(Cmsi())
+                             : c.node == Node::Ecs ? static_cast<TAdresse &>(Ecs())
+                                                   : static_cast<TAdresse &>(*Cmsi().GetBus(2));
+            ASSERT_NO_FATAL_FAILURE(Select(node));
+            QPushButton *button =
+                Window().AddButtonOf(c.button == 2 ? EditorHost::AddSlot::Second : EditorHost::AddSlot::First);
+            ASSERT_TRUE(button->isEnabled() && button->isVisibleTo(&Window()));
+            if (c.transfers) {
+                Ask.Dialogs.push_back([](QDialog &dialog) {
+                    EXPECT_TRUE(qobject_cast<TFormTelech *>(&dialog));
+                    return 0;
+                });
+            }
+            hold = holdButton(button, c.heldMs);
+            if (hold.HeldMs < c.heldMs + kHoldSlack)
+                break;
         }
-        const Hold hold = holdButton(button, c.heldMs);
         EXPECT_LT(hold.PressMs, kPressReturns) << "the press ran the hold inside itself";
         ASSERT_LT(hold.HeldMs, c.heldMs + kHoldSlack) << "the machine held the button longer than the case";
         EXPECT_EQ(Racks(), c.racks);
@@ -194,15 +204,23 @@ TEST(AddButtonRepeat, ChildrenDueForTheTimeHeld)
 // could not fire still adds what its time calls for, by the release.
 TEST_F(TreeCommands, AHoldAddsWhatItsTimeCallsForWhenTheTimerCouldNotFire)
 {
-    ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
-    QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
-    QElapsedTimer clock;
-    clock.start();
-    QTest::mousePress(button, Qt::LeftButton);
-    // The thread busy elsewhere for the whole hold: no event goes through.
-    QThread::msleep(1250);
-    const qint64 held = clock.elapsed();
-    QTest::mouseRelease(button, Qt::LeftButton);
+    qint64 held = 0;
+    for (int run = 0; run < kHoldRuns; ++run) {
+        if (run > 0) {
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
+        QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mousePress(button, Qt::LeftButton);
+        // The thread busy elsewhere for the whole hold: no event goes through.
+        QThread::msleep(1250);
+        held = clock.elapsed();
+        QTest::mouseRelease(button, Qt::LeftButton);
+        if (held < 1300)
+            break;
+    }
     ASSERT_LT(held, 1300) << "the machine held the button longer than the case";
     // Racks 2 to 4 at 1000, 1100 and 1200 ms, all at the release; nothing more for it.
     EXPECT_EQ(Racks(), QList<int>({1, 2, 3, 4}));
@@ -218,9 +236,7 @@ TEST_F(TreeCommands, AClickOnAPanelButtonLeavesTheKeyboardWithTheTree)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     QTreeWidget *tree = Window().Tree();
     ASSERT_NO_FATAL_FAILURE(Select(*Cmsi().GetBus(2)));
-    QApplication::setActiveWindow(&Window());
-    tree->setFocus(Qt::MouseFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), tree);
+    ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
 
     QTest::mouseClick(Window().AddButtonOf(EditorHost::AddSlot::First), Qt::LeftButton);
     EXPECT_EQ(Cmsi().GetBus(2)->GetChildCount(), 1);
@@ -234,6 +250,7 @@ TEST_F(TreeCommands, AClickOnAPanelButtonLeavesTheKeyboardWithTheTree)
     // window its activation back, and with it the keyboard to the window's focus.
     QApplication::setActiveWindow(&Window());
     EXPECT_EQ(QApplication::focusWidget(), tree) << "the delete button took the keyboard";
+    SavePicture(Window(), QStringLiteral("main-window-keyboard-on-tree-after-buttons"));
 }
 
 // Tab reaches the add buttons, and Space on one adds once, as a short click does.
@@ -250,6 +267,7 @@ TEST_F(TreeCommands, SpaceOnAnAddButtonAddsOnce)
     EXPECT_EQ(Cmsi().GetBus(2)->GetChildCount(), 1);
     EXPECT_FALSE(State().AutoRepeating);
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+    SavePicture(Window(), QStringLiteral("main-window-space-on-add-button"));
 }
 
 TEST_F(TreeCommands, ShortClickOnAnEcsPicksFreeZoneNumbers)
@@ -706,6 +724,7 @@ TEST_F(TreeCommands, ThePageBoxesHoldOnlyWhatThePagesPutInThem)
     QTest::keyClick(Window().Tree(), Qt::Key_Delete);
     EXPECT_EQ(Zones(), QList<int>({1}));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+    SavePicture(Window(), QStringLiteral("main-window-without-pages"));
 }
 
 TEST_F(TreeCommands, MainWindowLooksAsLaidOut)
@@ -926,6 +945,7 @@ TEST_F(TreeCommands, ADoubleClickOpensOrFoldsANodeWithChildrenAndOpensItsEditorO
     EXPECT_EQ(edited, QStringList({Cmsi().TreeText()}));
     EXPECT_FALSE(ItemOf(Cmsi())->isExpanded());
     EXPECT_TRUE(Ask.Log.isEmpty());
+    SavePicture(Window(), QStringLiteral("main-window-after-double-clicks"));
 }
 
 TEST_F(TreeCommands, ADoubleClickArmsNoDragButThePressAfterItDoes)

@@ -373,8 +373,6 @@ TEST_F(WorkingDatabase, TheFirstStartOfAFolderPutsATriedFreshCopyInIt)
     ExpectWorkingDatabaseServes();
 }
 
-// A copy that cannot be written says why, in French: a full disk (this process's file-size limit
-// stands in for it) at the first start and during a replacement.
 // A link at the database's name whose target is gone: the start says so and leaves the link, as
 // it says for every start until the target is back or the link removed.
 TEST_F(WorkingDatabase, ALinkToNothingAtTheNameIsSaidAndLeftAlone)
@@ -392,6 +390,8 @@ TEST_F(WorkingDatabase, ALinkToNothingAtTheNameIsSaidAndLeftAlone)
     EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("000.sql")}) << "no copy left behind";
 }
 
+// A copy that cannot be written says why, in French: a full disk (this process's file-size limit
+// stands in for it) at the first start and during a replacement.
 TEST_F(WorkingDatabase, AFreshCopyThatCannotBeWrittenSaysWhy)
 {
     const qint64 room = 512 * 1024; // less than the database, more than anything else written meanwhile

@@ -9,11 +9,16 @@
 #include "NoWindow.h"
 #include "ProjectText.h"
 #include "TForm1.h"
+#include "TexteMulti.h"
 #include "TreeItemView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -166,6 +171,33 @@ QString EditorFixture::TreeDatabaseDifference()
 QTreeWidgetItem *EditorFixture::ItemOf(const TAdresse &node) const
 {
     return static_cast<TreeItemView *>(node.GetTreeNode())->Item();
+}
+
+void EditorFixture::KeyboardOnTree()
+{
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Window().Tree()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), Window().Tree());
+}
+
+void EditorFixture::FileMenu(int text)
+{
+    QMenuBar *bar = Window().menuBar();
+    QAction *fileEntry = bar->actions().value(0);
+    ASSERT_TRUE(fileEntry && fileEntry->menu());
+    QMenu *file = fileEntry->menu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileEntry).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    for (QAction *action : file->actions()) {
+        if (action->text() == TexteMulti(text)) {
+            ASSERT_TRUE(action->isEnabled());
+            QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action).center());
+            QApplication::processEvents();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no entry " << text;
 }
 
 void SavePicture(QWidget &widget, const QString &name)

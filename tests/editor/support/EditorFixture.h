@@ -69,6 +69,12 @@ protected:
     QString TreeDatabaseDifference();
     QTreeWidgetItem *ItemOf(const TAdresse &node) const;
 
+    // The window active with the keyboard on the tree, as after a click there.
+    void KeyboardOnTree();
+    // The file menu opened with a click on the menu bar, and its entry with the caption of the
+    // text clicked.
+    void FileMenu(int text);
+
     EditorParts Parts;
     TempDir Settings;
     DatabaseFixture Data;

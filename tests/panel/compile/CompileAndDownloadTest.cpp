@@ -2,6 +2,7 @@
 #include "CmsiCompiler.h"
 #include "CompileConfigurations.h"
 #include "EditTelecharge.h"
+#include "EnvironmentVariable.h"
 #include "LinkTestSupport.h"
 #include "PanelProtocol.h"
 #include "TelechargeSession.h"
@@ -44,7 +45,7 @@ TEST(CompileAndDownload, PanelMemoryAndReadBackEqualTheCompiledImage)
 
     const std::unique_ptr<PanelSimulator> panel = StartPanel();
     ASSERT_TRUE(panel);
-    const PortsVariable ports(QString::fromStdString(panel->DevicePath()));
+    const EnvironmentVariable ports("SOLVANE_SERIAL_PORTS", QString::fromStdString(panel->DevicePath()));
     RecordingMessages messages;
     RecordingPause pause;
     TelechargeServices services;

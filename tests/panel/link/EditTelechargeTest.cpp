@@ -1,4 +1,5 @@
 #include "EditTelecharge.h"
+#include "EnvironmentVariable.h"
 #include "LinkTestSupport.h"
 #include "RecordingMessages.h"
 #include "TempDir.h"
@@ -38,7 +39,7 @@ protected:
     {
         Panel = StartPanel(std::move(options));
         ASSERT_TRUE(Panel);
-        Ports = std::make_unique<PortsVariable>(QString::fromStdString(Panel->DevicePath()));
+        Ports = std::make_unique<EnvironmentVariable>("SOLVANE_SERIAL_PORTS", QString::fromStdString(Panel->DevicePath()));
         TelechargeServices services;
         services.Links.Usb = MakeFakeUsbBus(Usb); // no USB panel unless the test puts one there
         services.Links.ScanTimeout = kPatientScan;
@@ -75,7 +76,7 @@ protected:
 
     TempDir Dir;
     std::unique_ptr<PanelSimulator> Panel;
-    std::unique_ptr<PortsVariable> Ports;
+    std::unique_ptr<EnvironmentVariable> Ports;
     FixedImage Compiler;
     RecordingMessages Messages;
     RecordingPause Pause;
@@ -398,9 +399,7 @@ TEST_F(WindowTest, EveryLampTextLiesOnTheLamp)
     expectOnLamp(222);
 
     // A new panel, whose memory holds no image.
-    Window.reset();
-    Ports.reset();
-    Panel.reset();
+    Close();
     Open();
     ASSERT_NO_FATAL_FAILURE(Connect());
     const QString before = QDir::currentPath();
@@ -417,7 +416,7 @@ TEST(TransferWindowBoxes, PanelExceptionIsShownAsAWarning)
     options.Fault = {SimFault::Exception, 3, 1, 0, 1};
     const std::unique_ptr<PanelSimulator> panel = StartPanel(options);
     ASSERT_TRUE(panel);
-    const PortsVariable ports(QString::fromStdString(panel->DevicePath()));
+    const EnvironmentVariable ports("SOLVANE_SERIAL_PORTS", QString::fromStdString(panel->DevicePath()));
     TempDir dir;
     FixedImage compiler;
     compiler.Path = dir.file(QStringLiteral("Config.hex"));

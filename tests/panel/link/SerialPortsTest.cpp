@@ -1,3 +1,4 @@
+#include "EnvironmentVariable.h"
 #include "SerialPorts.h"
 #include "TempDir.h"
 
@@ -33,13 +34,8 @@ TEST(SerialPorts, ListTextKeepsPathsAsWritten)
 
 TEST(SerialPorts, EnvironmentReplacesTheScan)
 {
-    const QByteArray before = qgetenv("SOLVANE_SERIAL_PORTS");
-    qputenv("SOLVANE_SERIAL_PORTS", "/dev/pts/7:/dev/ttyUSB3");
+    const EnvironmentVariable ports("SOLVANE_SERIAL_PORTS", QStringLiteral("/dev/pts/7:/dev/ttyUSB3"));
     EXPECT_EQ(SerialPortList(), (QStringList{QStringLiteral("/dev/pts/7"), QStringLiteral("/dev/ttyUSB3")}));
-    if (before.isNull())
-        qunsetenv("SOLVANE_SERIAL_PORTS");
-    else
-        qputenv("SOLVANE_SERIAL_PORTS", before);
 }
 
 TEST(SerialPorts, PortLabel)

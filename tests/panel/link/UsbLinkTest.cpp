@@ -106,19 +106,18 @@ TEST_F(UsbLinkTest, TriesKeepTheirTimeLimitsInShortTransfersWithTheEventsBetween
         int stallMs;
         int replyDelayMs;
         bool silent;
-        bool sent;
         std::int64_t sentAt; // ms after the start
         TransferResult received;
         std::int64_t receivedAt;
         int resets;
     };
     const Case cases[] = {
-        {"answers at once", 0, 0, false, true, 0, TransferResult::Ok, 0, 0},
-        {"takes the request in the second try", 2500, 0, false, true, 2500, TransferResult::Ok, 2500, 0},
+        {"answers at once", 0, 0, false, 0, TransferResult::Ok, 0, 0},
+        {"takes the request in the second try", 2500, 0, false, 2500, TransferResult::Ok, 2500, 0},
         // 3 tries of 2000 ms, the reset, and the first try after it.
-        {"takes the request after the reset", 6500, 0, false, true, 6500, TransferResult::Ok, 6500, 1},
-        {"answers in the second try", 0, 2500, false, true, 0, TransferResult::Ok, 2500, 0},
-        {"never answers", 0, 0, true, true, 0, TransferResult::NoReply, 6000, 1},
+        {"takes the request after the reset", 6500, 0, false, 6500, TransferResult::Ok, 6500, 1},
+        {"answers in the second try", 0, 2500, false, 0, TransferResult::Ok, 2500, 0},
+        {"never answers", 0, 0, true, 0, TransferResult::NoReply, 6000, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +131,7 @@ TEST_F(UsbLinkTest, TriesKeepTheirTimeLimitsInShortTransfersWithTheEventsBetween
         DeviceTimePump pump(*State);
         link->SetMessagePump(&pump);
         ASSERT_TRUE(link->Open());
-        EXPECT_EQ(link->Send(Identify()), c.sent);
+        EXPECT_TRUE(link->Send(Identify()));
         EXPECT_EQ(State->ClockMs, c.sentAt);
         EXPECT_EQ(link->Receive(), c.received);
         EXPECT_EQ(State->ClockMs, c.receivedAt);

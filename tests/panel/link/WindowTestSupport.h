@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QByteArray>
-#include <QString>
 
 #include <memory>
 
@@ -20,27 +18,4 @@ private:
     char Name[16] = "window_test";
     char *Argv[2] = {Name, nullptr};
     std::unique_ptr<QApplication> App;
-};
-
-// Points the serial port list at the given devices, and gives the environment variable back as it
-// was.
-class PortsVariable {
-public:
-    explicit PortsVariable(const QString &ports) : Before(qgetenv(kName))
-    {
-        qputenv(kName, ports.toLocal8Bit());
-    }
-    ~PortsVariable()
-    {
-        if (Before.isNull())
-            qunsetenv(kName);
-        else
-            qputenv(kName, Before);
-    }
-    PortsVariable(const PortsVariable &) = delete;
-    PortsVariable &operator=(const PortsVariable &) = delete;
-
-private:
-    static constexpr const char *kName = "SOLVANE_SERIAL_PORTS";
-    QByteArray Before;
 };
