@@ -126,7 +126,7 @@ private:
 
 TEST_F(WindowTest, OpensDisconnected)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Window->windowTitle(), TexteMulti(185));
     EXPECT_EQ(Lamp(), TexteMulti(193));
     EXPECT_EQ(Button("BtnConnect")->text(), TexteMulti(188));
@@ -146,7 +146,7 @@ TEST_F(WindowTest, OpensDisconnected)
 
 TEST_F(WindowTest, DownloadsAndReadsBackThroughTheConfiguredPort)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(Connect());
     EXPECT_EQ(Lamp(), TexteMulti(225));
     EXPECT_EQ(Button("BtnConnect")->text(), QStringLiteral("Déconnecter"));
@@ -176,7 +176,7 @@ TEST_F(WindowTest, DownloadsAndReadsBackThroughTheConfiguredPort)
 // on, where Space goes on acting: connect, download, disconnect.
 TEST_F(WindowTest, TheKeyboardIsBackOnItsButtonAfterEachExchange)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     QApplication::setActiveWindow(Window.get());
     Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
     ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(300)));
@@ -200,7 +200,7 @@ TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceed
 {
     SimOptions options;
     options.Fault = {SimFault::Exception, 255, 3, 0, 1};
-    Open(options);
+    ASSERT_NO_FATAL_FAILURE(Open(options));
     ASSERT_NO_FATAL_FAILURE(Connect());
     const QByteArray image = MakeImage(300);
     Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
@@ -297,7 +297,7 @@ TEST_F(WindowTest, TheWindowsEventsGoThroughWhileTheLinkWaits)
 // The lamp's text reads the same while the window is disabled for an exchange.
 TEST_F(WindowTest, TheLampsTextKeepsItsColourWhileTheWindowIsDisabled)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(Connect());
     QDir().mkpath(QStringLiteral("pictures"));
     auto *label = Window->findChild<QLabel *>(QStringLiteral("Label2"));
@@ -311,7 +311,7 @@ TEST_F(WindowTest, TheLampsTextKeepsItsColourWhileTheWindowIsDisabled)
 
 TEST_F(WindowTest, WrongImageIsNotSentAndTheWindowSaysWhy)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(Connect());
     Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
     ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(30)));
@@ -323,7 +323,7 @@ TEST_F(WindowTest, WrongImageIsNotSentAndTheWindowSaysWhy)
 
 TEST_F(WindowTest, ClosedLinkAndBadImageShowDifferentLines)
 {
-    Open(); // not connected
+    ASSERT_NO_FATAL_FAILURE(Open()); // not connected
     Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
     ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(300)));
     Window->CompileAndSend(true);
@@ -343,7 +343,7 @@ TEST_F(WindowTest, ClosedLinkAndBadImageShowDifferentLines)
 
 TEST_F(WindowTest, DisconnectClearsTheMemoAndDisablesTheDownload)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(Connect());
     Button("BtnConnect")->click();
     EXPECT_FALSE(Window->IsConnected());
@@ -355,7 +355,7 @@ TEST_F(WindowTest, DisconnectClearsTheMemoAndDisablesTheDownload)
 
 TEST_F(WindowTest, FailedReadBackShowsTheDisconnectedState)
 {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(Connect());
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
@@ -384,7 +384,7 @@ TEST_F(WindowTest, EveryLampTextLiesOnTheLamp)
         EXPECT_EQ(label->y(), 152);
         Window->grab().save(QStringLiteral("pictures/transfer_lamp_%1.png").arg(text));
     };
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     expectOnLamp(193);
     Button("Button1")->click(); // compiled, nothing sent
     expectOnLamp(223);
@@ -400,7 +400,7 @@ TEST_F(WindowTest, EveryLampTextLiesOnTheLamp)
 
     // A new panel, whose memory holds no image.
     Close();
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(Connect());
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
