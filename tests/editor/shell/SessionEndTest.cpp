@@ -306,10 +306,17 @@ protected:
     }
     ~SessionEndProgram() override
     {
-        for (QProcess *process : {&Editor, &Display}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
+        if (Editor.state() != QProcess::NotRunning) {
+            Editor.kill();
+            Editor.waitForFinished(5000);
+        }
+        // Asked to end, the server takes its lock and socket away; killed, it leaves them to the
+        // next server on the same display number.
+        if (Display.state() != QProcess::NotRunning) {
+            Display.terminate();
+            if (!Display.waitForFinished(5000)) {
+                Display.kill();
+                Display.waitForFinished(5000);
             }
         }
     }
@@ -326,10 +333,11 @@ protected:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             return QString();
-        // The server picks a free display and tells its number once it is ready.
+        // The server picks a free display and tells its number once it is ready. -noreset: the
+        // xdotool calls are clients of their own, and the server must not reset when one leaves.
         Display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
+                             QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!Display.waitForStarted(10000))
             return QString();
         QByteArray number;
@@ -337,7 +345,30 @@ protected:
             number += Display.readAllStandardOutput();
             return number.contains('\n') || Display.state() == QProcess::NotRunning;
         }, 10000);
-        return number.contains('\n') ? QStringLiteral(":") + QString::fromLatin1(number.trimmed()) : QString();
+        if (!number.contains('\n'))
+            return QString();
+        const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        // The number comes once the server listens; a client must reach it all the same before
+        // the editor is started on it.
+        waitUntil([&] { return Answers(display); }, 10000);
+        return display;
+    }
+
+    // Whether a client reaches the display.
+    static bool Answers(const QString &display)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+        const bool reached = client.waitForFinished(5000) && client.exitStatus() == QProcess::NormalExit &&
+                             client.exitCode() == 0;
+        if (client.state() != QProcess::NotRunning) {
+            client.kill();
+            client.waitForFinished(5000);
+        }
+        return reached;
     }
 
     // Starts the editor on the project (or on its start screen) on the display and waits until its
@@ -345,6 +376,7 @@ protected:
     // over, and the end of the session is in its hands.
     void StartEditor(bool project, const QString &display)
     {
+        ASSERT_TRUE(Answers(display)) << "the display " << display.toStdString() << " answers no client";
         ASSERT_NO_FATAL_FAILURE(LaunchEditor(project, display));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
