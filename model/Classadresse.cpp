@@ -150,10 +150,15 @@ const TCMSI *TAdresse::GetCmsi() const
     return const_cast<TAdresse *>(this)->GetCmsi();
 }
 
-QString TAdresse::TreeText() const
+QString TAdresse::ShortText() const
 {
     const bool inRack = Parent && Parent->GetType() == NodeType::Rack;
-    return TypeLabel + QString::number(inRack ? Position : Number) + NameSuffix;
+    return TypeLabel + QString::number(inRack ? Position : Number);
+}
+
+QString TAdresse::TreeText() const
+{
+    return ShortText() + NameSuffix;
 }
 
 void TAdresse::RefreshTreeText()

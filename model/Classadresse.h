@@ -89,7 +89,9 @@ public:
     TCMSI *GetCmsi();
     const TCMSI *GetCmsi() const;
 
-    // Type label + number (a rack's child: its position) + name suffix.
+    // Type label + number (a rack's child: its position).
+    QString ShortText() const;
+    // ShortText + name suffix.
     QString TreeText() const;
     void RefreshTreeText();
 

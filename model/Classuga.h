@@ -11,6 +11,8 @@ class TUGA : public TAdresse {
 public:
     static constexpr NodeType kType = NodeType::UGA;
     static constexpr int kUnits = 4;
+    // fonction.IDTypeFonction of a UGA.
+    static constexpr int kTypeFonction = 9;
     // Restricted-alarm delays above this many steps of 10 s break NF S 61-936.
     static constexpr int kMaxConformDelay = 30;
 

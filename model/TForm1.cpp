@@ -226,19 +226,35 @@ bool TForm1::LoadConfiguration()
     NbECS = 1;
     WindowOps.ResetLinkLists(TexteMulti(18));
 
-    bool loaded = false;
-    {
-        const TreeRebuild rebuild(WindowOps);
-        DestroyTree();
-        ConfigurationLoader loader(*this);
-        loaded = loader.Load();
+    DefaultTookOver = false;
+    ConfigurationLoader::Result result = BuildTree();
+    if (result == ConfigurationLoader::Result::LeftRowsStay) {
+        // Rows the tree does not show would stay to come back later: as after a statement of the
+        // file that failed, the default configuration takes the file's place.
+        DefaultTookOver = true;
+        const QString defaultScript = Database->Folder() + QLatin1String(kDefaultScriptName);
+        if (IsLoaded(Database->LoadProject(defaultScript, false, ConfigVersion)))
+            result = BuildTree();
+        if (result != ConfigurationLoader::Result::Loaded) {
+            // Not even that: the tree shows nothing rather than what the database does not hold.
+            const TreeRebuild rebuild(WindowOps);
+            DestroyTree();
+        }
     }
-    Loaded = loaded;
+    Loaded = result == ConfigurationLoader::Result::Loaded;
 
     WindowOps.SetBusyCursor(false);
     WindowOps.SetWindowEnabled(true);
     WindowOps.ShowStatus(QString());
     TreeBusy = false;
     Saved = true;
-    return loaded;
+    return Loaded;
+}
+
+ConfigurationLoader::Result TForm1::BuildTree()
+{
+    const TreeRebuild rebuild(WindowOps);
+    DestroyTree();
+    ConfigurationLoader loader(*this);
+    return loader.Load();
 }

@@ -2,6 +2,7 @@
 
 #include "Classadresse.h"
 #include "Classebd.h"
+#include "ConfigurationLoader.h"
 #include "Listechainee.h"
 #include "MainWindowOps.h"
 #include "NodeView.h"
@@ -55,8 +56,13 @@ public:
     void ShowMessage(const QString &text) { WindowOps.ShowMessage(text); }
     bool AskYesNo(const QString &question) { return WindowOps.AskYesNo(question); }
 
-    // Throws the tree away and builds it again from the database; true when it was loaded.
+    // Throws the tree away and builds it again from the database; true when it was loaded. What
+    // the tree leaves out leaves the database too; when it cannot, the default configuration takes
+    // the place of what the database held and is shown instead (DefaultTookOver).
     bool LoadConfiguration();
+    // Whether the latest LoadConfiguration had to put the default configuration in the place of
+    // what the database held: a project just loaded is then not the one shown.
+    bool DefaultTookOver = false;
 
     // A new CMSI with its buses 1 to 4, the place of rack 0 and rack 1, or a new ECS; none when
     // the number is taken or out of range, or the database refused. The window selects it.
@@ -110,6 +116,8 @@ public:
     QStringList PickedZones;
 
 private:
+    ConfigurationLoader::Result BuildTree();
+
     MainWindowOps &WindowOps;
     ViewFactory &NodeViews;
     // The nodes whose drag partner was set: a drag or two at a time, not the whole tree.

@@ -175,6 +175,10 @@ public:
     // error as the generic operations do and returns none; the compile's reads below it let the
     // error leave as fb::Error, as the records do, and give an empty result for a missing row.
     std::optional<ConfigurationRows> ReadConfigurationRows();
+    // Takes out, in one transaction, the rows a configuration load left out of the tree, and every
+    // row that then belongs to no element (per-kind rows, line devices of no channel, links with an
+    // end gone). False, with the reason shown, when nothing could be taken out.
+    bool RemoveRowsLeftOut(const LeftOutRows &rows);
     std::optional<QByteArray> ReadAddressLabel(int id);
     // The labels of a channel's line devices with their numbers, by ascending number; rows of
     // another kind under the channel are no devices.
@@ -194,10 +198,13 @@ private:
 
     template <typename Work> bool Run(Work &&work, bool startAndCommit = true);
     template <typename Work> void Read(Work &&work);
+    template <typename Work> bool RunExplained(const QString &what, Work &&work);
     void Report(const QString &message);
     // Shows a database error as the installer reads it and keeps what it meant.
     void Report(const fb::Error &error);
     bool CommitOrRollback(bool commit);
+    // Inside the load's batch: the counter of new identifiers above every identifier held.
+    bool PlaceIdentifierCounter();
     void CommitOrUndo();
 
     MessageSink &Messages;

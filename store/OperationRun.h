@@ -50,3 +50,21 @@ template <typename Work> void FireBEmbed::Read(Work &&work)
     }
 }
 
+// Statement work inside the open batch, whose failure the installer must understand: a database
+// error is shown after the French line that says what could not be done, and fails the batch.
+template <typename Work> bool FireBEmbed::RunExplained(const QString &what, Work &&work)
+{
+    if (!IsConnected || BatchDepth == 0)
+        return false;
+    try {
+        fb::Statement statement(*Db, *Tr);
+        work(statement);
+        statement.Close();
+        return true;
+    } catch (const fb::Error &e) {
+        BatchFailed = true;
+        LastTrouble = e.Kind();
+        Report(what + QStringLiteral("\n\n") + e.Message());
+        return false;
+    }
+}

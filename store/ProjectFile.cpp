@@ -68,6 +68,29 @@ enum class FileCheck { Sound, NoStatement, BadCheckLine, NotData };
 
 } // namespace
 
+// The counter of new identifiers comes above every identifier the content holds, in every table
+// keyed by one and at both ends of every link: a new element must never take the identifier of a
+// row an older file left behind (a channel's settings, a link), or it would start from them. The
+// engine changes the counter with the transaction, so a load that fails leaves the previous one.
+bool FireBEmbed::PlaceIdentifierCounter()
+{
+    return RunExplained(
+        QStringLiteral("Le compteur des identifiants n'a pas pu être placé au-dessus des identifiants du fichier : le "
+                       "fichier n'est pas chargé."),
+        [](fb::Statement &st) {
+            st.Execute("SELECT MAX(Id) FROM (SELECT MAX(IDAdresse) AS Id FROM adresse UNION ALL SELECT MAX(IdCMSI) "
+                       "FROM cmsi UNION ALL SELECT MAX(IDFonction) FROM fonction UNION ALL SELECT MAX(IDVoieTrans) "
+                       "FROM voietrans UNION ALL SELECT MAX(IdECS) FROM ecs UNION ALL SELECT MAX(IdZone) FROM zone "
+                       "UNION ALL SELECT MAX(AdresseMaitre) FROM matricage UNION ALL SELECT MAX(AdresseEsclave) FROM "
+                       "matricage);");
+            int highest = -1;
+            while (st.Fetch())
+                highest = st.Int(1).value_or(-1);
+            // Nothing held: the counter starts at 1.
+            st.Execute("SET GENERATOR GEN_ADRESSE_ID TO " + QByteArray::number(highest < 0 ? 1 : highest) + ";");
+        });
+}
+
 bool FireBEmbed::SaveProject(const QString &fileName)
 {
     if (!IsConnected)
@@ -266,16 +289,11 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
                 headerRead = false;
             }
         }
-        if (headerRead && !wrongVersion)
+        if (headerRead && !wrongVersion && PlaceIdentifierCounter())
             loaded = batch.Commit();
-        // Otherwise the batch rolls back as it ends: the previous content is intact.
+        // Otherwise the batch rolls back as it ends: the previous content and its counter are
+        // intact.
     }
-
-    // The next identifier must come above every identifier the database now holds.
-    int maxId = SelectInteger("select MAX(IDADRESSE) from adresse;");
-    if (maxId < 0)
-        maxId = 1;
-    ExecuteSql("SET GENERATOR GEN_ADRESSE_ID TO " + QByteArray::number(maxId) + ";");
 
     if (loaded) {
         setCaption(isDefault ? QStringLiteral("Solvane-PC") : QStringLiteral("Solvane-PC : ") + fileName);

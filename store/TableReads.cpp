@@ -35,7 +35,8 @@ std::optional<ConfigurationRows> FireBEmbed::ReadConfigurationRows()
 {
     ConfigurationRows rows;
     const bool ok = Run([&rows](fb::Statement &st) {
-        eachRow(st, "SELECT IDAdresse, IdType, Parent, Adresse, Libelle FROM adresse WHERE IdType IS DISTINCT FROM 10;",
+        eachRow(st, "SELECT IDAdresse, IdType, Parent, Adresse, Libelle FROM adresse WHERE IdType IS DISTINCT FROM 10 "
+                    "ORDER BY IDAdresse;",
                 [&rows](const fb::Statement &row) {
                     rows.Addresses.push_back({integer(row, 1, -1), integer(row, 2, -1), integer(row, 3, -1),
                                               integer(row, 4, -1), text(row, 5)});

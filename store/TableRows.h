@@ -75,6 +75,15 @@ struct ConfigurationRows {
     std::vector<int> DeviceParents; // a NULL parent reads -1
 };
 
+// What a configuration load left out of the tree, for its rows to leave the database too. The rows
+// that belong to no element left in the database (per-kind rows, line devices and links of no
+// element) need no list: they are found by what stays.
+struct LeftOutRows {
+    std::vector<int> Addresses;      // adresse rows of elements left out; line devices aside
+    std::vector<LinkRow> Links;      // links between loaded elements that cannot be made: every copy
+    std::vector<LinkRow> Duplicated; // links made once and held more than once: one copy stays
+};
+
 // One zone of an ECS with its row.
 struct EcsZoneRow {
     int Id = 0;

@@ -209,8 +209,10 @@ private:
 
     LoadOutcome LoadProjectFile(const QString &path, bool backupFirst);
     QString DefaultScript() const;
-    // After a load: the tree rebuilt from the database, whatever the load did.
-    void Rebuild();
+    // After a load: the tree rebuilt from the database, whatever the load did. Builds the tree of what the database holds after a load that ended with outcome; returns
+    // what the tree now shows (the default configuration when the loaded rows could not all be
+    // shown).
+    LoadOutcome Rebuild(LoadOutcome outcome);
     void SetProject(const QString &path);
     void SaveRecent(const QString &path);
     // With unsaved changes: asks whether to save first (the question for quitting, or the one for

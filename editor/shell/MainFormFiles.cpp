@@ -78,8 +78,7 @@ void MainForm::LoadFromCommandLine(const QStringList &arguments)
     if (!projectFile)
         ShowMessage(TexteMulti(65));
     // What the refused file left gives way to the default configuration.
-    LoadProjectFile(DefaultScript(), false);
-    Rebuild();
+    Rebuild(LoadProjectFile(DefaultScript(), false));
     SetProject(QString());
 }
 
@@ -89,11 +88,12 @@ int MainForm::StartNewConfiguration()
     if (Questions.RunModal(dialog) != TNewConf::Validated)
         return 0;
     // The default configuration replaces the database only now that the dialog is validated.
-    if (IsLoaded(LoadProjectFile(DefaultScript(), false)))
+    const LoadOutcome outcome = LoadProjectFile(DefaultScript(), false);
+    if (IsLoaded(outcome))
         WriteNewConfigInfo(dialog.Author(), dialog.Title());
     else
         ShowMessage(TexteMulti(26));
-    Rebuild();
+    Rebuild(outcome);
     SetProject(QString());
     return TMenuConfig::NewMade;
 }
@@ -122,12 +122,11 @@ bool MainForm::OpenAtStart(const QString &path, bool remember)
     {
         const BusyWhile busy(*this);
         loaded = IsLoaded(LoadProjectFile(path, false));
-        if (loaded) {
+        if (loaded)
             ShowSplash(TexteMulti(71));
-            if (remember)
-                SaveRecent(path);
-        }
-        Rebuild();
+        loaded = IsLoaded(Rebuild(loaded ? LoadOutcome::Loaded : LoadOutcome::ReplacedByDefault));
+        if (loaded && remember)
+            SaveRecent(path);
         SetProject(loaded ? path : QString());
     }
     if (!loaded)
@@ -145,10 +144,11 @@ QString MainForm::DefaultScript() const
     return Form->Db().Folder() + QLatin1String(kDefaultScriptName);
 }
 
-void MainForm::Rebuild()
+LoadOutcome MainForm::Rebuild(LoadOutcome outcome)
 {
     Dragger->Cancel();
     Form->LoadConfiguration();
+    return Form->DefaultTookOver ? LoadOutcome::ReplacedByDefault : outcome;
 }
 
 QString MainForm::FileFolder() const
@@ -219,10 +219,11 @@ void MainForm::Nouveau1Click()
     TNewConf dialog(this, false);
     if (Questions.RunModal(dialog) != TNewConf::Validated)
         return;
-    const bool loaded = IsLoaded(LoadProjectFile(DefaultScript(), true));
+    const LoadOutcome outcome = LoadProjectFile(DefaultScript(), true);
+    const bool loaded = IsLoaded(outcome);
     if (loaded)
         WriteNewConfigInfo(dialog.Author(), dialog.Title());
-    Rebuild();
+    Rebuild(outcome);
     SetProject(QString());
     if (!loaded) {
         ShowMessage(TexteMulti(26));
@@ -241,11 +242,9 @@ void MainForm::Ouvrir1Click()
     // must give it back its own state.
     const bool savedBefore = Form->Saved;
     const QString captionBefore = windowTitle();
-    const LoadOutcome outcome = LoadProjectFile(path, true);
-    if (IsLoaded(outcome))
-        SaveRecent(path);
-    Rebuild();
+    const LoadOutcome outcome = Rebuild(LoadProjectFile(path, true));
     if (IsLoaded(outcome)) {
+        SaveRecent(path);
         SetProject(path);
         return;
     }

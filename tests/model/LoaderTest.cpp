@@ -8,7 +8,7 @@
 #include "Classvoietrans.h"
 #include "Classzone.h"
 #include "ModelFixture.h"
-#include "ProjectText.h"
+#include "ProjectRows.h"
 #include "TexteMulti.h"
 
 #include <QFile>
@@ -17,59 +17,14 @@
 
 namespace {
 
+using namespace projectrow;
+
 class LoaderTest : public ::testing::Test {
 protected:
     ModelFixture F;
     TForm1 &Form = F.Form();
 
-    // Loads the default configuration followed by the given lines, as a project file.
-    void LoadProject(const QByteArrayList &extra)
-    {
-        QFile defaults(F.Data.DefaultScript());
-        ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
-        QByteArrayList lines;
-        for (QByteArray line : defaults.readAll().split('\n')) {
-            line = line.trimmed();
-            if (line.startsWith("INSERT"))
-                lines.append(line);
-        }
-        lines += extra;
-        const QString path = F.Folder() + QStringLiteral("test.slv");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(SealProjectLines(lines));
-        file.close();
-        ASSERT_TRUE(IsLoaded(F.Db().LoadProject(path, false, "1.01")));
-        F.Window.Messages.clear();
-        ASSERT_TRUE(Form.LoadConfiguration());
-    }
-
-    static QByteArray Address(int id, int type, int parent, int number, const QByteArray &label = "x")
-    {
-        return "INSERT INTO adresse (IDAdresse,IdType,Parent,Adresse,Libelle) VALUES (" + QByteArray::number(id) + "," +
-               QByteArray::number(type) + "," + QByteArray::number(parent) + "," + QByteArray::number(number) + ",'" +
-               label + "');";
-    }
-    static QByteArray Fonction(int id, int type, int temporisation = 0)
-    {
-        return "INSERT INTO fonction (IDFonction,IDTypeFonction,Temporisation) VALUES (" + QByteArray::number(id) + "," +
-               QByteArray::number(type) + "," + QByteArray::number(temporisation) + ");";
-    }
-    static QByteArray Voie(int id, int mode, const QByteArray &output)
-    {
-        return "INSERT INTO voietrans (IDVoieTrans,IdMode,ModeSortie) VALUES (" + QByteArray::number(id) + "," +
-               QByteArray::number(mode) + ",'" + output + "');";
-    }
-    static QByteArray Link(int master, int slave)
-    {
-        return "INSERT INTO matricage (AdresseMaitre,AdresseEsclave) VALUES (" + QByteArray::number(master) + "," +
-               QByteArray::number(slave) + ");";
-    }
-    static QByteArray Cmsi(int id, int maskAno = 0, int maskDgt = 0)
-    {
-        return "INSERT INTO cmsi (IdCMSI,CodNiv2,CodNiv3,MaskAno,MaskDgt) VALUES (" + QByteArray::number(id) +
-               ",'ABCD','DCBA'," + QByteArray::number(maskAno) + "," + QByteArray::number(maskDgt) + ");";
-    }
+    void LoadProject(const QByteArrayList &extra) { F.LoadProjectRows(extra); }
 };
 
 // The window may hold the tree back while it is replaced: it is told before the old tree goes and
@@ -207,7 +162,30 @@ TEST_F(LoaderTest, FunctionKindsFollowTheirType)
     }
 }
 
-TEST_F(LoaderTest, HostileRowsAreSkippedWithOneWarning)
+// The notice of a load that leaves out what the installer had configured, one line a thing.
+QString notice(const QStringList &lines)
+{
+    return QStringLiteral("Ce fichier contient des éléments que la configuration ne peut pas recevoir ; ils sont laissés "
+                          "de côté :\n- ") +
+           lines.join(QStringLiteral("\n- ")) +
+           QStringLiteral("\n\nLe fichier sur le disque les garde jusqu'au prochain enregistrement.");
+}
+
+// The rows of every table the load keeps or takes out, table by table, in key order.
+QByteArrayList configurationRows(ModelFixture &f)
+{
+    QByteArrayList rows;
+    for (const char *query :
+         {"SELECT * FROM adresse ORDER BY 1", "SELECT * FROM cmsi ORDER BY 1", "SELECT * FROM fonction ORDER BY 1",
+          "SELECT * FROM voietrans ORDER BY 1", "SELECT * FROM ecs ORDER BY 1", "SELECT * FROM zone ORDER BY 1",
+          "SELECT * FROM matricage ORDER BY 1, 2"}) {
+        rows.append(query);
+        rows += f.Rows(query);
+    }
+    return rows;
+}
+
+TEST_F(LoaderTest, HostileRowsAreLeftOutAndNamedOnce)
 {
     ASSERT_NO_FATAL_FAILURE(LoadProject({
         Address(100, 2, 0, 1, "ok"), Cmsi(100),
@@ -228,9 +206,32 @@ TEST_F(LoaderTest, HostileRowsAreSkippedWithOneWarning)
         Address(171, 9, 130, 1),
         Address(0, 2, 0, 2),
         Link(130, 160), Link(130, 120), Link(130, 160), Link(112, 130), Link(999, 130), Link(160, 160),
-        Link(112, 112), Link(-5, 130),
+        Link(112, 112), Link(-5, 130), Link(112, 112),
     }));
-    ASSERT_EQ(F.Window.Messages.size(), 1);
+    // By hand, in the order the tree is walked (by ascending identifier under each parent), the
+    // links last; a link to nowhere, a link to a rack and the second copy of a link go unsaid.
+    EXPECT_EQ(F.Window.Messages,
+              QStringList{notice({
+                  QStringLiteral("CMSI n°2 « x » : identifiant invalide"),
+                  QStringLiteral("Zone n°1 « x » (CMSI n°1, Rack n°1, Fonction 1-1) : ne peut pas se trouver à cet "
+                                 "endroit"),
+                  QStringLiteral("UGA à la place 3 « x » (CMSI n°1, Rack n°1) : numéro hors limites"),
+                  QStringLiteral("Fonction à la place 5 « x » (CMSI n°1, Rack n°1) : numéro hors limites"),
+                  QStringLiteral("Rack n°31 « x » (CMSI n°1) : numéro hors limites"),
+                  QStringLiteral("Rack n°-2 « x » (CMSI n°1) : numéro hors limites"),
+                  QStringLiteral("Bus n°5 « x » (CMSI n°1) : numéro hors limites"),
+                  QStringLiteral("Voie n°6 « x » (CMSI n°1, Bus n°1, RTX4 n°1) : numéro hors limites"),
+                  QStringLiteral("RTX4 n°33 « x » (CMSI n°1, Bus n°1) : numéro hors limites"),
+                  QStringLiteral("CMSI n°7 « seven » : numéro hors limites"),
+                  QStringLiteral("CMSI n°1 « twin » : place déjà prise par un autre élément"),
+                  QStringLiteral("Zone n°100000 « x » (ECS n°1) : numéro hors limites"),
+                  QStringLiteral("Zone n°5 « x » (ECS n°1) : place déjà prise par un autre élément"),
+                  QStringLiteral("Rack n°1 « x » : ne peut pas se trouver à cet endroit"),
+                  QStringLiteral("liaison de Voie n°1 (CMSI n°1, Bus n°1, RTX4 n°1) vers Voie n°1 (CMSI n°1, Bus "
+                                 "n°1, RTX4 n°1) : liaison impossible entre ces éléments"),
+                  QStringLiteral("liaison de Zone n°5 (ECS n°1) vers Zone n°5 (ECS n°1) : liaison impossible entre "
+                                 "ces éléments"),
+              })});
     TCMSI *cmsi = Form.GetCmsi(1);
     ASSERT_NE(cmsi, nullptr);
     EXPECT_EQ(cmsi->GetNameSuffix(), QStringLiteral(" : ok"));
@@ -249,59 +250,156 @@ TEST_F(LoaderTest, HostileRowsAreSkippedWithOneWarning)
     EXPECT_EQ(function->GetOutputs(), std::vector<TAdresse *>{module.GetChannel(1)});
     EXPECT_EQ(function->GetInputs(), std::vector<TAdresse *>{ecs.GetZone(5)});
     EXPECT_EQ(module.GetChannel(1)->GetLinks(), std::vector<TAdresse *>{function});
+
+    // The database holds what the tree shows, and one copy of the link held twice.
+    EXPECT_EQ(F.Rows("SELECT IDAdresse FROM adresse ORDER BY 1"),
+              QByteArrayList({"100", "110", "112", "120", "130", "141", "150", "160"}));
+    EXPECT_EQ(F.Rows("SELECT IdCMSI FROM cmsi"), QByteArrayList{"100"});
+    EXPECT_EQ(F.Rows("SELECT IdZone FROM zone"), QByteArrayList{"112"});
+    EXPECT_EQ(F.Rows("SELECT IDFonction FROM fonction ORDER BY 1"), QByteArrayList{"130"});
+    EXPECT_EQ(F.Rows("SELECT * FROM matricage ORDER BY 1, 2"), QByteArrayList({"112|130", "130|160"}));
+    const QStringList problems = checkConsistency(Form, F);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
-// Every row left out is counted in the one warning, whatever the reason: the rows of the per-kind
-// tables that belong to no node of their kind (the rows of a file grown with thousands of ecs
-// rows load as nothing and were left out without a word) and line devices that hang from no
-// channel, as much as rows out of range or links that cannot be made.
-TEST_F(LoaderTest, TheWarningCountsEveryRowLeftOut)
+// What the tree leaves out leaves the database too, so that nothing a later add, move or save
+// makes can bring it back: after the load the database holds exactly what the same file without
+// those rows gives. Leftovers of the earlier system's deletions go without a word; what the
+// installer had configured and the configuration cannot hold is named, each thing once.
+TEST_F(LoaderTest, WhatTheTreeLeavesOutLeavesTheDatabase)
 {
-    const QString warning = QStringLiteral("%1 ligne(s) incohérente(s) de la configuration ont été ignorées "
-                                           "(numéro hors limites, doublon, élément absent ou liaison impossible).");
-    // A CMSI with bus 1, module 1 and its channel 1, rack 2 with a function, an ECS with zone 1.
+    // A CMSI with bus 1, module 1 and its channel 1 (a siren, a device), rack 2 with a function, an
+    // ECS with zone 1 driving the function.
     const QByteArrayList sound = {
         Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1), Address(12, 6, 11, 1),
         Address(13, 7, 12, 1), Voie(13, 2, "rupture"), Address(14, 10, 13, 1, "KVEB 1"),
         Address(20, 4, 10, 2), Address(21, 8, 20, 1), Fonction(21, 1),
-        Address(30, 3, 0, 1), "INSERT INTO ecs (IdECS,NumPort) VALUES (30,0);",
-        Address(31, 9, 30, 1), "INSERT INTO zone (IdZone,Tempo) VALUES (31,1);",
-    };
-    const auto ecsRow = [](int id) {
-        return "INSERT INTO ecs (IdECS,NumPort) VALUES (" + QByteArray::number(id) + ",0);";
+        Address(30, 3, 0, 1), Ecs(30),
+        Address(31, 9, 30, 1), Zone(31, 1),
+        Link(31, 21),
     };
     QByteArrayList manyEcsRows;
     for (int id = 1000; id < 1040; ++id)
-        manyEcsRows.append(ecsRow(id));
+        manyEcsRows.append(Ecs(id));
+    const QByteArrayList secondCmsi = {Address(70, 2, 0, 2), Cmsi(70), Address(71, 4, 70, 2), Address(72, 8, 71, 1),
+                                       Fonction(72, 1)};
     struct Case {
         const char *what;
         QByteArrayList extra;
-        int skipped; // counted by hand; 0: no warning
+        QByteArrayList kept;  // the rows of extra that the tree shows
+        QStringList named;    // by hand; empty: no notice
     };
     const Case cases[] = {
-        {"a sound configuration", {}, 0},
-        {"forty ecs rows of no ECS", manyEcsRows, 40},
-        {"a row of each per-kind table with no node",
-         {Cmsi(500), ecsRow(501), Fonction(502, 1), Voie(503, 2, "rupture"), "INSERT INTO zone (IdZone,Tempo) VALUES (504,0);"},
-         5},
+        {"a sound configuration", {}, {}, {}},
+        {"voietrans rows of channels deleted long ago, above every adresse row (a DM, a DAS, a siren)",
+         {Voie(40, 9, "entree"), Voie(41, 1, "impulsionnel"), Voie(44, 2, "rupture")}, {}, {}},
+        {"links whose end is gone", {Link(21, 999), Link(998, 13), Link(31, 997)}, {}, {}},
+        {"element rows above the highest identifier",
+         {Fonction(50, 1), Cmsi(51), Zone(52), Ecs(53), Voie(54, 2, "rupture")}, {}, {}},
+        {"forty ecs rows of no ECS", manyEcsRows, {}, {}},
         {"per-kind rows of another kind's node: cmsi of the ECS, zone of the function, voietrans of the zone",
-         {Cmsi(30), "INSERT INTO zone (IdZone,Tempo) VALUES (21,0);", Voie(31, 2, "rupture")}, 3},
+         {Cmsi(30), Zone(21), Voie(31, 2, "rupture")}, {}, {}},
         {"line devices under a rack, under a module and under nothing",
-         {Address(40, 10, 20, 1), Address(41, 10, 12, 2), Address(42, 10, 999, 1)}, 3},
+         {Address(40, 10, 20, 1), Address(41, 10, 12, 2), Address(42, 10, 999, 1)}, {}, {}},
+        {"rows under a parent that does not exist", {Address(43, 6, 996, 1), Address(44, 7, 43, 1), Voie(44, 1, "")},
+         {}, {}},
+        {"an exact duplicate link", {Link(31, 21)}, {}, {}},
         {"an ECS out of range with its ecs row and its zone with its zone row",
-         {Address(50, 3, 0, 11), ecsRow(50), Address(51, 9, 50, 1), "INSERT INTO zone (IdZone,Tempo) VALUES (51,0);"}, 4},
-        {"a link to nowhere beside an ecs row of no ECS", {Link(21, 999), ecsRow(600)}, 2},
+         {Address(50, 3, 0, 11), Ecs(50), Address(51, 9, 50, 1), Zone(51)}, {},
+         {QStringLiteral("ECS n°11 « x » : numéro hors limites, avec tout ce qu'il contient")}},
+        {"an ECS whose port is neither 0 nor 1", {Address(50, 3, 0, 2), Ecs(50, 2)}, {},
+         {QStringLiteral("ECS n°2 « x » : port de raccordement inconnu")}},
+        {"a module out of range", {Address(60, 6, 11, 33)}, {},
+         {QStringLiteral("RTX4 n°33 « x » (CMSI n°1, Bus n°1) : numéro hors limites")}},
+        {"a channel whose place is taken by one of a lower identifier",
+         {Address(61, 7, 12, 1, "second"), Voie(61, 1, "impulsionnel"), Address(62, 10, 61, 1)}, {},
+         {QStringLiteral("Voie n°1 « second » (CMSI n°1, Bus n°1, RTX4 n°1) : place déjà prise par un autre élément, "
+                         "avec tout ce qu'il contient")}},
+        {"a bus under a rack", {Address(62, 5, 20, 1)}, {},
+         {QStringLiteral("Bus n°1 « x » (CMSI n°1, Rack n°2) : ne peut pas se trouver à cet endroit")}},
+        {"a UGA off its slots", {Address(63, 8, 20, 2), Fonction(63, 9)}, {},
+         {QStringLiteral("UGA à la place 2 « x » (CMSI n°1, Rack n°2) : une UGA commence à la place 1, 5, 9, 13...")}},
+        {"a link of the wrong direction, held twice", {Link(21, 31), Link(21, 31)}, {},
+         {QStringLiteral("liaison de Fonction 2-1 (CMSI n°1, Rack n°2) vers Zone n°1 (ECS n°1) : liaison dans le "
+                         "mauvais sens")}},
+        {"a link of a wrong kind", {Link(31, 31)}, {},
+         {QStringLiteral("liaison de Zone n°1 (ECS n°1) vers Zone n°1 (ECS n°1) : liaison impossible entre ces "
+                         "éléments")}},
+        {"a link across two CMSI", secondCmsi + QByteArrayList{Link(72, 13)}, secondCmsi,
+         {QStringLiteral("liaison de Fonction 2-1 (CMSI n°2, Rack n°2) vers Voie n°1 (CMSI n°1, Bus n°1, RTX4 n°1) : "
+                         "liaison entre deux CMSI")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        LoadProject(sound + c.extra);
-        ASSERT_NE(Form.GetEcs(1), nullptr);
-        ASSERT_NE(Form.GetCmsi(1), nullptr);
-        if (c.skipped == 0)
+        ASSERT_NO_FATAL_FAILURE(LoadProject(sound + c.kept));
+        const QByteArrayList expected = configurationRows(F);
+        ASSERT_NO_FATAL_FAILURE(LoadProject(sound + c.extra));
+        if (c.named.isEmpty())
             EXPECT_TRUE(F.Window.Messages.isEmpty()) << F.Window.Messages.join(u'\n').toStdString();
         else
-            EXPECT_EQ(F.Window.Messages, QStringList{warning.arg(c.skipped)});
+            EXPECT_EQ(F.Window.Messages, QStringList{notice(c.named)});
+        EXPECT_EQ(configurationRows(F), expected);
+        ASSERT_NE(Form.GetEcs(1), nullptr);
+        ASSERT_NE(Form.GetCmsi(1), nullptr);
     }
+}
+
+// New identifiers come above every identifier the file held, rows left out included: a new
+// element never starts from the settings or the links an older file kept of a deleted one.
+TEST_F(LoaderTest, NoNewElementStartsFromAnotherOnesRows)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadProject({
+        Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1), Address(20, 4, 10, 2), Address(21, 8, 20, 1),
+        Fonction(21, 1), Address(30, 3, 0, 1), Ecs(30),
+        Voie(31, 9, "entree"), Voie(32, 1, "impulsionnel"), Link(21, 33), Link(34, 21), Fonction(40, 1), Zone(41),
+    }));
+    TCMSI &cmsi = *Form.GetCmsi(1);
+    ASSERT_TRUE(cmsi.GetBus(1)->AddModule());
+    TRTX4 &module = *cmsi.GetBus(1)->GetModule(1);
+    TFonction &function = F.Function(*cmsi.GetRack(2), 2);
+    TZone &zone = F.Zone(*Form.GetEcs(1), 1);
+    for (const TAdresse *node : {static_cast<const TAdresse *>(&module), static_cast<const TAdresse *>(&function),
+                                 static_cast<const TAdresse *>(&zone)})
+        EXPECT_GT(node->GetId(), 41);
+    for (int n = 1; n <= TRTX4::kChannelCount; ++n) {
+        const TVoieTrans &channel = *module.GetChannel(n);
+        EXPECT_GT(channel.GetId(), 41);
+        EXPECT_TRUE(channel.GetLinks().empty());
+        EXPECT_EQ(F.Db().ReadVoieTrans(channel.GetId()).IdMode, 0) << "channel " << n;
+    }
+    const QStringList problems = checkConsistency(Form, F);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+// Rows left out that cannot leave the database would come back with the next save: the default
+// configuration then takes the file's place, as after a statement of the file that failed.
+TEST_F(LoaderTest, RowsThatCannotLeaveTheDatabaseGiveWayToTheDefaultConfiguration)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadProject({Address(10, 2, 0, 1), Cmsi(10), Address(20, 4, 10, 2), Address(21, 8, 20, 1),
+                                         Fonction(21, 1), Link(21, 999)}));
+    ASSERT_NE(Form.GetCmsi(1), nullptr);
+    ASSERT_TRUE(F.Db().ExecuteSql(Link(21, 999)));
+    // The link's delete fails; the default configuration's load empties the table that says so
+    // before it empties matricage.
+    F.FailWrites("link");
+    F.Window.Messages.clear();
+    EXPECT_TRUE(Form.LoadConfiguration());
+    EXPECT_TRUE(Form.DefaultTookOver);
+    EXPECT_EQ(Form.GetCmsi(1), nullptr);
+    EXPECT_TRUE(F.Rows("SELECT * FROM adresse").isEmpty());
+    EXPECT_TRUE(F.Rows("SELECT * FROM matricage").isEmpty());
+    ASSERT_EQ(F.Window.Messages.size(), 1);
+    EXPECT_TRUE(F.Window.Messages.first().startsWith(
+        QStringLiteral("Les éléments que la configuration laisse de côté n'ont pas pu être retirés de la base de "
+                       "données : le fichier n'est pas chargé.\n\n")))
+        << F.Window.Messages.first().toStdString();
+    EXPECT_EQ(F.Window.Caption, QStringLiteral("Solvane-PC"));
+
+    // A load that needs no cleaning is not affected.
+    F.FailWrites("");
+    ASSERT_NO_FATAL_FAILURE(LoadProject({Address(10, 2, 0, 1), Cmsi(10)}));
+    EXPECT_FALSE(Form.DefaultTookOver);
+    EXPECT_NE(Form.GetCmsi(1), nullptr);
 }
 
 // ecs.NumPort holds 0 for port 1 and 1 for port 2; any other code is a hostile row.

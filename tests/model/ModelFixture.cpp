@@ -11,6 +11,9 @@
 #include "Classzone.h"
 #include "LinkBook.h"
 #include "ModelEdit.h"
+#include "ProjectText.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,27 @@ void ModelFixture::Execute(const QByteArray &sql)
 {
     if (!Db().ExecuteSql(sql))
         throw std::runtime_error(("statement refused: " + sql).toStdString());
+}
+
+void ModelFixture::LoadProjectRows(const QByteArrayList &extra)
+{
+    QFile defaults(Data.DefaultScript());
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    QByteArrayList lines;
+    for (QByteArray line : defaults.readAll().split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith("INSERT"))
+            lines.append(line);
+    }
+    lines += extra;
+    const QString path = Folder() + QStringLiteral("rows.slv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SealProjectLines(lines));
+    file.close();
+    ASSERT_TRUE(IsLoaded(Db().LoadProject(path, false, "1.01")));
+    Window.Messages.clear();
+    ASSERT_TRUE(Form().LoadConfiguration());
 }
 
 TCMSI &ModelFixture::Cmsi(int n)

@@ -55,6 +55,11 @@ public:
     void SetKind(TFonction &function, int kind);
     void SetFilDeLEau(TFonction &function);
 
+    // Writes the default configuration's rows followed by extra as a project file, loads it and
+    // builds the tree, as opening it would; only the messages of the tree's load are kept. Fails
+    // the test when the file is refused.
+    void LoadProjectRows(const QByteArrayList &extra);
+
     // Makes the next writes of the given kind fail in the database: "insert", "update", "delete"
     // (of adresse rows, all or those of one IdType and number) or "link" (matricage inserts and
     // deletes); empty stops the failures.

@@ -374,6 +374,46 @@ TEST_F(ProjectFile, RefusedFileGivesWayToTheWholeDefaultConfiguration)
     EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC"));
 }
 
+// The counter of new identifiers is part of the load: when it can be neither read nor set, the file
+// is not loaded (no add may run on a wrong counter), the reason is said in French, and what the
+// database held stays.
+TEST_F(ProjectFile, ACounterThatCannotBePlacedFailsTheLoad)
+{
+    const QByteArray intro = "Le compteur des identifiants n'a pas pu être placé au-dessus des identifiants du "
+                             "fichier : le fichier n'est pas chargé.\n\n";
+    struct Case {
+        const char *what;
+        QByteArrayList damage;
+    };
+    const Case cases[] = {
+        {"a table it reads is gone", {"DROP PROCEDURE DUMPZONE", "DROP PROCEDURE INSERT_ZONE", "DROP TABLE zone"}},
+        {"the counter is gone",
+         {"DROP PROCEDURE INSERT_CMSI", "DROP PROCEDURE INSERT_ECS", "DROP PROCEDURE INSERT_BUS",
+          "DROP PROCEDURE INSERT_RACK", "DROP PROCEDURE INSERT_RTX4", "DROP PROCEDURE INSERT_VOIE",
+          "DROP PROCEDURE INSERTKVEB", "DROP PROCEDURE INSERT_ZONE", "DROP PROCEDURE INSERT_FONCTION",
+          "DROP PROCEDURE NEW_ADRESSE", "DROP SEQUENCE GEN_ADRESSE_ID"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DatabaseFixture db;
+        ASSERT_EQ(db.Db().LoadProject(db.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
+        for (const QByteArray &statement : c.damage)
+            ASSERT_TRUE(db.Db().ExecuteSql(statement));
+        ASSERT_TRUE(db.Db().ExecuteSql(kMarkerRow));
+        // Not every table: one of them is gone.
+        const auto rows = [&db] { return db.Rows("SELECT * FROM infobase") + db.Rows("SELECT * FROM matricage"); };
+        const QByteArrayList before = rows();
+        db.Messages.Shown.clear();
+        const QString path = db.File(QStringLiteral("projet.slv"));
+        ASSERT_TRUE(writeFile(path, SealProjectLines(Lines)));
+        EXPECT_EQ(db.Db().LoadProject(path, false, "1.01"), LoadOutcome::KeptPrevious);
+        EXPECT_EQ(rows(), before);
+        ASSERT_FALSE(db.Messages.Shown.isEmpty());
+        for (const QString &shown : db.Messages.Shown)
+            EXPECT_TRUE(shown.startsWith(QString::fromUtf8(intro))) << shown.toStdString();
+    }
+}
+
 // Which way a load ended, for each way it can end.
 TEST_F(ProjectFile, OutcomeSaysWhatTheDatabaseNowHolds)
 {

@@ -67,6 +67,15 @@ TEST_F(FileCommands, OpenTable)
     ASSERT_TRUE(writeFile(refused, "garbage\r\n"));
     const QString upper = Data.File(QStringLiteral("site.SLV"));
     ASSERT_TRUE(QFile::copy(Project, upper));
+    // A file holding a link whose ends are gone, which the database then refuses to let go.
+    const QString stuck = Data.File(QStringLiteral("stuck.slv"));
+    ASSERT_TRUE(writeFile(stuck, SealProjectLines(Lines + QByteArrayList{"INSERT INTO matricage (AdresseMaitre,"
+                                                                          "AdresseEsclave) VALUES (998,999);"})));
+    for (const char *statement :
+         {"CREATE EXCEPTION stuck_link 'refused for the test'",
+          "CREATE TRIGGER stuck_link FOR matricage BEFORE DELETE AS BEGIN IF (OLD.AdresseEsclave = 999 AND EXISTS "
+          "(SELECT 1 FROM adresse)) THEN EXCEPTION stuck_link; END"})
+        ASSERT_TRUE(State().Db().ExecuteSql(statement));
 
     enum class Ends { Loaded, ReplacedByDefault, KeptPrevious, Nothing };
     struct Case {
@@ -77,6 +86,8 @@ TEST_F(FileCommands, OpenTable)
     const Case cases[] = {
         {"a good project", Project, Ends::Loaded},
         {"a refused file gives way to the default configuration", refused, Ends::ReplacedByDefault},
+        {"a file whose rows left out cannot leave the database gives way to the default configuration", stuck,
+         Ends::ReplacedByDefault},
         {"a file of another version keeps the configuration open", other, Ends::KeptPrevious},
         {"upper-case extension: nothing happens", upper, Ends::Nothing},
         {"cancelled", QString(), Ends::Nothing},
