@@ -94,6 +94,9 @@ public:
     TInfoCMSI ReadCmsi(int id);
     TInfoFonct ReadFonction(int id);
     TInfoVoie ReadVoieTrans(int id);
+    // The record of every channel under the bus's modules, each as ReadVoieTrans reads it, in no
+    // particular order: the compile reads a bus's channels at once.
+    std::vector<TInfoVoie> ReadBusVoieTrans(int busId);
     TInfoZone ReadZone(int id);
     void SelectModesDas(const QByteArray &type, std::array<TmodeDas, kModesDasSize> &modes,
                         bool channel5Only);
@@ -179,8 +182,6 @@ public:
     // The labels of a channel's line devices with their numbers, by ascending number; rows of
     // another kind under the channel are no devices.
     std::vector<NumberedLabel> ReadDeviceLabels(int channelId);
-    // The device settings of every channel row under the bus's modules, in no particular order.
-    std::vector<ChannelDevicesRow> ReadBusChannelDevices(int busId);
     // The zones under an ECS with their rows, in no particular order.
     std::vector<EcsZoneRow> ReadEcsZones(int ecsId);
     // ecs.NumPort as stored (NULL reads 0); none when the ECS has no row.

@@ -31,9 +31,10 @@ QString CmsiCompiler::ImagePath() const
 
 bool CmsiCompiler::BusesAccepted()
 {
+    CompileRows rows(Cmsi.Form().Db());
     for (int b = 1; b <= TCMSI::kBusCount; ++b) {
         const TBus *bus = Cmsi.GetBus(b);
-        if (!bus || CompileRows(Cmsi.Form().Db()).AnnouncedDevices(*bus) <= kMaxBusDevices)
+        if (!bus || rows.AnnouncedDevices(*bus) <= kMaxBusDevices)
             continue;
         if (!Dialogs.AskYesNo(TexteMulti(kBusTooFullStart) + QString::number(b) + TexteMulti(kBusTooFullEnd)))
             return false;
