@@ -3,7 +3,6 @@
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "CompileRows.h"
-#include "NonConformity.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 #include "fb/Error.h"
@@ -48,12 +47,12 @@ void CmsiCompiler::ShowLines(CompileView &view)
         view.AddLine(TexteMulti(kNoRemark));
         return;
     }
-    for (const QString &line : Compiled.Lines) {
+    for (const QString &line : Compiled.Lines)
         view.AddLine(line);
-        if (IsNonConformLine(line)) {
-            view.SetMemoAlert(true);
-            NonConformShown = true;
-        }
+    // A line that breaks the French standard turns the memo red and must be accepted.
+    if (Compiled.HasNonConformLine()) {
+        view.SetMemoAlert(true);
+        NonConformShown = true;
     }
 }
 
