@@ -2,8 +2,8 @@
 //     Loads the full-size configuration (5 CMSI of 4 buses x 32 modules x 5 channels with 8 line
 //     devices and 30 racks of 8 functions, 10 ECS of 512 zones), compiles its largest CMSI and
 //     prints the compile time and image size beside the time of one plain read of the rows the
-//     image takes from (each function and channel record and its labels read once through the
-//     database object, the zones ECS by ECS, nothing built).
+//     image takes from (each function record, the channel records bus by bus and each channel's
+//     device labels read once through the database object, the zones ECS by ECS, nothing built).
 #include "BenchData.h"
 #include "Classbus.h"
 #include "Classcmsi.h"
@@ -64,17 +64,16 @@ long long plainRead(TForm1 &form, const TCMSI &cmsi)
             previous = node;
         }
     }
-    QByteArrayList devices;
     for (int b = 1; b <= TCMSI::kBusCount; ++b) {
         const TBus *bus = cmsi.GetBus(b);
-        for (int m = 1; bus && m <= bus->GetChildCount(); ++m) {
+        if (!bus)
+            continue;
+        rows += static_cast<long long>(db.ReadBusVoieTrans(bus->GetId()).size());
+        for (int m = 1; m <= bus->GetChildCount(); ++m) {
             for (int c = 1; c <= TRTX4::kChannelCount; ++c) {
                 const TVoieTrans *channel = bus->GetModule(m)->GetChannel(c);
-                if (!channel || channel->GetDirection() == VoieDirection::NotConfigured)
-                    continue;
-                db.ReadVoieTrans(channel->GetId());
-                db.SelectChildLabels(channel->GetId(), devices);
-                rows += 1 + devices.size();
+                if (channel && channel->GetDirection() != VoieDirection::NotConfigured)
+                    rows += static_cast<long long>(db.ReadDeviceLabels(channel->GetId()).size());
             }
         }
     }

@@ -126,12 +126,6 @@ void TCMSI::BuildRackZero(const RackZeroRows &rows)
     Form().MarkModified();
 }
 
-bool TCMSI::RemoveRackZero()
-{
-    TAdresse *rack = GetChild(kRackZeroSlot);
-    return rack && TAdresse::DeleteNode(*rack);
-}
-
 TBus *TCMSI::GetBus(int n) const
 {
     return n >= 1 && n <= kBusCount ? nodeAs<TBus>(GetChild(n)) : nullptr;

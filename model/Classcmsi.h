@@ -42,8 +42,6 @@ public:
     };
     std::optional<RackZeroRows> WriteRackZero();
     void BuildRackZero(const RackZeroRows &rows);
-    // Deletes rack 0 with its functions and their links.
-    bool RemoveRackZero();
 
     TBus *GetBus(int n) const;
     TRack *GetRack(int r) const; // 0 to 30

@@ -158,9 +158,10 @@ EditOutcome ElementEdit::Apply(TCMSI &cmsi, const CmsiChange &change, bool confi
     std::optional<TCMSI::RackZeroRows> created;
     ModelEdit removal(Form);
     if (remove) {
+        // Rack 0's place stays, empty, also when no rack follows it: as for a CMSI loaded without
+        // rack 0, racks and rack 0 can be added again.
         std::vector<TAdresse *> cells = cmsi.GetSlots();
         std::replace(cells.begin(), cells.end(), static_cast<TAdresse *>(rackZero), static_cast<TAdresse *>(nullptr));
-        ModelEdit::TrimEnd(cells);
         removal.Delete(*rackZero);
         removal.SetLayout(cmsi, std::move(cells));
     }

@@ -23,7 +23,7 @@ class TECS;
 class TRack;
 class TZone;
 
-// The state the editor's parts share: the database object, the CMSI and ECS roots (and
+// The editor's state, which all its parts share: the database object, the CMSI and ECS roots (and
 // through them the whole equipment tree), what the pages show, the current node and the drag
 // state. It holds no widget: the window's operations come through MainWindowOps, the views of
 // the nodes through ViewFactory. Tree items are the nodes' views, held here as plain handles;

@@ -77,11 +77,13 @@ public:
 
     // Generic operations.
     bool ExecuteSql(const QByteArray &sql, const SqlParams &params = {});
+    // ExecuteSql inside the transaction the caller started, which it neither starts nor commits.
     bool ExecuteInOpenTransaction(const QByteArray &sql, const SqlParams &params = {});
     int SelectInteger(const QByteArray &sql, const SqlParams &params = {});
     QByteArray SelectText(const QByteArray &sql, const SqlParams &params = {});
     int SelectTextList(const QByteArray &sql, const SqlParams &params, QByteArrayList &list);
     int SelectIntegerList(const QByteArray &sql, const SqlParams &params, TListe &list);
+    // The names of the database's own tables, blanks trimmed.
     bool ListUserTables(QByteArrayList &list);
 
     // Project files. A save changes nothing, database or files, unless it succeeds whole; a load
@@ -94,7 +96,12 @@ public:
     TInfoCMSI ReadCmsi(int id);
     TInfoFonct ReadFonction(int id);
     TInfoVoie ReadVoieTrans(int id);
+    // The record of every channel under the bus's modules, each as ReadVoieTrans reads it, in no
+    // particular order: the compile reads a bus's channels at once.
+    std::vector<TInfoVoie> ReadBusVoieTrans(int busId);
     TInfoZone ReadZone(int id);
+    // The modes of a direction word (modedas.Type), only those channel 5 offers when asked; the
+    // first entry left at IDModeDas 0 ends the list.
     void SelectModesDas(const QByteArray &type, std::array<TmodeDas, kModesDasSize> &modes,
                         bool channel5Only);
 
@@ -106,14 +113,19 @@ public:
     int CountChildren(int id);
     void SelectChildren(int id, TListe &list);
     void SelectChildrenByNumber(int id, TListe &list);
+    // The children's labels by ascending number (a channel's line devices).
     void SelectChildLabels(int id, QByteArrayList &list);
+    // The rows three levels below the node: under a bus, its line devices.
     int CountThirdLevel(int id);
     bool MoveAddress(int id, int parent, int number);
     bool UpdateAddressLabel(int id, const QByteArray &label);
+    // UpdateAddressLabel with the identifier as its decimal text.
     bool UpdateAddressLabelText(const QByteArray &id, const QByteArray &label);
     bool UpdateAddress(int id, const std::vector<AddressAssignment> &assignments);
     bool DeleteAddress(int id);
+    // DeleteAddress with the identifier as its decimal text.
     bool DeleteAddressText(const QByteArray &id);
+    // Deletes the line devices (IdType 10) under a channel.
     bool DeleteChildrenOfType10(int id);
 
     // Links: a matricage row means that master drives slave.
@@ -135,7 +147,7 @@ public:
     int GetCmsiLogoOption(int id);
     QByteArray GetCmsiLogoImage(int id);
     int GetEcsPort(int id);
-    QByteArray GetVoieModeType(int id);
+    QByteArray GetVoieModeType(int id); // the direction word (modedas.Type) of the channel's mode
     QByteArray GetVoieOutputMode(int id);
     int GetVoieModeId(int id);
     // Rows of the table whose key is id (0 or 1), or -1 after a failure: an update of a key
@@ -169,7 +181,7 @@ public:
     int InsertVoie(int n, int moduleId, int moduleNumber);
     int InsertZone(int n, int ecsId);
     int InsertFonction(int n, int rackId, int rackNumber, bool isUGA);
-    int InsertKVEB(int n, int channelId, const QByteArray &label);
+    int InsertKVEB(int n, int channelId, const QByteArray &label); // line device n of the channel
 
     // Typed reads that tell a missing row from a failure. ReadConfigurationRows shows a database
     // error as the generic operations do and returns none; the compile's reads below it let the
@@ -183,8 +195,6 @@ public:
     // The labels of a channel's line devices with their numbers, by ascending number; rows of
     // another kind under the channel are no devices.
     std::vector<NumberedLabel> ReadDeviceLabels(int channelId);
-    // The device settings of every channel row under the bus's modules, in no particular order.
-    std::vector<ChannelDevicesRow> ReadBusChannelDevices(int busId);
     // The zones under an ECS with their rows, in no particular order.
     std::vector<EcsZoneRow> ReadEcsZones(int ecsId);
     // ecs.NumPort as stored (NULL reads 0); none when the ECS has no row.

@@ -2,6 +2,8 @@
 // creation of nodes through the insert procedures.
 #include "Classebd.h"
 
+#include "StoredLogo.h"
+
 namespace {
 
 QByteArray num(int value)
@@ -122,11 +124,8 @@ bool FireBEmbed::UpdateCmsi(int id, bool sortie12, bool blocETEhiver, bool maskA
         sql += ", CodNiv3 = ?";
         params.emplace_back(code3);
     }
-    QByteArray image;
-    for (const unsigned char byte : logo)
-        image += num(byte) + '-';
     sql += ", OptionLogo = " + num(optionLogo) + ", ImageLogo = ? WHERE cmsi.IdCMSI = " + num(id) + ";";
-    params.emplace_back(image);
+    params.emplace_back(StoredLogoText(logo));
     return ExecuteSql(sql, params);
 }
 

@@ -111,33 +111,63 @@ TInfoFonct FireBEmbed::ReadFonction(int id)
     return info;
 }
 
+namespace {
+
+// A channel's record: its voietrans row joined to its adresse row, the columns in the order
+// readVoie takes them. The record of one channel and those of a whole bus are read through both,
+// so that the two never differ by a column.
+constexpr char kVoieColumns[] =
+    "voietrans.IDVOIETRANS,voietrans.IdMode,voietrans.TypeAdr,voietrans.EntreeNO,"
+    "voietrans.Duree,voietrans.Temporisation,voietrans.Reboucle, voietrans.ModeSortie,"
+    "voietrans.Filtrage,voietrans.NbKveb,voietrans.OPT1,voietrans.OPT2,voietrans.OPT3,"
+    "voietrans.OPT4,voietrans.OPT5,adresse.Libelle";
+
+TInfoVoie readVoie(const fb::Statement &st)
+{
+    TInfoVoie info;
+    info.IDVOIETRANS = integer(st, 1, -1);
+    info.IdMode = integer(st, 2);
+    info.TypeAdr = text(st, 3);
+    info.EntreeNO = integer(st, 4);
+    info.Duree = integer(st, 5);
+    info.Temporisation = integer(st, 6);
+    info.Reboucle = integer(st, 7);
+    info.ModeSortie = text(st, 8);
+    info.Filtrage = integer(st, 9);
+    info.NbKveb = integer(st, 10);
+    readOptions(st, 11, info);
+    info.Libelle = text(st, 16);
+    return info;
+}
+
+} // namespace
+
 TInfoVoie FireBEmbed::ReadVoieTrans(int id)
 {
     TInfoVoie info;
     info.IDVOIETRANS = -1;
     Read([&](fb::Statement &st) {
-        st.Execute("SELECT voietrans.IDVOIETRANS,voietrans.IdMode,voietrans.TypeAdr,voietrans.EntreeNO,"
-                   "voietrans.Duree,voietrans.Temporisation,voietrans.Reboucle, voietrans.ModeSortie,"
-                   "voietrans.Filtrage,voietrans.NbKveb,voietrans.OPT1,voietrans.OPT2,voietrans.OPT3,"
-                   "voietrans.OPT4,voietrans.OPT5,adresse.Libelle FROM VoieTrans,adresse WHERE "
-                   "voietrans.IDVoieTrans =" +
-                   QByteArray::number(id) + " AND voietrans.IDVoieTrans = adresse.IDAdresse;");
-        if (!st.Fetch())
-            return;
-        info.IDVOIETRANS = integer(st, 1, -1);
-        info.IdMode = integer(st, 2);
-        info.TypeAdr = text(st, 3);
-        info.EntreeNO = integer(st, 4);
-        info.Duree = integer(st, 5);
-        info.Temporisation = integer(st, 6);
-        info.Reboucle = integer(st, 7);
-        info.ModeSortie = text(st, 8);
-        info.Filtrage = integer(st, 9);
-        info.NbKveb = integer(st, 10);
-        readOptions(st, 11, info);
-        info.Libelle = text(st, 16);
+        st.Execute(QByteArray("SELECT ") + kVoieColumns +
+                   " FROM VoieTrans,adresse WHERE voietrans.IDVoieTrans =" + QByteArray::number(id) +
+                   " AND voietrans.IDVoieTrans = adresse.IDAdresse;");
+        if (st.Fetch())
+            info = readVoie(st);
     });
     return info;
+}
+
+std::vector<TInfoVoie> FireBEmbed::ReadBusVoieTrans(int busId)
+{
+    std::vector<TInfoVoie> channels;
+    Read([&](fb::Statement &st) {
+        st.Execute(QByteArray("SELECT ") + kVoieColumns +
+                   " FROM VoieTrans,adresse,adresse m WHERE voietrans.IDVoieTrans = adresse.IDAdresse"
+                   " AND adresse.Parent = m.IDAdresse AND m.Parent = " +
+                   QByteArray::number(busId) + ";");
+        while (st.Fetch())
+            channels.push_back(readVoie(st));
+    });
+    return channels;
 }
 
 TInfoZone FireBEmbed::ReadZone(int id)

@@ -97,21 +97,6 @@ std::vector<NumberedLabel> FireBEmbed::ReadDeviceLabels(int channelId)
     return labels;
 }
 
-std::vector<ChannelDevicesRow> FireBEmbed::ReadBusChannelDevices(int busId)
-{
-    std::vector<ChannelDevicesRow> channels;
-    Read([&](fb::Statement &st) {
-        eachRow(st,
-                "SELECT v.IDVoieTrans, v.TypeAdr, v.NbKveb FROM voietrans v, adresse c, adresse m "
-                "WHERE v.IDVoieTrans = c.IDAdresse AND c.Parent = m.IDAdresse AND m.Parent = " +
-                    num(busId) + ";",
-                [&channels](const fb::Statement &row) {
-                    channels.push_back({integer(row, 1, 0), text(row, 2), integer(row, 3, 0)});
-                });
-    });
-    return channels;
-}
-
 std::vector<EcsZoneRow> FireBEmbed::ReadEcsZones(int ecsId)
 {
     std::vector<EcsZoneRow> zones;

@@ -96,9 +96,3 @@ struct NumberedLabel {
     QByteArray Label;
 };
 
-// What a channel row says of its line devices; NULL NbKveb reads 0.
-struct ChannelDevicesRow {
-    int Id = 0;
-    QByteArray TypeAdr;
-    int NbKveb = 0;
-};

@@ -41,8 +41,8 @@ public:
     QLabel *Image1 = nullptr;
     QLabel *Label3 = nullptr; // "Port1" on the picture
     QLabel *Label4 = nullptr; // "Port2" on the picture
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPushButton *Button1 = nullptr; // validates
+    QPushButton *Button2 = nullptr; // cancels
 
 private:
     TECS &Node;

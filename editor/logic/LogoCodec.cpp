@@ -57,14 +57,6 @@ std::optional<LogoCodec::Imported> LogoCodec::ReadBmp(const QByteArray &file)
     return out;
 }
 
-QString LogoCodec::StoredText(const Values &logo)
-{
-    QString text;
-    for (const unsigned char value : logo)
-        text += QString::number(value) + QLatin1Char('-');
-    return text;
-}
-
 LogoCodec::Values LogoCodec::FromStoredText(const QString &text)
 {
     Values logo{};

@@ -9,8 +9,9 @@
 
 // The CMSI's imported logo: an 18 x 16 one-bit picture held as 48 six-bit values (16 rows from the
 // top, 3 values a row, the leftmost pixel in bit 5; a set bit is palette colour 1). Reads it from
-// the small BMP file an installer imports, writes and reads its stored text (cmsi.ImageLogo), and
-// builds the 72 x 64 picture the CMSI editor shows, in memory. Stateless.
+// the small BMP file an installer imports and from its stored text (cmsi.ImageLogo, which the
+// database layer writes: StoredLogoText), and builds the 72 x 64 picture the CMSI editor shows, in
+// memory. Stateless.
 class LogoCodec {
 public:
     static constexpr int kValues = 48;
@@ -31,8 +32,6 @@ public:
     // file (too short, another header, pixel data beyond the first 126 bytes).
     static std::optional<Imported> ReadBmp(const QByteArray &file);
 
-    // Each value in decimal followed by "-".
-    static QString StoredText(const Values &logo);
     // The values of a stored text: numbers end at each "-", what follows the last is ignored,
     // values not given stay 0, numbers past the 48th are dropped and each keeps its 6 bits.
     static Values FromStoredText(const QString &text);

@@ -181,7 +181,7 @@ public:
     void TreeDragDrop(const QPoint &pos);
     void TreeDragLeave();
     void TreeEndDrag();
-    void Timer1Timer();
+    void Timer1Timer(); // expands the item the drag rests on
 
     // The address picker: free numbers of the kind (0 CMSI, 1 ECS, 9 zones of the node), placed
     // at the offsets from the window's top-left corner; also left in State().PickedNumbers.
@@ -283,7 +283,7 @@ private:
     QAction *Enregistrersous1 = nullptr;
     QAction *Fermer1 = nullptr;
     QAction *Information1 = nullptr;
-    QTimer *Timer1 = nullptr;
+    QTimer *Timer1 = nullptr; // the tree's hover-expand: opens the item a drag rests on
 
     std::unique_ptr<TreeSite> TreeDrop;
     DragController *Dragger = nullptr;

@@ -116,17 +116,17 @@ int DeviceTypeCode(const QString &typeAdr)
     return 3;
 }
 
-long long ScaledDeviceCount(const QString &typeAdr, int nbKveb)
+long long ScaledDeviceCount(const TInfoVoie &row)
 {
-    switch (DeviceTypeCode(typeAdr)) {
+    switch (DeviceTypeCode(row.TypeAdr)) {
     case 1:
-        return 8LL * nbKveb;
+        return 8LL * row.NbKveb;
     case 6:
-        return 2LL * nbKveb;
+        return 2LL * row.NbKveb;
     case 7:
-        return 4LL * nbKveb;
+        return 4LL * row.NbKveb;
     default:
-        return nbKveb;
+        return row.NbKveb;
     }
 }
 
@@ -160,7 +160,7 @@ ChannelBlockResult MakeChannelBlock(const ChannelFacts &facts, bool timingBytes)
 
     // Bit 7 of the device byte is the loop-back option: a count that reaches it would read as
     // another setting, one beyond a byte would wrap.
-    const long long devices = ScaledDeviceCount(row.TypeAdr, row.NbKveb);
+    const long long devices = ScaledDeviceCount(row);
     if (!fitsBelowFlag(devices)) {
         result.Problem = QStringLiteral("nombre d'équipements de ligne hors limites (%1, au plus 127)").arg(devices);
         return result;

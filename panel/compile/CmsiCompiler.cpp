@@ -3,7 +3,6 @@
 #include "Classbus.h"
 #include "Classcmsi.h"
 #include "CompileRows.h"
-#include "NonConformity.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 #include "fb/Error.h"
@@ -31,9 +30,10 @@ QString CmsiCompiler::ImagePath() const
 
 bool CmsiCompiler::BusesAccepted()
 {
+    CompileRows rows(Cmsi.Form().Db());
     for (int b = 1; b <= TCMSI::kBusCount; ++b) {
         const TBus *bus = Cmsi.GetBus(b);
-        if (!bus || CompileRows(Cmsi.Form().Db()).AnnouncedDevices(*bus) <= kMaxBusDevices)
+        if (!bus || rows.AnnouncedDevices(*bus) <= kMaxBusDevices)
             continue;
         if (!Dialogs.AskYesNo(TexteMulti(kBusTooFullStart) + QString::number(b) + TexteMulti(kBusTooFullEnd)))
             return false;
@@ -47,12 +47,12 @@ void CmsiCompiler::ShowLines(CompileView &view)
         view.AddLine(TexteMulti(kNoRemark));
         return;
     }
-    for (const QString &line : Compiled.Lines) {
+    for (const QString &line : Compiled.Lines)
         view.AddLine(line);
-        if (IsNonConformLine(line)) {
-            view.SetMemoAlert(true);
-            NonConformShown = true;
-        }
+    // A line that breaks the French standard turns the memo red and must be accepted.
+    if (Compiled.HasNonConformLine()) {
+        view.SetMemoAlert(true);
+        NonConformShown = true;
     }
 }
 

@@ -96,23 +96,34 @@ const TInfoFonct &CompileRows::Fonction(const TAdresse &node)
     return Fonctions.emplace(node.GetId(), std::move(row)).first->second;
 }
 
-const CompileRows::Channel &CompileRows::Voie(const TVoieTrans &channel)
+const TInfoVoie *CompileRows::FindVoie(const TVoieTrans &channel)
 {
-    if (const auto it = Channels.find(channel.GetId()); it != Channels.end())
-        return it->second;
-    Channel read;
-    read.Row = Db.ReadVoieTrans(channel.GetId());
-    if (read.Row.IDVOIETRANS == -1)
+    const TRTX4 *module = channel.GetModule();
+    const TAdresse *bus = module ? module->GetParent() : nullptr;
+    const int busId = bus ? bus->GetId() : 0;
+    if (BusesRead.insert(busId).second) {
+        for (TInfoVoie &row : Db.ReadBusVoieTrans(busId))
+            Channels[row.IDVOIETRANS] = std::move(row);
+    }
+    const auto it = Channels.find(channel.GetId());
+    return it == Channels.end() ? nullptr : &it->second;
+}
+
+const TInfoVoie &CompileRows::Voie(const TVoieTrans &channel)
+{
+    const TInfoVoie *row = FindVoie(channel);
+    if (!row)
         missing(channel);
-    read.DeviceLabels = Db.ReadDeviceLabels(channel.GetId());
-    return Channels.emplace(channel.GetId(), std::move(read)).first->second;
+    return *row;
+}
+
+std::vector<NumberedLabel> CompileRows::DeviceLabels(const TVoieTrans &channel)
+{
+    return Db.ReadDeviceLabels(channel.GetId());
 }
 
 long long CompileRows::AnnouncedDevices(const TBus &bus)
 {
-    std::unordered_map<int, ChannelDevicesRow> rows;
-    for (ChannelDevicesRow &row : Db.ReadBusChannelDevices(bus.GetId()))
-        rows.emplace(row.Id, std::move(row));
     long long total = 0;
     for (int m = 1; m <= bus.GetChildCount(); ++m) {
         const TRTX4 *module = bus.GetModule(m);
@@ -122,8 +133,8 @@ long long CompileRows::AnnouncedDevices(const TBus &bus)
             const TVoieTrans *channel = module->GetChannel(c);
             if (!channel || channel->GetDirection() == VoieDirection::NotConfigured)
                 continue;
-            if (const auto row = rows.find(channel->GetId()); row != rows.end())
-                total += std::max(0LL, ScaledDeviceCount(fromCp1252(row->second.TypeAdr), row->second.NbKveb));
+            if (const TInfoVoie *row = FindVoie(*channel))
+                total += std::max(0LL, ScaledDeviceCount(*row));
         }
     }
     return total;

@@ -36,13 +36,15 @@ public:
     // The function's or UGA's row, read on first use.
     const TInfoFonct &Fonction(const TAdresse &node);
 
-    struct Channel {
-        TInfoVoie Row;
-        std::vector<NumberedLabel> DeviceLabels; // in device-address order
-    };
-    const Channel &Voie(const TVoieTrans &channel);
+    // The channel's voietrans row. A bus's rows are read at once, and the compile's every count of
+    // line devices (ScaledDeviceCount) is taken from them: 160 channels would otherwise take 160
+    // reads, and a second reader could count them otherwise.
+    const TInfoVoie &Voie(const TVoieTrans &channel);
+    // The labels of the channel's line device rows, in device-address order.
+    std::vector<NumberedLabel> DeviceLabels(const TVoieTrans &channel);
     // The line devices the image announces for the bus: the device counts of its configured
-    // channels, whatever device rows the database keeps beyond them.
+    // channels, whatever device rows the database keeps beyond them. A channel without a row
+    // counts none here; the compile then stops on it.
     long long AnnouncedDevices(const TBus &bus);
     // The name of the channel's stored mode (modedas.NomMode), empty when modedas has no such row.
     QString ModeName(const TVoieTrans &channel, int idMode);
@@ -52,8 +54,12 @@ public:
 
 private:
     FireBEmbed &Db;
+    // The channel's row, none when the database has none.
+    const TInfoVoie *FindVoie(const TVoieTrans &channel);
+
     std::unordered_map<int, TInfoFonct> Fonctions;
-    std::unordered_map<int, Channel> Channels;
+    std::unordered_set<int> BusesRead;
+    std::unordered_map<int, TInfoVoie> Channels;
     std::unordered_set<int> EcsRead;
     std::unordered_map<int, TInfoZone> Zones;
 };

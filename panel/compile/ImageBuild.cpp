@@ -278,14 +278,14 @@ void ImageBuild::AddModule(const TRTX4 &module, QStringList &lines)
         const TVoieTrans *channel = module.GetChannel(c);
         if (!channel || channel->GetDirection() == VoieDirection::NotConfigured)
             continue;
-        const CompileRows::Channel &rows = Rows.Voie(*channel);
-        const ChannelBlockResult block = MakeChannelBlock(FactsOf(*channel, rows.Row), c < TRTX4::kChannelCount);
+        const TInfoVoie &row = Rows.Voie(*channel);
+        const ChannelBlockResult block = MakeChannelBlock(FactsOf(*channel, row), c < TRTX4::kChannelCount);
         if (!block.Problem.isEmpty())
             throw CompileError(ElementName(*channel) + QStringLiteral(" : ") + block.Problem);
         pending.Record.Channels[static_cast<std::size_t>(c - 1)] = block.Block;
         // The channel's offset points at its own label; its devices' labels follow it.
-        pending.Labels[static_cast<std::size_t>(c - 1)] = Labels.Add(rows.Row.Libelle);
-        AddDeviceLabels(*channel, rows);
+        pending.Labels[static_cast<std::size_t>(c - 1)] = Labels.Add(row.Libelle);
+        AddDeviceLabels(*channel, row);
         lines.append(ChannelRemarks(channel->GetDirection(), channel->GetLinks().size(), c,
                                     bus ? bus->GetNumber() : 0, module.GetNumber()));
     }
@@ -297,14 +297,17 @@ void ImageBuild::AddModule(const TRTX4 &module, QStringList &lines)
 // announces, one a device address: a device without a row gets the label the channel editor gives
 // a new one, so that the panel never names it after the next channel. Rows beyond the count stay
 // for the editor and say nothing to the panel.
-void ImageBuild::AddDeviceLabels(const TVoieTrans &channel, const CompileRows::Channel &rows)
+void ImageBuild::AddDeviceLabels(const TVoieTrans &channel, const TInfoVoie &row)
 {
-    const long long announced = ScaledDeviceCount(rows.Row.TypeAdr, rows.Row.NbKveb);
-    auto stored = rows.DeviceLabels.begin();
+    const long long announced = ScaledDeviceCount(row);
+    if (announced <= 0)
+        return;
+    const std::vector<NumberedLabel> labels = Rows.DeviceLabels(channel);
+    auto stored = labels.begin();
     for (int device = 1; device <= announced; ++device) {
-        while (stored != rows.DeviceLabels.end() && stored->Number < device)
+        while (stored != labels.end() && stored->Number < device)
             ++stored;
-        if (stored != rows.DeviceLabels.end() && stored->Number == device)
+        if (stored != labels.end() && stored->Number == device)
             Labels.Add(stored->Label);
         else
             Labels.Add(TVoieTrans::DefaultDeviceLabel(device, channel.GetNumber()));

@@ -80,7 +80,7 @@ private:
     void AddFonction(TAdresse &node, QStringList &lines);
     void AddShared(TVoieTrans &channel, int number);
     void AddModule(const TRTX4 &module, QStringList &lines);
-    void AddDeviceLabels(const TVoieTrans &channel, const CompileRows::Channel &rows);
+    void AddDeviceLabels(const TVoieTrans &channel, const TInfoVoie &row);
     ChannelFacts FactsOf(const TVoieTrans &channel, const TInfoVoie &row);
     SystemTable MakeSystemTable();
     TFichier WriteConf(const TableDirectory &directory, const SystemTable &system, const ConfigInfoTable &info) const;

@@ -46,11 +46,6 @@ std::optional<std::uint32_t> TableDirectory::ImageSize(std::int64_t scenarioByte
     return static_cast<std::uint32_t>(size);
 }
 
-std::uint32_t TableDirectory::FonctionRecordOffset(int n)
-{
-    return static_cast<std::uint32_t>(ImageFormat::FonctionTableOffset + ImageFormat::FonctionRecordSize * (n - 1));
-}
-
 std::uint32_t TableDirectory::ZoneRecordOffset(std::int64_t slotsBefore) const
 {
     return static_cast<std::uint32_t>(Offset(ImageTable::Zone) + ImageFormat::ZoneRecordSize * slotsBefore);

@@ -64,8 +64,6 @@ public:
     std::uint32_t Offset(ImageTable table) const { return Offsets[static_cast<std::size_t>(table)]; }
     // The whole image once the scenario table holds that many bytes; none beyond 32 bits.
     std::optional<std::uint32_t> ImageSize(std::int64_t scenarioBytes) const;
-    // Record n (from 1) of the FonctionTable.
-    static std::uint32_t FonctionRecordOffset(int n);
     // The first ZoneRecord of an ECS, after the zone slots of the ECS before it.
     std::uint32_t ZoneRecordOffset(std::int64_t slotsBefore) const;
 

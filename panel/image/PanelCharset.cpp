@@ -56,11 +56,6 @@ constexpr std::array<unsigned char, 256> kTable = makeTable();
 
 } // namespace
 
-unsigned char PanelCharFromCp1252(unsigned char cp1252)
-{
-    return kTable[cp1252];
-}
-
 QByteArray ToPanelCharset(const QByteArray &cp1252)
 {
     QByteArray out(cp1252.size(), Qt::Uninitialized);

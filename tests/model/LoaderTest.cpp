@@ -448,7 +448,7 @@ TEST_F(LoaderTest, ACmsiStoredWithoutRacksCanTakeRacks)
         TCMSI &cmsi = *Form.GetCmsi(1);
         EXPECT_EQ(cmsi.GetChildCount(), TCMSI::kRackZeroSlot);
         ASSERT_TRUE(cmsi.CreateRackZero());
-        ASSERT_TRUE(cmsi.RemoveRackZero());
+        ASSERT_TRUE(removeRackZero(cmsi));
         ASSERT_TRUE(cmsi.AddRack());
         TRack *one = cmsi.GetRack(1);
         ASSERT_NE(one, nullptr);

@@ -9,6 +9,8 @@
 #include "Classuga.h"
 #include "Classvoietrans.h"
 #include "Classzone.h"
+#include "Cp1252.h"
+#include "ElementEdit.h"
 #include "LinkBook.h"
 #include "ModelEdit.h"
 #include "ProjectText.h"
@@ -155,6 +157,26 @@ void ModelFixture::FillFunctionUnits(TCMSI &cmsi)
                 throw std::runtime_error("UGA not added");
         }
     }
+}
+
+bool removeRackZero(TCMSI &cmsi)
+{
+    FireBEmbed &db = cmsi.Form().Db();
+    const TInfoCMSI row = db.ReadCmsi(cmsi.GetId());
+    CmsiChange change;
+    change.Label = fromCp1252(db.GetAddressLabel(cmsi.GetId()));
+    change.Sortie12 = row.Sortie12 != 0;
+    change.BlocETEhiver = row.BlocETEhiver != 0;
+    change.MaskAno = row.MaskAno != 0;
+    change.MaskDgt = row.MaskDgt != 0;
+    change.Code2 = row.CodNiv2;
+    change.Code3 = row.CodNiv3;
+    change.OptionLogo = row.OptionLogo;
+    const QStringList values = row.ImageLogo.split(QLatin1Char('-'));
+    for (std::size_t i = 0; i < change.Logo.size() && i < static_cast<std::size_t>(values.size()); ++i)
+        change.Logo[i] = static_cast<unsigned char>(values[static_cast<qsizetype>(i)].toInt());
+    change.RackZero = false;
+    return ElementEdit(cmsi.Form()).Apply(cmsi, change, true) == EditOutcome::Applied;
 }
 
 void configureChannel(TVoieTrans &channel, int direction, int kind, int mode)

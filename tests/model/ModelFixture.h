@@ -81,6 +81,9 @@ RecordingView &viewOf(const TAdresse &node);
 void configureChannel(TVoieTrans &channel, int direction, int kind, int mode = 2);
 // Sets a function's kind in memory and its type in the database.
 void setFunctionKind(TFonction &function, int kind);
+// Removes rack 0 as the CMSI editor does when its box is unticked (ElementEdit, confirmed), the
+// CMSI's stored label, switches, codes and logo written back as they are; true when applied.
+bool removeRackZero(TCMSI &cmsi);
 // The query that counts the rows of matricage from master to slave.
 QByteArray linkRowsQuery(const TAdresse &master, const TAdresse &slave);
 

@@ -167,7 +167,7 @@ TEST_F(NodeTest, RackZeroHoldsThirtyTwoMaskedFunctionsThatAreNotCounted)
     EXPECT_FALSE(TAdresse::DeleteChildConfirmed(zero, 3));
     EXPECT_EQ(zero.GetChildCount(), 32);
     ExpectConsistent();
-    ASSERT_TRUE(cmsi.RemoveRackZero());
+    ASSERT_TRUE(removeRackZero(cmsi));
     EXPECT_EQ(cmsi.GetChild(5), nullptr);
     ExpectConsistent();
 }

@@ -84,7 +84,7 @@ protected:
                 if (Chance(70))
                     cmsi->AddRack();
                 else if (cmsi->GetRack(0))
-                    cmsi->RemoveRackZero();
+                    removeRackZero(*cmsi);
                 else
                     cmsi->CreateRackZero();
             }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 class Database : public ::testing::Test {
@@ -570,6 +573,69 @@ TEST_F(Database, ElementUpdates)
     EXPECT_FALSE(F.Db().UpdateAddress(channel, {{"Libelle = 'x' --", "y"}}));
     EXPECT_TRUE(F.Db().MoveAddress(channel, module, 4));
     EXPECT_EQ(F.Db().GetAddressNumber(channel), 4);
+}
+
+// The compile reads a bus's channel records at once: each exactly as the record of that one
+// channel reads, every column included; a channel without its voietrans row and the channels of
+// another bus are left out.
+TEST_F(Database, BusChannelRecordsReadAsEachChannelAlone)
+{
+    const int cmsi = F.Db().InsertCmsi(1, "DCAD", "ADAB");
+    const int bus = F.Db().InsertBus(1, cmsi);
+    const int otherBus = F.Db().InsertBus(2, cmsi);
+    const QByteArray settings[] = {
+        "IdMode = 11, TypeAdr = 'gorn212', NbKveb = 10, EntreeNO = 1, Duree = 7, Temporisation = 12, "
+        "Reboucle = 1, ModeSortie = 'emission', Filtrage = 2, OPT1 = 1, OPT5 = 5",
+        "IdMode = 27, TypeAdr = 'kveb', NbKveb = NULL",
+        "IdMode = 9, TypeAdr = 'dm', NbKveb = 4",
+    };
+    std::vector<int> withRows;
+    for (int m = 1; m <= 2; ++m) {
+        const int module = F.Db().InsertRTX4(m, bus, 1);
+        for (int c = 1; c <= 2; ++c) {
+            const int channel = F.Db().InsertVoie(c, module, m);
+            if (m == 2 && c == 2)
+                continue; // no voietrans row
+            ASSERT_TRUE(F.Db().InsertVoieTrans(channel));
+            ASSERT_TRUE(F.Db().UpdateVoieTrans(channel, settings[withRows.size()]));
+            withRows.push_back(channel);
+        }
+    }
+    ASSERT_TRUE(F.Db().UpdateAddressLabel(withRows[0], toCp1252(QStringLiteral("Entrée é"))));
+    const int elsewhere = F.Db().InsertVoie(1, F.Db().InsertRTX4(1, otherBus, 2), 1);
+    ASSERT_TRUE(F.Db().InsertVoieTrans(elsewhere));
+
+    const std::vector<TInfoVoie> read = F.Db().ReadBusVoieTrans(bus);
+    std::vector<int> ids;
+    for (const TInfoVoie &row : read) {
+        ids.push_back(row.IDVOIETRANS);
+        const TInfoVoie alone = F.Db().ReadVoieTrans(row.IDVOIETRANS);
+        SCOPED_TRACE(row.IDVOIETRANS);
+        EXPECT_EQ(row.IdMode, alone.IdMode);
+        EXPECT_EQ(row.TypeAdr, alone.TypeAdr);
+        EXPECT_EQ(row.EntreeNO, alone.EntreeNO);
+        EXPECT_EQ(row.Duree, alone.Duree);
+        EXPECT_EQ(row.Temporisation, alone.Temporisation);
+        EXPECT_EQ(row.Reboucle, alone.Reboucle);
+        EXPECT_EQ(row.ModeSortie, alone.ModeSortie);
+        EXPECT_EQ(row.Filtrage, alone.Filtrage);
+        EXPECT_EQ(row.NbKveb, alone.NbKveb);
+        EXPECT_EQ((std::array<int, 5>{row.OPT1, row.OPT2, row.OPT3, row.OPT4, row.OPT5}),
+                  (std::array<int, 5>{alone.OPT1, alone.OPT2, alone.OPT3, alone.OPT4, alone.OPT5}));
+        EXPECT_EQ(row.Libelle, alone.Libelle);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, withRows);
+
+    // The first channel's columns as written, so that the comparison above compared something.
+    const auto first = std::find_if(read.begin(), read.end(), [&](const TInfoVoie &row) { return row.IDVOIETRANS == withRows[0]; });
+    ASSERT_NE(first, read.end());
+    EXPECT_EQ(first->TypeAdr, QStringLiteral("gorn212"));
+    EXPECT_EQ(first->NbKveb, 10);
+    EXPECT_EQ(first->Filtrage, 2);
+    EXPECT_EQ(first->OPT5, 5);
+    EXPECT_EQ(first->Libelle, QStringLiteral("Entrée é"));
+    EXPECT_TRUE(F.Db().ReadBusVoieTrans(12345).empty());
 }
 
 TEST_F(Database, MultiStatementDeletesLandWholeOrNotAtAll)

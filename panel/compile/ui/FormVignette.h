@@ -27,8 +27,8 @@ public:
     QLabel *Label1 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QCheckBox *Check = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPushButton *Button1 = nullptr; // "J'accepte", enabled while Check is ticked
+    QPushButton *Button2 = nullptr; // "Je refuse"
 
 private slots:
     void CheckClick();

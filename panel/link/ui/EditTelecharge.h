@@ -83,7 +83,7 @@ private:
     QLabel *Labelnomcentrale = nullptr;
     QPushButton *BtnConnect = nullptr;
     QPushButton *BtnTelecharge = nullptr;
-    QPushButton *Button1 = nullptr;
+    QPushButton *Button1 = nullptr; // compile only, no download
     QPushButton *BtnUpload = nullptr;
     QPushButton *BtnQuit = nullptr;
     QFrame *ShConnect = nullptr;

@@ -1,5 +1,6 @@
 #include "LogoCodec.h"
 #include "LogoFile.h"
+#include "StoredLogo.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,23 @@ TEST(LogoCodecTest, BlankAndFullLogosAsStoredText)
 {
     const auto blankLogo = LogoCodec::ReadBmp(bmp(blank()));
     ASSERT_TRUE(blankLogo);
-    EXPECT_EQ(LogoCodec::StoredText(blankLogo->Logo), QStringLiteral("0-").repeated(48));
+    EXPECT_EQ(StoredLogoText(blankLogo->Logo), QByteArray("0-").repeated(48));
 
     auto rows = blank();
     for (auto &row : rows)
         row = {0xFF, 0xFF, 0xFF}; // padding bits set too: they are not pixels
     const auto full = LogoCodec::ReadBmp(bmp(rows));
     ASSERT_TRUE(full);
-    EXPECT_EQ(LogoCodec::StoredText(full->Logo), QStringLiteral("63-").repeated(48));
+    EXPECT_EQ(StoredLogoText(full->Logo), QByteArray("63-").repeated(48));
 }
 
+// The database layer writes the stored text; the editor reads it back.
 TEST(LogoCodecTest, RoundTripThroughTheStoredText)
 {
     LogoCodec::Values logo{};
     for (std::size_t i = 0; i < logo.size(); ++i)
         logo[i] = static_cast<unsigned char>((i * 37 + 11) % 64);
-    EXPECT_EQ(LogoCodec::FromStoredText(LogoCodec::StoredText(logo)), logo);
+    EXPECT_EQ(LogoCodec::FromStoredText(QString::fromLatin1(StoredLogoText(logo))), logo);
 }
 
 TEST(LogoCodecTest, StoredTextGivesAtMost48SixBitValues)

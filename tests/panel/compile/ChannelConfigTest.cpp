@@ -20,7 +20,10 @@ TEST(ChannelConfig, DeviceTypesAndTheirCounts)
                           {"autre chose", 3, 10}, {"", 3, 10}};
     for (const Case &c : cases) {
         EXPECT_EQ(DeviceTypeCode(QString::fromLatin1(c.Type)), c.Code) << c.Type;
-        EXPECT_EQ(ScaledDeviceCount(QString::fromLatin1(c.Type), 10), c.Devices) << c.Type;
+        TInfoVoie row;
+        row.TypeAdr = QString::fromLatin1(c.Type);
+        row.NbKveb = 10;
+        EXPECT_EQ(ScaledDeviceCount(row), c.Devices) << c.Type;
     }
 }
 

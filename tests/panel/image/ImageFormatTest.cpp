@@ -51,10 +51,8 @@ TEST(TableDirectory, RefusesWhatNoOffsetCanHold)
     EXPECT_FALSE(directory->ImageSize(-1));
 }
 
-TEST(TableDirectory, RecordOffsets)
+TEST(TableDirectory, ZoneRecordsOfAnEcsFollowTheSlotsOfThoseBefore)
 {
-    EXPECT_EQ(TableDirectory::FonctionRecordOffset(1), 278u);
-    EXPECT_EQ(TableDirectory::FonctionRecordOffset(4), 362u);
     // An ECS with zones 1, 2 and 5 has five slots: the next ECS's zones start 55 bytes further.
     const auto directory = TableDirectory::For({0, 0, 2, 6, 0, 0});
     ASSERT_TRUE(directory);

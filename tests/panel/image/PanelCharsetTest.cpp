@@ -43,7 +43,9 @@ TEST(PanelCharset, EveryByteReadsBackAsItselfOrABlank)
     int carried = 0;
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        const unsigned char panel = PanelCharFromCp1252(byte);
+        const QByteArray converted = TFichier::ToPanelCharset(QByteArray(1, static_cast<char>(byte)));
+        ASSERT_EQ(converted.size(), 1);
+        const auto panel = static_cast<unsigned char>(converted[0]);
         if (b < 0x80) {
             EXPECT_EQ(panel, byte);
             continue;
