@@ -21,7 +21,7 @@ FireBEmbed::FireBEmbed(MessageSink &messages, const QString &folder)
         // Whatever the engine's reason, the installer learns first that the editor has no database.
         Report(e.Kind() == fb::Trouble::Other
                    ? QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être ouverte.\n\n") +
-                         e.Message()
+                         fb::IntroducedEngineText(e.EngineText())
                    : e.Message());
         return;
     }

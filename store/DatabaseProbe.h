@@ -32,8 +32,9 @@ struct ProbeResult {
 };
 
 // Whether the editor cannot use the database: the probe failed on it for any reason but another
-// SolvanePc holding it. The working database holds nothing that is not in the project files, so
-// such a database is offered to be replaced; a fresh copy is put in place only when it is sound.
+// SolvanePc holding it. Such a database is offered to be replaced, the old file kept aside with
+// whatever work not yet saved in a project file it holds; a fresh copy is put in place only when
+// it is sound.
 inline bool IsUnusable(ProbeVerdict verdict)
 {
     return verdict == ProbeVerdict::Damaged || verdict == ProbeVerdict::NotOpened ||

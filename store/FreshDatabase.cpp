@@ -19,6 +19,9 @@
 
 namespace {
 
+// The name the copies are made under, with a random suffix.
+constexpr char kCopyName[] = "kaldorenDB-neuve.FDB";
+
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
@@ -81,15 +84,24 @@ FreshDatabase::FreshDatabase(const QString &dataFolder, const QString &programDa
         Why = QStringLiteral("la base du programme %1 n'a pas pu être lue (%2)").arg(programDatabase, why);
         return;
     }
-    Copy = WriteNewFileBeside(Folder + QStringLiteral("kaldorenDB-neuve.FDB"), content, &why);
+    Copy = WriteNewFileBeside(Folder + QLatin1String(kCopyName), content, &why, &Held);
     if (Copy.isEmpty())
         Why = QStringLiteral("la copie de %1 a échoué (%2)").arg(ProgramName, why);
 }
 
 FreshDatabase::~FreshDatabase()
 {
+    // Removed while still held, so that no cleanup meets it unheld.
     if (!Copy.isEmpty())
         QFile::remove(Copy);
+}
+
+int FreshDatabase::RemoveLeftovers(const QString &dataFolder)
+{
+    int removed = 0;
+    for (const QString &copy : FilesWrittenBeside(FolderWithSlash(dataFolder) + QLatin1String(kCopyName)))
+        removed += RemoveUnlessHeld(copy) ? 1 : 0;
+    return removed;
 }
 
 QString FreshDatabase::Working() const
@@ -107,6 +119,7 @@ FreshDatabase::Result FreshDatabase::PlaceAsWorking()
     if (error != 0)
         return {Outcome::Failed, QString(), renameFailure(Copy, error)};
     Copy.clear();
+    Held.Reset();
     return {Outcome::Placed, QString(), QString()};
 }
 
@@ -162,5 +175,6 @@ FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDam
         return {Outcome::Failed, QString(), renameFailure(Copy, error)};
     }
     Copy.clear();
+    Held.Reset();
     return {Outcome::Placed, QFileInfo(keptAs).fileName(), QString()};
 }

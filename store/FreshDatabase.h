@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,7 +21,10 @@ std::optional<FileIdentity> IdentityOf(const QString &path);
 // A copy of the program's database made in a data folder under a name of its own, to be tried
 // (by the caller's probe) before it takes the working database's place: at the first start of the
 // folder, or in place of a working database found damaged. The copy is removed with the object
-// unless it was put in place.
+// unless it was put in place. Until then the object holds it with a lock of its own, which the
+// engine that tries it does not meet: an editor ended on the way (a signal) leaves its copy
+// behind, and the next start removes the copies nobody holds (RemoveLeftovers), never one that
+// another SolvanePc is still making, trying or about to put in place.
 //
 // Every SolvanePc's engine holds its working database with an exclusive lock on the file (flock)
 // for as long as it has it open; the replacement takes the same lock on the file it found damaged,
@@ -31,6 +36,10 @@ public:
     ~FreshDatabase();
     FreshDatabase(const FreshDatabase &) = delete;
     FreshDatabase &operator=(const FreshDatabase &) = delete;
+
+    // Removes the copies left in the data folder by editors that were ended before they put theirs
+    // in place or removed it; the number removed.
+    static int RemoveLeftovers(const QString &dataFolder);
 
     // The copy, to be tried; empty when it could not be made, which Failure says in French.
     QString Path() const { return Copy; }
@@ -64,5 +73,6 @@ private:
     QString Folder;
     QString ProgramName;
     QString Copy;
+    UniqueFd Held; // the copy, with its lock, until it is put in place or removed
     QString Why;
 };

@@ -123,7 +123,8 @@ bool FireBEmbed::SaveProject(const QString &fileName)
     // The first save over an existing file keeps that file as ".sav"; an existing ".sav" stays.
     // Once begun, the copy must succeed: the save is about to replace the only other version.
     // A symbolic link there is no backup of ours: the copy replaces the link, wherever it points.
-    // A project whose name leaves no room for ".sav" has its backup under its name cut short.
+    // A project whose name leaves no room for ".sav" has its backup under its name cut short and
+    // marked from the whole name: never the backup of another project whose name begins alike.
     const QString backup = NameWithSuffix(fileName, QStringLiteral(".sav"));
     const QFileInfo previousBackup(backup);
     bool madeBackup = false;

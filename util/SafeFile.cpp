@@ -3,6 +3,8 @@
 #include "SystemError.h"
 #include "UniqueFd.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -11,8 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -99,25 +103,64 @@ public:
         Path.clear();
         return kept;
     }
+    // Keeps it the same, still open (with whatever lock it holds) in `held`.
+    QString KeepOpen(UniqueFd &held)
+    {
+        held = std::move(File);
+        return Keep();
+    }
 
 private:
     UniqueFd File;
     QString Path;
 };
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kRandomLength = 6;
+
+// Takes or tries an open file description's lock on the whole file: its own, apart from the
+// engine's (flock) and from the process's other descriptors, and gone with the descriptor.
+bool lockWhole(int fd, short type, bool wait)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    int result = 0;
+    do {
+        result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// Whether the name still names the open file.
+bool stillNamed(int fd, const QString &path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(encoded(path).constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 // A new file beside `target` under a free name that fits its folder: the target's name with a
 // random suffix. Created with `mode` less the user's mask; nullopt with the reason on failure.
-std::optional<TemporaryFile> createBeside(const QString &target, mode_t mode, QString *why)
+// When `hold`, it is held before anything goes in: a cleanup that found it between its creation
+// and the lock has removed it, and another name is taken.
+std::optional<TemporaryFile> createBeside(const QString &target, mode_t mode, bool hold, QString *why)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString suffix = QStringLiteral(".");
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < kRandomLength; ++i)
             suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
         const QString candidate = NameWithSuffix(target, suffix);
         const int fd = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0)
-            return std::optional<TemporaryFile>(std::in_place, fd, candidate);
+        if (fd >= 0) {
+            std::optional<TemporaryFile> file(std::in_place, fd, candidate);
+            // A file system without such locks: nothing can be held, and no cleanup removes it.
+            if (!hold || !lockWhole(fd, F_WRLCK, true) || stillNamed(fd, candidate))
+                return file;
+            file->Keep(); // the name is no longer ours
+            continue;
+        }
         if (errno != EEXIST) {
             fail(why, errno);
             return std::nullopt;
@@ -128,18 +171,19 @@ std::optional<TemporaryFile> createBeside(const QString &target, mode_t mode, QS
 }
 
 // The content written, flushed and closed in a new file beside the target. The file is created
-// with `creation` (less the user's mask) and given `mode`, when set, before any byte goes in.
+// with `creation` (less the user's mask) and given `mode`, when set, before any byte goes in. A
+// held file stays open, its lock with it.
 std::optional<TemporaryFile> writtenBeside(const QString &target, const QByteArray &content, mode_t creation,
-                                           std::optional<mode_t> mode, QString *why)
+                                           std::optional<mode_t> mode, bool hold, QString *why)
 {
-    std::optional<TemporaryFile> file = createBeside(target, creation, why);
+    std::optional<TemporaryFile> file = createBeside(target, creation, hold, why);
     if (!file)
         return std::nullopt;
     if (mode && ::fchmod(file->Handle(), *mode) != 0) {
         fail(why, errno);
         return std::nullopt;
     }
-    if (!(writeAll(file->Handle(), content, why) && syncAll(file->Handle(), why) && file->Close(why)))
+    if (!(writeAll(file->Handle(), content, why) && syncAll(file->Handle(), why) && (hold || file->Close(why))))
         return std::nullopt;
     return file;
 }
@@ -149,20 +193,25 @@ std::optional<TemporaryFile> writtenBeside(const QString &target, const QByteArr
 bool writeReplacing(const QString &target, const QByteArray &content, mode_t creation, std::optional<mode_t> mode,
                     QString *why)
 {
-    std::optional<TemporaryFile> file = writtenBeside(target, content, creation, mode, why);
+    std::optional<TemporaryFile> file = writtenBeside(target, content, creation, mode, false, why);
     return file && file->RenameTo(target, why);
 }
 
-// Reads a whole file, with its permissions when asked.
+// Reads a whole file, with its permissions when asked. Not waiting at the open: a pipe would hold
+// it there until some writer came.
 bool readWhole(const QString &path, QByteArray &content, mode_t *mode, QString *why)
 {
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(why, errno);
     const UniqueFd source(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(why, errno);
+    if (!S_ISREG(info.st_mode)) {
+        tell(why, QStringLiteral("ce n'est pas un fichier ordinaire"));
+        return false;
+    }
     if (mode)
         *mode = info.st_mode & 0777;
     content.clear();
@@ -198,19 +247,23 @@ QString NameWithSuffix(const QString &path, const QString &suffix)
     QByteArray stem = encoded(fileName);
     if (stem.size() <= room)
         return path + suffix;
+    // Names that differ only past the cut would otherwise be cut alike: what is kept beside one
+    // would be taken for the other's.
+    const QByteArray tag =
+        '~' + QCryptographicHash::hash(stem, QCryptographicHash::Sha1).toHex().left(8);
     // The stem is cut, so that the name still shows its extension ("….slv.sav").
     QByteArray extension;
     const qsizetype dot = stem.lastIndexOf('.');
-    if (dot > 0 && stem.size() - dot < room) {
+    if (dot > 0 && stem.size() - dot + tag.size() < room) {
         extension = stem.mid(dot);
         stem.truncate(dot);
     }
-    qsizetype cut = std::max<qsizetype>(room - extension.size(), 0);
+    qsizetype cut = std::max<qsizetype>(room - extension.size() - tag.size(), 0);
     // Never in the middle of a character: its continuation bytes go with it.
     while (cut > 0 && (static_cast<unsigned char>(stem.at(cut)) & 0xC0) == 0x80)
         --cut;
     stem.truncate(cut);
-    return path.left(path.size() - fileName.size()) + QFile::decodeName(stem + extension) + suffix;
+    return path.left(path.size() - fileName.size()) + QFile::decodeName(stem + tag + extension) + suffix;
 }
 
 bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why)
@@ -245,10 +298,46 @@ bool ReadWholeFile(const QString &path, QByteArray &content, QString *why)
     return readWhole(path, content, nullptr, why);
 }
 
-QString WriteNewFileBeside(const QString &near, const QByteArray &content, QString *why)
+QString WriteNewFileBeside(const QString &near, const QByteArray &content, QString *why, UniqueFd *held)
 {
-    std::optional<TemporaryFile> file = writtenBeside(near, content, 0600, 0600, why);
-    return file ? file->Keep() : QString();
+    std::optional<TemporaryFile> file = writtenBeside(near, content, 0600, 0600, held != nullptr, why);
+    if (!file)
+        return QString();
+    return held ? file->KeepOpen(*held) : file->Keep();
+}
+
+QStringList FilesWrittenBeside(const QString &near)
+{
+    // The name a random suffix gives, less the suffix's letters: what every such name begins with.
+    const QString model = QFileInfo(NameWithSuffix(near, QStringLiteral(".") + QString(kRandomLength, 'x'))).fileName();
+    const QString start = model.left(model.size() - kRandomLength);
+    const QFileInfo info(near);
+    QStringList found;
+    for (const QString &name : QDir(info.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+        if (name.size() != model.size() || !name.startsWith(start))
+            continue;
+        const QString random = name.mid(start.size());
+        const bool letters = std::all_of(random.begin(), random.end(), [](QChar c) {
+            return c.unicode() < 128 && std::strchr(kLetters, c.toLatin1()) != nullptr;
+        });
+        if (letters)
+            found.append(QDir(info.path()).filePath(name));
+    }
+    return found;
+}
+
+bool RemoveUnlessHeld(const QString &path)
+{
+    // Not waiting at the open, and never through a link: only a regular file of that name goes.
+    const UniqueFd file(::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    struct stat info {};
+    if (!file.Valid() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // Its maker's lock refuses this one; held until the name is gone, it keeps a maker that
+    // created the file just now from taking the name back meanwhile.
+    if (!lockWhole(file.Get(), F_RDLCK, false) || !stillNamed(file.Get(), path))
+        return false;
+    return ::unlink(encoded(path).constData()) == 0;
 }
 
 bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why)

@@ -20,10 +20,39 @@ namespace {
 
 const QString kTitle = QStringLiteral("Solvane-PC");
 
-// The engine's text, or what the probe saw of the engine's end, below what the installer reads.
-QString engineLines(const QString &details)
+// What the probe found, below what the installer reads: the engine's own text introduced as the
+// engine's, or what the probe saw of the engine's end (a crash, no answer), which is French already.
+QString engineLines(const ProbeResult &probe)
 {
-    return details.isEmpty() ? QString() : QStringLiteral("\n\n") + details;
+    if (probe.Details.isEmpty())
+        return QString();
+    switch (probe.Verdict) {
+    case ProbeVerdict::Sound:
+    case ProbeVerdict::Damaged:
+    case ProbeVerdict::InUse:
+    case ProbeVerdict::NotOpened:
+        return QStringLiteral("\n\n") + fb::IntroducedEngineText(probe.Details);
+    case ProbeVerdict::Crashed:
+    case ProbeVerdict::TimedOut:
+    case ProbeVerdict::NotRun:
+        break;
+    }
+    return QStringLiteral("\n\n") + probe.Details;
+}
+
+// What the installer reads first of a working database the probe could not use: an engine that
+// only did not answer in time says nothing of the file.
+QString unusableHeadline(ProbeVerdict verdict)
+{
+    switch (verdict) {
+    case ProbeVerdict::NotOpened:
+        return QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être ouverte.");
+    case ProbeVerdict::TimedOut:
+        return QStringLiteral("Le moteur de base de données n'a pas répondu à temps en essayant la base de données de "
+                              "travail de SolvanePc.");
+    default:
+        return fb::TroubleHeadline(fb::Trouble::Damaged);
+    }
 }
 
 // One start's work on the data folder's databases, with what it shows.
@@ -58,9 +87,9 @@ private:
         Ask.Inform(nullptr, kTitle, message, Prompts::Icon::Critical);
         return false;
     }
-    bool InUse(const QString &details = QString())
+    bool InUse(const ProbeResult &probe = {})
     {
-        return Refuse(fb::TroubleHeadline(fb::Trouble::InUse) + engineLines(details));
+        return Refuse(fb::TroubleHeadline(fb::Trouble::InUse) + engineLines(probe));
     }
     ProbeResult Probe(const QString &file) const
     {
@@ -80,6 +109,9 @@ private:
 
 bool Start::Decide()
 {
+    // Copies that editors ended on the way (a signal) left behind; never one another SolvanePc
+    // still holds.
+    FreshDatabase::RemoveLeftovers(Check.DataFolder);
     std::optional<FileIdentity> found = IdentityOf(File);
     // A link at the name whose target is gone (a drive not mounted, a folder moved): no copy takes
     // its place unasked, and every start would otherwise fail without saying why.
@@ -93,10 +125,14 @@ bool Start::Decide()
         return false;
     if (!found)
         return true; // the copy just tried is the working database
+    // A file this user may not read and write is no damage: its rights are, and no copy would
+    // take its place.
+    if (const QString refused = WorkingDatabaseAccessProblem(File); !refused.isEmpty())
+        return Refuse(refused);
     Tell(QString::fromUtf8(kCheckingText));
     const ProbeResult probe = Probe(File);
     if (probe.Verdict == ProbeVerdict::InUse)
-        return InUse(probe.Details);
+        return InUse(probe);
     // Nothing is known when the probe could not run: the editor's own open says what it finds.
     if (!IsUnusable(probe.Verdict))
         return true;
@@ -123,13 +159,18 @@ std::unique_ptr<FreshDatabase> Start::TriedFreshCopy(const QString &failure)
     const ProbeResult probe = Probe(fresh->Path());
     if (probe.Verdict == ProbeVerdict::Sound)
         return fresh;
-    if (IsUnusable(probe.Verdict)) {
+    if (probe.Verdict == ProbeVerdict::TimedOut) {
+        Refuse(QStringLiteral("Le moteur de base de données n'a pas répondu à temps en essayant une copie neuve de la "
+                              "base du programme, %1. Si l'ordinateur était très occupé, relancez SolvanePc plus tard ; "
+                              "sinon, réinstallez SolvanePc.\n\n")
+                   .arg(Check.ProgramDatabase) +
+               failure + QLatin1Char('.') + engineLines(probe));
+    } else if (IsUnusable(probe.Verdict)) {
         Refuse(QStringLiteral("La base de données du programme, %1, est endommagée : SolvanePc doit être réinstallé.\n\n")
                    .arg(Check.ProgramDatabase) +
-               failure + QLatin1Char('.') + engineLines(probe.Details));
+               failure + QLatin1Char('.') + engineLines(probe));
     } else {
-        Refuse(failure + QStringLiteral(" : la copie neuve de la base n'a pas pu être essayée.") +
-               engineLines(probe.Details));
+        Refuse(failure + QStringLiteral(" : la copie neuve de la base n'a pas pu être essayée.") + engineLines(probe));
     }
     return nullptr;
 }
@@ -162,24 +203,35 @@ bool Start::Seed(std::optional<FileIdentity> &found)
 
 bool Start::Replace(const FileIdentity &found, const ProbeResult &probe)
 {
-    const QString headline = probe.Verdict == ProbeVerdict::NotOpened
-                                 ? QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être ouverte.")
-                                 : fb::TroubleHeadline(fb::Trouble::Damaged);
+    const QString headline = unusableHeadline(probe.Verdict) + QLatin1Char('\n') + File;
     Tell(QString());
+    // A replacement that cannot succeed is not offered: the installer would meet the same
+    // question, and the same failure, at every start.
     if (Check.ProgramDatabase.isEmpty()) {
-        return Refuse(headline + QLatin1Char('\n') + File +
+        return Refuse(headline +
                       QStringLiteral("\n\nAucune copie neuve de la base du programme (%1) ne se trouve à côté du "
                                      "programme : réinstallez SolvanePc.")
                           .arg(QLatin1String(kProgramDatabaseName)) +
-                      engineLines(probe.Details));
+                      engineLines(probe));
     }
+    if (const QString refused = DataFolderWriteProblem(Check.DataFolder); !refused.isEmpty()) {
+        return Refuse(headline +
+                      QStringLiteral("\n\nElle ne peut pas être remplacée par une copie neuve tant que son dossier "
+                                     "n'est pas accessible en écriture.\n\n") +
+                      refused + engineLines(probe));
+    }
+    const QString mayWait =
+        probe.Verdict == ProbeVerdict::TimedOut
+            ? QStringLiteral("\n\nElle n'est peut-être pas endommagée : un ordinateur très occupé retarde aussi le "
+                             "moteur. Dans ce cas, répondez Non et relancez SolvanePc plus tard.")
+            : QString();
     const QString question =
-        headline + QLatin1Char('\n') + File +
-        QStringLiteral("\n\nElle ne contient rien qui ne soit aussi dans vos fichiers de projet : la remplacer par "
-                       "une copie neuve de la base du programme ne perd aucun travail. L'ancienne base est gardée à "
-                       "côté sous le nom kaldorenDB-endommagee-AAAAMMJJ-HHMMSS.FDB (date et heure du "
-                       "remplacement).\n\nRemplacer la base de données de travail par une copie neuve ?") +
-        engineLines(probe.Details);
+        headline + mayWait +
+        QStringLiteral("\n\nElle peut contenir du travail qui n'a pas encore été enregistré dans un fichier de projet : "
+                       "la copie neuve de la base du programme ne le reprend pas. L'ancienne base est gardée à côté "
+                       "sous le nom kaldorenDB-endommagee-AAAAMMJJ-HHMMSS.FDB (date et heure du remplacement).\n\n"
+                       "Remplacer la base de données de travail par une copie neuve ?") +
+        engineLines(probe);
     if (!Ask.AskYesNo(nullptr, kTitle, question))
         return false;
 

@@ -28,7 +28,7 @@ Trouble troubleOf(const std::vector<long> &codes)
 QString userText(Trouble trouble, const QString &engineText)
 {
     const QString headline = TroubleHeadline(trouble);
-    return headline.isEmpty() ? engineText : headline + QStringLiteral("\n\n") + engineText;
+    return headline.isEmpty() ? engineText : headline + QStringLiteral("\n\n") + IntroducedEngineText(engineText);
 }
 
 } // namespace
@@ -51,6 +51,11 @@ QString TroubleHeadline(Trouble trouble)
         break;
     }
     return QString();
+}
+
+QString IntroducedEngineText(const QString &engineText)
+{
+    return QStringLiteral("Message du moteur de base de données :\n") + engineText;
 }
 
 namespace detail {

@@ -16,7 +16,8 @@ enum class Trouble {
 
 // A database error: this layer's own, or the engine's with the error codes of its status vector,
 // which tell what it means. For a damaged database or one in use the message says first, in
-// French, what happened, then the engine's full text (every line of its status vector) below it.
+// French, what happened, then the engine's full text (every line of its status vector) below it,
+// introduced as the engine's (IntroducedEngineText).
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString &engineText, const std::vector<long> &codes = {});
@@ -32,5 +33,9 @@ private:
 
 // What happened, in French, for a damaged database or one in use; empty for the others.
 QString TroubleHeadline(Trouble trouble);
+
+// The engine's own text (English, its error codes' words) below a French line that says whose it
+// is, for a message that says first in French what happened.
+QString IntroducedEngineText(const QString &engineText);
 
 } // namespace fb

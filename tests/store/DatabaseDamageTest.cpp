@@ -5,8 +5,10 @@
 #include "DamagedDatabase.h"
 #include "DatabaseFixture.h"
 #include "DatabaseProbe.h"
+#include "FreshDatabase.h"
 #include "fb/Error.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -15,15 +17,22 @@
 
 #include <ibase.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kDamaged = QStringLiteral("La base de données de travail de SolvanePc est endommagée.");
 const QString kInUse = QStringLiteral("La base de données de travail est déjà utilisée par un autre SolvanePc. "
                                       "Fermez l'autre SolvanePc, puis recommencez.");
+// The line above the engine's own text, below what the installer reads first.
+const QString kEngine = QStringLiteral("Message du moteur de base de données :\n");
 
 TEST(DatabaseErrorMeaning, DamageAndUseAreSaidFirstInFrenchWithTheEnginesTextBelow)
 {
     const QString engine = QStringLiteral("engine line 1\n-engine line 2");
+    const QString introduced = kEngine + engine;
     struct Case {
         const char *what;
         std::vector<long> codes;
@@ -31,12 +40,12 @@ TEST(DatabaseErrorMeaning, DamageAndUseAreSaidFirstInFrenchWithTheEnginesTextBel
         QString message;
     };
     const Case cases[] = {
-        {"not a database", {isc_io_error, isc_bad_db_format}, fb::Trouble::Damaged, kDamaged + "\n\n" + engine},
-        {"page of the wrong kind", {isc_db_corrupt, isc_page_type_err}, fb::Trouble::Damaged, kDamaged + "\n\n" + engine},
-        {"internal check", {isc_bug_check}, fb::Trouble::Damaged, kDamaged + "\n\n" + engine},
-        {"read past the end", {isc_io_error, isc_io_read_err}, fb::Trouble::Damaged, kDamaged + "\n\n" + engine},
-        {"page that looks encrypted", {isc_no_crypt_plugin}, fb::Trouble::Damaged, kDamaged + "\n\n" + engine},
-        {"held by another process", {isc_io_error, isc_already_opened}, fb::Trouble::InUse, kInUse + "\n\n" + engine},
+        {"not a database", {isc_io_error, isc_bad_db_format}, fb::Trouble::Damaged, kDamaged + "\n\n" + introduced},
+        {"page of the wrong kind", {isc_db_corrupt, isc_page_type_err}, fb::Trouble::Damaged, kDamaged + "\n\n" + introduced},
+        {"internal check", {isc_bug_check}, fb::Trouble::Damaged, kDamaged + "\n\n" + introduced},
+        {"read past the end", {isc_io_error, isc_io_read_err}, fb::Trouble::Damaged, kDamaged + "\n\n" + introduced},
+        {"page that looks encrypted", {isc_no_crypt_plugin}, fb::Trouble::Damaged, kDamaged + "\n\n" + introduced},
+        {"held by another process", {isc_io_error, isc_already_opened}, fb::Trouble::InUse, kInUse + "\n\n" + introduced},
         {"missing file", {isc_io_error, isc_io_open_err}, fb::Trouble::Other, engine},
         {"refused password", {isc_login}, fb::Trouble::Other, engine},
         {"a statement's own error", {isc_dsql_error, isc_dsql_relation_err}, fb::Trouble::Other, engine},
@@ -74,7 +83,7 @@ TEST_F(DamagedCopy, AnUnreadableFileIsReportedAsADamagedDatabase)
     EXPECT_FALSE(db.Connected());
     ASSERT_EQ(messages.Shown.size(), 1);
     const QString shown = messages.Shown.first();
-    EXPECT_TRUE(shown.startsWith(kDamaged + "\n\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(kDamaged + "\n\n" + kEngine)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("is not a valid database"))) << shown.toStdString();
 }
 
@@ -86,7 +95,7 @@ TEST_F(DamagedCopy, AFileThatCannotBeOpenedSaysSoFirst)
     EXPECT_FALSE(db.Connected());
     ASSERT_EQ(messages.Shown.size(), 1);
     EXPECT_TRUE(messages.Shown.first().startsWith(
-        QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être ouverte.\n\n")))
+        QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être ouverte.\n\n") + kEngine))
         << messages.Shown.first().toStdString();
 }
 
@@ -128,6 +137,40 @@ TEST_F(DamagedCopy, ADatabaseHeldByAnotherProgramIsSaidToBeInUse)
     other.waitForFinished(30000);
     ASSERT_EQ(messages.Shown.size(), 1);
     EXPECT_TRUE(messages.Shown.first().startsWith(kInUse + "\n\n")) << messages.Shown.first().toStdString();
+}
+
+// The replacement of a damaged database counts on the engine's own lock on the file it holds: the
+// engine of an editor at work, not a lock a test takes in its place, refuses the lock to any other
+// taker, and so the replacement renames nothing.
+TEST_F(DamagedCopy, TheEnginesLockOnItsDatabaseKeepsTheReplacementAway)
+{
+    const std::optional<FileIdentity> found = IdentityOf(File());
+    ASSERT_TRUE(found);
+    const QByteArray before = readFile(File());
+    const auto lockTaken = [this] {
+        const int fd = ::open(QFile::encodeName(File()).constData(), O_RDONLY | O_CLOEXEC);
+        const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return taken;
+    };
+    {
+        RecordingMessages messages;
+        FireBEmbed db(messages, Folder.path());
+        ASSERT_TRUE(db.Connected()) << messages.Shown.join('\n').toStdString();
+        EXPECT_FALSE(lockTaken()) << "the engine holds no lock on its database";
+
+        FreshDatabase fresh(Folder.path(), BuildBinFolder() + QStringLiteral("kaldorenDB-origine.FDB"));
+        ASSERT_FALSE(fresh.Path().isEmpty()) << fresh.Failure().toStdString();
+        const FreshDatabase::Result replaced = fresh.ReplaceWorking(*found, QDateTime::currentDateTime());
+        EXPECT_EQ(replaced.Done, FreshDatabase::Outcome::InUse) << replaced.Why.toStdString();
+        EXPECT_EQ(replaced.KeptAs, QString());
+        EXPECT_TRUE(IdentityOf(File()) == found) << "the database in use stays at its name";
+    }
+    EXPECT_TRUE(lockTaken()) << "the lock goes with the engine's attachment";
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("000.sql"), QStringLiteral("kaldorenDB.FDB")}));
+    EXPECT_EQ(readFile(File()).size(), before.size());
 }
 
 TEST_F(DamagedCopy, TheProbeInThisProcessJudgesTheFile)

@@ -176,6 +176,33 @@ TEST_F(FreshDatabaseTest, NothingIsRenamedButTheFreeFileFoundDamaged)
     }
 }
 
+// Copies left behind by editors ended on the way (a signal while the first start or a replacement
+// made or tried them) are removed by the next start; a copy another SolvanePc is still making,
+// trying or about to put in place stays, and goes in place whole.
+TEST_F(FreshDatabaseTest, LeftoverCopiesGoButNeverOneAnotherSolvanePcHolds)
+{
+    const QStringList leftovers = {QStringLiteral("kaldorenDB-neuve.FDB.Ab12Cd"), QStringLiteral("kaldorenDB-neuve.FDB.zz99ZZ")};
+    for (const QString &name : leftovers)
+        ASSERT_TRUE(writeFile(Data.file(name), "half a copy"));
+    ASSERT_TRUE(writeFile(Data.file(QStringLiteral("kaldorenDB-neuve.FDB.notes")), "not a copy"));
+    {
+        FreshDatabase theirs(Data.path(), Program); // the other SolvanePc's, being tried
+        ASSERT_FALSE(theirs.Path().isEmpty()) << theirs.Failure().toStdString();
+        const QString theirName = QFileInfo(theirs.Path()).fileName();
+
+        EXPECT_EQ(FreshDatabase::RemoveLeftovers(Data.path()), 2);
+        QStringList left{QStringLiteral("kaldorenDB-neuve.FDB.notes"), theirName};
+        left.sort();
+        EXPECT_EQ(Files(), left);
+        EXPECT_EQ(FreshDatabase::RemoveLeftovers(Data.path()), 0) << "nothing more goes";
+
+        EXPECT_EQ(theirs.PlaceAsWorking().Done, FreshDatabase::Outcome::Placed);
+    }
+    EXPECT_EQ(readFile(Working()), QByteArray("fresh"));
+    EXPECT_EQ(Files(), QStringList({QStringLiteral("kaldorenDB-neuve.FDB.notes"), QStringLiteral("kaldorenDB.FDB")}));
+    EXPECT_EQ(FreshDatabase::RemoveLeftovers(Data.path()), 0) << "the working database is no leftover";
+}
+
 TEST_F(FreshDatabaseTest, ACopyThatCannotBeMadeSaysWhyInFrench)
 {
     {
@@ -185,6 +212,15 @@ TEST_F(FreshDatabaseTest, ACopyThatCannotBeMadeSaysWhyInFrench)
                                                     "introuvable)")
                                          .arg(ProgramFolder.file(QStringLiteral("absent.FDB"))));
         EXPECT_EQ(missing.PlaceAsWorking().Done, FreshDatabase::Outcome::Failed);
+    }
+    // A pipe at the program database's name: refused at once, where its open would wait for ever.
+    {
+        const QString pipe = ProgramFolder.file(QStringLiteral("pipe-origine.FDB"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        FreshDatabase fromPipe(Data.path(), pipe);
+        EXPECT_TRUE(fromPipe.Path().isEmpty());
+        EXPECT_EQ(fromPipe.Failure(),
+                  QStringLiteral("la base du programme %1 n'a pas pu être lue (ce n'est pas un fichier ordinaire)").arg(pipe));
     }
     // A full disk, as this process's file-size limit makes it.
     ASSERT_TRUE(writeFile(Program, QByteArray(64 * 1024, 'f')));

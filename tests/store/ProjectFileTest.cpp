@@ -787,25 +787,29 @@ TEST_F(ProjectFile, SaveThatRunsOutOfRoomIsReportedAndLeavesEverythingAsItWas)
 
 // A project whose name takes up to the 255 bytes a file name may have saves like any other, the
 // first time and over itself: the temporary files written beside it have names that fit, and so
-// does its backup, whose name is cut before its extension where ".sav" leaves no room.
+// does its backup, whose name is cut before its extension where ".sav" leaves no room and marked
+// there with "~" and the first eight hexadecimal digits of the SHA-1 of the whole name (255 bytes:
+// 238 of the stem, 9 of the mark, ".slv.sav").
 TEST_F(ProjectFile, ProjectsWithTheLongestNamesSave)
 {
     const auto repeated = [](const QString &text, int times) { return text.repeated(times); };
     struct Case {
         const char *what;
         QString name;   // its bytes in the comment
-        QString backup; // counted by hand
+        QString backup; // counted by hand, the mark from sha1sum
     };
     const Case cases[] = {
         {"245 bytes", repeated(QStringLiteral("a"), 241) + ".slv", repeated(QStringLiteral("a"), 241) + ".slv.sav"},
         {"251 bytes, the longest with room for .sav", repeated(QStringLiteral("b"), 247) + ".slv",
          repeated(QStringLiteral("b"), 247) + ".slv.sav"},
-        {"252 bytes", repeated(QStringLiteral("c"), 248) + ".slv", repeated(QStringLiteral("c"), 247) + ".slv.sav"},
-        {"255 bytes", repeated(QStringLiteral("d"), 251) + ".slv", repeated(QStringLiteral("d"), 247) + ".slv.sav"},
-        // 125 two-byte letters and one of one byte: 251 + 4; the stem's 247 bytes would end inside
-        // the 124th letter.
-        {"255 bytes, accented", repeated(QStringLiteral("é"), 125) + "e.slv",
-         repeated(QStringLiteral("é"), 123) + ".slv.sav"},
+        {"252 bytes", repeated(QStringLiteral("c"), 248) + ".slv",
+         repeated(QStringLiteral("c"), 238) + "~c0d43d34.slv.sav"},
+        {"255 bytes", repeated(QStringLiteral("d"), 251) + ".slv",
+         repeated(QStringLiteral("d"), 238) + "~d8d812b8.slv.sav"},
+        // One byte, then 125 two-byte letters: 251 + 4; the stem's 238 bytes would end inside the
+        // 119th letter.
+        {"255 bytes, accented", "e" + repeated(QStringLiteral("é"), 125) + ".slv",
+         "e" + repeated(QStringLiteral("é"), 118) + "~68f5e2d6.slv.sav"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -827,6 +831,35 @@ TEST_F(ProjectFile, ProjectsWithTheLongestNamesSave)
         EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
         ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded);
     }
+}
+
+// Two projects whose long names differ only past the point where their backups' names are cut:
+// each keeps its own backup, of its own previous version, and never takes the other's for its own.
+TEST_F(ProjectFile, LongNamesThatBeginAlikeKeepBackupsOfTheirOwn)
+{
+    const QString start = QStringLiteral("p").repeated(244);
+    struct Project {
+        QString name;   // its bytes in the comment
+        QString backup; // counted by hand, the mark from sha1sum
+        QByteArray previous;
+    };
+    const Project projects[] = {
+        {start + "-nord.slv", QStringLiteral("p").repeated(238) + "~aaf6f577.slv.sav", "the north's previous version"},
+        {start + "-sud.slv", QStringLiteral("p").repeated(238) + "~7da4b755.slv.sav", "the south's previous version"},
+    };
+    const QString folder = F.Folder() + QStringLiteral("long/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const Project &p : projects)
+        ASSERT_TRUE(writeFile(folder + p.name, p.previous));
+    // Twice each: the second save keeps the backup the first one made.
+    for (int round = 0; round < 2; ++round) {
+        for (const Project &p : projects) {
+            SCOPED_TRACE(p.previous.constData());
+            ASSERT_TRUE(F.Db().SaveProject(folder + p.name)) << F.Messages.Shown.join('\n').toStdString();
+            EXPECT_EQ(readFile(folder + p.backup), p.previous);
+        }
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "two projects, two backups";
 }
 
 // A save that fails says why in French, whatever the system says.

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr long long kLimit = 16 * 1024;
@@ -128,6 +133,86 @@ TEST_F(SafeFile, UnreachableFolderIsReportedInFrench)
     EXPECT_FALSE(CopyWholeFile(unreachable, Path, &why));
     EXPECT_EQ(why, reason);
     EXPECT_FALSE(QFileInfo::exists(unreachable));
+}
+
+// Something at the name that is no regular file (a pipe) is refused at once: its open would
+// otherwise wait for a writer that never comes.
+TEST_F(SafeFile, APipeIsNeverReadNorWaitedOn)
+{
+    const QString pipe = Dir.file(QStringLiteral("kaldorenDB-origine.FDB"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
+    QByteArray content;
+    QString why;
+    EXPECT_FALSE(ReadWholeFile(pipe, content, &why));
+    EXPECT_EQ(why, notRegular);
+    why.clear();
+    EXPECT_FALSE(CopyWholeFile(pipe, Path, &why));
+    EXPECT_EQ(why, notRegular);
+    EXPECT_FALSE(QFileInfo::exists(Path));
+}
+
+// Files written beside a name by makers that may be ended on the way: a cleanup finds them by
+// their names, and removes only those whose maker no longer holds them.
+TEST_F(SafeFile, ALeftoverGoesOnlyOnceItsMakerNoLongerHoldsIt)
+{
+    const QString near = Dir.file(QStringLiteral("kaldorenDB-neuve.FDB"));
+    // Names a maker may have given, and names it never gives.
+    struct Name {
+        const char *name;
+        bool written; // found by FilesWrittenBeside
+    };
+    const Name candidates[] = {
+        {"kaldorenDB-neuve.FDB.a1B2c3", true},  {"kaldorenDB-neuve.FDB.ZZZZZZ", true},
+        {"kaldorenDB-neuve.FDB.a1B2c", false},  {"kaldorenDB-neuve.FDB.a1B2c34", false},
+        {"kaldorenDB-neuve.FDB.a1-2c3", false}, {"kaldorenDB-neuve.FDB", false},
+        {"xkaldorenDB-neuve.FDB.a1B2c3", false}, {"kaldorenDB.FDB.a1B2c3", false},
+    };
+    QStringList expected;
+    for (const Name &n : candidates) {
+        ASSERT_TRUE(writeFile(Dir.file(QLatin1String(n.name)), "x"));
+        if (n.written)
+            expected.append(Dir.file(QLatin1String(n.name)));
+    }
+    expected.sort();
+    EXPECT_EQ(FilesWrittenBeside(near), expected);
+    for (const QString &name : names())
+        QFile::remove(Dir.file(name));
+
+    // One maker still at work, one that has gone, one file written without a hold.
+    std::optional<UniqueFd> working(std::in_place);
+    const QString held = WriteNewFileBeside(near, "being tried", nullptr, &*working);
+    ASSERT_FALSE(held.isEmpty());
+    ASSERT_TRUE(working->Valid());
+    UniqueFd gone;
+    const QString left = WriteNewFileBeside(near, "left behind", nullptr, &gone);
+    ASSERT_FALSE(left.isEmpty());
+    gone.Reset();
+    const QString unheld = WriteNewFileBeside(near, "never held");
+    ASSERT_FALSE(unheld.isEmpty());
+    QStringList all{held, left, unheld};
+    all.sort();
+    EXPECT_EQ(FilesWrittenBeside(near), all);
+
+    EXPECT_FALSE(RemoveUnlessHeld(held));
+    EXPECT_TRUE(RemoveUnlessHeld(left));
+    EXPECT_TRUE(RemoveUnlessHeld(unheld));
+    EXPECT_EQ(FilesWrittenBeside(near), QStringList{held});
+    EXPECT_EQ(readFile(held), QByteArray("being tried")) << "the held file is whole";
+    working.reset();
+    EXPECT_TRUE(RemoveUnlessHeld(held)) << "its maker has let it go";
+    EXPECT_EQ(names(), QStringList());
+
+    // Only a regular file goes: a pipe or a link of such a name stays, and nothing waits.
+    const QString pipe = Dir.file(QStringLiteral("kaldorenDB-neuve.FDB.pipe00"));
+    const QString link = Dir.file(QStringLiteral("kaldorenDB-neuve.FDB.link00"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(writeFile(Path, "the link's target"));
+    ASSERT_TRUE(QFile::link(Path, link));
+    EXPECT_FALSE(RemoveUnlessHeld(pipe));
+    EXPECT_FALSE(RemoveUnlessHeld(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(Path), QByteArray("the link's target"));
 }
 
 } // namespace

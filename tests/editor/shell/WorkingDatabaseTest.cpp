@@ -9,6 +9,7 @@
 #include "FileSizeLimit.h"
 #include "FreshDatabase.h"
 #include "MessageOuverture.h"
+#include "OtherUser.h"
 #include "ScriptedPrompts.h"
 #include "WorkingDatabase.h"
 
@@ -19,12 +20,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -39,11 +44,16 @@ const QString kDamaged = QStringLiteral("La base de données de travail de Solva
 const QString kNotOpened = QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être ouverte.");
 const QString kInUse = QStringLiteral("La base de données de travail est déjà utilisée par un autre SolvanePc. "
                                       "Fermez l'autre SolvanePc, puis recommencez.");
+const QString kTimedOut = QStringLiteral(
+    "Le moteur de base de données n'a pas répondu à temps en essayant la base de données de travail de SolvanePc.");
+// What the question says of the work the working database may hold, and of the old file.
 const QString kOffer = QStringLiteral(
-    "\n\nElle ne contient rien qui ne soit aussi dans vos fichiers de projet : la remplacer par une copie neuve de la "
-    "base du programme ne perd aucun travail. L'ancienne base est gardée à côté sous le nom "
+    "\n\nElle peut contenir du travail qui n'a pas encore été enregistré dans un fichier de projet : la copie neuve "
+    "de la base du programme ne le reprend pas. L'ancienne base est gardée à côté sous le nom "
     "kaldorenDB-endommagee-AAAAMMJJ-HHMMSS.FDB (date et heure du remplacement).\n\nRemplacer la base de données de "
     "travail par une copie neuve ?\n\n");
+// The line above the engine's own text.
+const QString kEngine = QStringLiteral("Message du moteur de base de données :\n");
 
 // Processes other than this one whose command line names the file.
 QStringList processesNaming(const QString &file)
@@ -144,6 +154,45 @@ protected:
         EXPECT_TRUE(IsLoaded(db.LoadProject(Data.file(QStringLiteral("000.sql")), false, "1.01")));
     }
 
+    // Whether two starts in a row both stop with one message and no question, a message `accepted`
+    // takes, and leave the data folder as it was. What went otherwise is written on the standard
+    // error stream: the starts may run as another user, in a child process of their own.
+    bool RefusedAtEveryStart(const WorkingDatabaseCheck &check, const std::function<bool(const QString &)> &accepted)
+    {
+        const std::optional<FileIdentity> before = IdentityOf(File());
+        const QStringList files = DataFiles();
+        bool right = true;
+        for (int start = 0; start < 2; ++start) {
+            Ask.Clear();
+            Ask.YesNo = {true};
+            Told.clear();
+            const bool goesOn = CheckWorkingDatabase(Ask, check);
+            const QStringList said = Ask.Texts(QStringLiteral("inform"));
+            const bool thisOne = !goesOn && Ask.Log.size() == 1 && said.size() == 1 && accepted(said.first()) &&
+                                 IdentityOf(File()) == before && DataFiles() == files;
+            if (!thisOne) {
+                std::fprintf(stderr, "start %d: %s, asked %lld time(s):\n%s\ntold: %s\nfiles: %s\n", start,
+                             goesOn ? "goes on" : "stops", static_cast<long long>(Ask.Log.size()),
+                             Ask.Log.isEmpty() ? "" : Ask.Log.first().Text.toUtf8().constData(),
+                             Told.join(QStringLiteral(" | ")).toUtf8().constData(),
+                             DataFiles().join(QStringLiteral(", ")).toUtf8().constData());
+            }
+            right = right && thisOne;
+        }
+        return right;
+    }
+    // Expects the check to hold for the user who runs the editor: the other user where the tests
+    // run as root (whom no right stops), else this process's own.
+    static void ExpectForTheUser(const std::function<bool()> &check)
+    {
+        if (!CanBecomeOtherUser()) {
+            EXPECT_TRUE(check());
+            return;
+        }
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(ExitWithCheckAsOtherUser(check), ::testing::ExitedWithCode(0), "");
+    }
+
     DatabaseFixture Own; // this process's lock folder, which the probes share
     TempDir Data;
     TempDir Program;
@@ -201,12 +250,14 @@ TEST_F(WorkingDatabase, EveryUnusableDatabaseIsReplacedByAFreshCopyWhenTheInstal
         const char *what;
         Damage damage;
         QString headline;
+        QString below;          // what the question says below its offer
         const char *engineSays; // at the end of the question
     };
     const Case cases[] = {
-        {"no database at all", Damage::HeaderErased, kDamaged, "is not a valid database"},
-        {"refused at the attach", Damage::RelationsScrambled, kNotOpened, "Malformed string"},
-        {"the engine crashes", Damage::IndexPagesScrambled, kDamaged, "s'est arrêté brutalement en la lisant."},
+        {"no database at all", Damage::HeaderErased, kDamaged, kEngine, "is not a valid database"},
+        {"refused at the attach", Damage::RelationsScrambled, kNotOpened, kEngine, "Malformed string"},
+        {"the engine crashes", Damage::IndexPagesScrambled, kDamaged,
+         QStringLiteral("Le moteur de base de données s'est arrêté brutalement en la lisant."), ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,7 +271,7 @@ TEST_F(WorkingDatabase, EveryUnusableDatabaseIsReplacedByAFreshCopyWhenTheInstal
         const QStringList questions = Ask.Texts(QStringLiteral("yesno"));
         ASSERT_EQ(questions.size(), 1);
         const QString &question = questions.first();
-        EXPECT_TRUE(question.startsWith(c.headline + "\n" + File() + kOffer)) << question.toStdString();
+        EXPECT_TRUE(question.startsWith(c.headline + "\n" + File() + kOffer + c.below)) << question.toStdString();
         EXPECT_TRUE(question.endsWith(QString::fromUtf8(c.engineSays))) << question.toStdString();
         EXPECT_TRUE(Ask.Texts(QStringLiteral("inform")).isEmpty());
         // The splash says what is done, and is hidden while the installer is asked.
@@ -307,7 +358,7 @@ TEST_F(WorkingDatabase, ADamagedProgramDatabaseReplacesAndSeedsNothing)
     struct Case {
         const char *what;
         std::optional<Damage> damage;
-        bool engineHangs; // on every file: its start lock is held
+        bool engineHangs; // on every file: its start lock is held; the copy is not said to be damaged
         bool firstStart;  // no working database yet: the folder is being seeded
         const char *engineSays;
     };
@@ -344,11 +395,14 @@ TEST_F(WorkingDatabase, ADamagedProgramDatabaseReplacesAndSeedsNothing)
         const QString then = c.firstStart
                                  ? QStringLiteral("Le dossier de données %1 n'a pas pu être préparé.").arg(Data.path())
                                  : QStringLiteral("La base de données de travail n'a pas pu être remplacée.");
-        EXPECT_TRUE(said.first().startsWith(QStringLiteral("La base de données du programme, %1, est endommagée : "
-                                                           "SolvanePc doit être réinstallé.\n\n")
-                                                .arg(ProgramDatabase()) +
-                                            then + "\n\n"))
-            << said.first().toStdString();
+        const QString first =
+            c.engineHangs
+                ? QStringLiteral("Le moteur de base de données n'a pas répondu à temps en essayant une copie neuve de la "
+                                 "base du programme, %1. Si l'ordinateur était très occupé, relancez SolvanePc plus "
+                                 "tard ; sinon, réinstallez SolvanePc.\n\n")
+                : QStringLiteral("La base de données du programme, %1, est endommagée : SolvanePc doit être "
+                                 "réinstallé.\n\n");
+        EXPECT_TRUE(said.first().startsWith(first.arg(ProgramDatabase()) + then + "\n\n")) << said.first().toStdString();
         EXPECT_TRUE(said.first().contains(QString::fromUtf8(c.engineSays))) << said.first().toStdString();
         EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")).size(), c.firstStart ? 0 : 1);
         EXPECT_EQ(DataFiles(), before) << "nothing renamed, seeded or left behind";
@@ -477,6 +531,8 @@ TEST_F(WorkingDatabase, AnotherSolvanePcThatActsWhileTheQuestionIsAskedIsNeverDi
     }
 }
 
+// An engine that does not answer in time says nothing of the file: the question says that the
+// engine did not answer, and that a busy machine does that too.
 TEST_F(WorkingDatabase, AnEngineThatHangsIsGivenUpAtTheLimit)
 {
     const WorkingDatabaseCheck check = HangingCheck();
@@ -484,9 +540,13 @@ TEST_F(WorkingDatabase, AnEngineThatHangsIsGivenUpAtTheLimit)
     EXPECT_FALSE(CheckWorkingDatabase(Ask, check));
     const QStringList questions = Ask.Texts(QStringLiteral("yesno"));
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions.first().startsWith(kDamaged)) << questions.first().toStdString();
-    EXPECT_TRUE(questions.first().endsWith(QStringLiteral("\n\nLe moteur de base de données ne répond plus après 2 s.")))
+    EXPECT_TRUE(questions.first().startsWith(
+        kTimedOut + "\n" + File() +
+        "\n\nElle n'est peut-être pas endommagée : un ordinateur très occupé retarde aussi le moteur. Dans ce cas, "
+        "répondez Non et relancez SolvanePc plus tard." +
+        kOffer + "Le moteur de base de données ne répond plus après 2 s."))
         << questions.first().toStdString();
+    EXPECT_FALSE(questions.first().contains(kDamaged)) << questions.first().toStdString();
     EXPECT_EQ(processesNaming(File()), QStringList()) << "the hanging probe was ended";
 }
 
@@ -556,9 +616,125 @@ TEST_F(WorkingDatabase, ADatabaseInUseByAnotherSolvanePcIsSaidAndTheEditorStops)
     EXPECT_FALSE(CheckWorkingDatabase(Ask, Check()));
     const QStringList shown = Ask.Texts(QStringLiteral("inform"));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().startsWith(kInUse + "\n\n")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().startsWith(kInUse + "\n\n" + kEngine)) << shown.first().toStdString();
     EXPECT_TRUE(Ask.Texts(QStringLiteral("yesno")).isEmpty()) << "a database in use is not replaced";
     EXPECT_EQ(KeptFiles(), QStringList());
+}
+
+// A working database that the user who runs the editor may not read and write is no damage: every
+// start says so, with whose file it is and the command that mends it, and neither tries the file
+// nor offers to replace it (its rights would refuse the replacement too). Run as another user where
+// the tests run as root, whom no right stops; elsewhere only the user's own file is met.
+TEST_F(WorkingDatabase, ADatabaseTheUserMayNotReadAndWriteIsSaidWithItsFixAndNeverReplaced)
+{
+    struct Case {
+        const char *what;
+        bool anotherOwner; // root's, 0600; else the user's own, 000
+        const char *fix;
+    };
+    const Case cases[] = {
+        {"the user's own database, rights 000", false, "chmod u+rw"},
+        {"another owner's database", true, "sudo chown"},
+    };
+    const bool asOther = CanBecomeOtherUser();
+    ASSERT_TRUE(QFile::setPermissions(Data.path(), QFile::permissions(Data.path()) | QFileDevice::ReadOther |
+                                                       QFileDevice::ExeOther));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.anotherOwner && !asOther)
+            continue;
+        ASSERT_TRUE(writeFile(File(), Sound));
+        if (asOther) {
+            const uid_t owner = c.anotherOwner ? 0 : kOtherUserId;
+            ASSERT_EQ(::chown(QFile::encodeName(File()).constData(), owner, owner), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(File()).constData(), c.anotherOwner ? 0600 : 0000), 0);
+        const QString headline = QStringLiteral("La base de données de travail %1 n'est pas accessible").arg(File());
+        // Never tried: the splash had nothing to say.
+        ExpectForTheUser([&] {
+            return RefusedAtEveryStart(Check(), [&](const QString &said) {
+                return said.startsWith(headline) && said.contains(QLatin1String(c.fix)) && Told.isEmpty();
+            });
+        });
+        ::chmod(QFile::encodeName(File()).constData(), 0600);
+    }
+}
+
+// A damaged working database in a data folder the user may not write in: a replacement could not
+// set it aside, so none is offered, start after start; the installer learns what to mend instead.
+TEST_F(WorkingDatabase, AReplacementThatCannotSucceedIsNotOffered)
+{
+    ASSERT_TRUE(DamageWorkingDatabase(Damage::HeaderErased));
+    const bool asOther = CanBecomeOtherUser();
+    WorkingDatabaseCheck check = Check();
+    if (asOther) {
+        // The folder stays root's; the database is the other user's, and so are the probes' locks.
+        ASSERT_EQ(::chmod(QFile::encodeName(Data.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(File()).constData(), kOtherUserId, kOtherGroupId), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(Locks.path()).constData(), 0777), 0);
+        check.Probe = ProbeWithLocks(Locks.path());
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(Data.path()).constData(), 0555), 0);
+    }
+    const QString expected = kDamaged + "\n" + File() +
+                             "\n\nElle ne peut pas être remplacée par une copie neuve tant que son dossier n'est pas "
+                             "accessible en écriture.\n\nLe dossier de données " +
+                             Data.path() + " n'est pas accessible en écriture";
+    const QString fix = asOther ? QStringLiteral("sudo chown nobody") : QStringLiteral("chmod u+rwx");
+    ExpectForTheUser([&] {
+        return RefusedAtEveryStart(check, [&](const QString &said) {
+            return said.startsWith(expected) && said.contains(fix) && said.contains(kEngine + "file");
+        });
+    });
+    if (!asOther)
+        ::chmod(QFile::encodeName(Data.path()).constData(), 0700);
+}
+
+// An editor ended by a signal while it made or tried its fresh copy leaves the copy behind; the
+// next start removes it, but never the copy of an editor still at work. The other editor is the
+// real program, held in its first start: the engine its probe starts waits on a start lock that
+// the test holds.
+TEST_F(WorkingDatabase, ACopyLeftByAnEditorEndedBySignalGoesAtTheNextStart)
+{
+    ASSERT_TRUE(QFile::remove(File()));
+    Held.emplace(Locks.path());
+    ASSERT_TRUE(Held->Held());
+    TempDir home;
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SOLVANE_DATA_DIR"), Data.path());
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), Locks.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral(".config")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    other.setProcessEnvironment(env);
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    other.start(BuildBinFolder() + QStringLiteral("SolvanePc"), QStringList());
+    ASSERT_TRUE(other.waitForStarted(10000));
+    const auto copies = [this] {
+        return QDir(Data.path()).entryList({QStringLiteral("kaldorenDB-neuve.FDB.*")}, QDir::Files, QDir::Name);
+    };
+    // Its copy made and under trial: its probe waits on the engine's start lock.
+    QElapsedTimer clock;
+    clock.start();
+    while ((copies().isEmpty() || processesNaming(Data.path()).isEmpty()) && clock.elapsed() < 30000)
+        QThread::msleep(20);
+    const QStringList theirs = copies();
+    ASSERT_EQ(theirs.size(), 1) << "the other editor made no copy";
+
+    // This start, meanwhile: the other's copy stays, and this one seeds the folder.
+    EXPECT_TRUE(CheckWorkingDatabase(Ask, Check()));
+    QStringList withTheirs = QStringList({QStringLiteral("000.sql"), QStringLiteral("kaldorenDB.FDB")}) + theirs;
+    withTheirs.sort();
+    EXPECT_EQ(DataFiles(), withTheirs);
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(other.processId()), SIGTERM), 0);
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(copies(), theirs) << "the copy is left behind";
+
+    EXPECT_TRUE(CheckWorkingDatabase(Ask, Check()));
+    EXPECT_TRUE(Ask.Log.isEmpty());
+    EXPECT_EQ(DataFiles(), QStringList({QStringLiteral("000.sql"), QStringLiteral("kaldorenDB.FDB")}));
 }
 
 } // namespace
