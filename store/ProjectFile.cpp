@@ -10,6 +10,7 @@
 #include "ProjectReader.h"
 #include "ProjectWindow.h"
 #include "SafeFile.h"
+#include "UserTables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -249,7 +250,7 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
     {
         Batch batch(*this);
         for (const QByteArray &table : tables) {
-            if (!ExecuteInOpenTransaction("DELETE FROM " + table + ";"))
+            if (!ExecuteInOpenTransaction("DELETE FROM " + QuotedIdentifier(table) + ";"))
                 break;
         }
         ProjectReader replay(content, DataStatementCheck::kMaxStatementBytes);

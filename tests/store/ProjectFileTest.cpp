@@ -321,6 +321,26 @@ TEST_F(ProjectFile, HostileStatementsReachNothingOfTheDatabase)
     }
 }
 
+// A table of the database's own whose name only quotes reach (lower case, a blank, quotes) is
+// emptied by a load like any other: the load of the default configuration and of a project.
+TEST_F(ProjectFile, TableWhoseNameNeedsQuotesIsEmptiedByTheLoad)
+{
+    const QByteArray notes = "\"mes \"\"notes\"\"\"";
+    ASSERT_TRUE(F.Db().ExecuteSql("CREATE TABLE " + notes + " (n INTEGER);"));
+    ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO " + notes + " VALUES (1);"));
+    ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded)
+        << F.Messages.Shown.join('\n').toStdString();
+    EXPECT_TRUE(F.Rows("SELECT n FROM " + notes).isEmpty());
+
+    ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO " + notes + " VALUES (2);"));
+    QByteArrayList lines = Lines;
+    lines.append(kMarkerRow);
+    EXPECT_EQ(load(SealProjectLines(lines)), LoadOutcome::Loaded);
+    EXPECT_TRUE(markerRowLoaded());
+    EXPECT_TRUE(F.Rows("SELECT n FROM " + notes).isEmpty());
+    EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+}
+
 TEST_F(ProjectFile, RefusedFilesLeaveTheContentBeforeThemIntact)
 {
     ASSERT_NO_FATAL_FAILURE(buildConfiguration());
