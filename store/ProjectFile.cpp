@@ -198,17 +198,8 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         return loadDefault();
 
     QByteArrayList tables;
-    DataStatementCheck::Schema schema;
-    const auto readSchema = [&] {
-        return Run([&](fb::Statement &st) {
-            st.Execute("select RDB$RELATION_NAME, RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$VIEW_CONTEXT "
-                       "is null and RDB$SYSTEM_FLAG = 0 order by RDB$RELATION_NAME, RDB$FIELD_POSITION;");
-            while (st.Fetch())
-                schema[st.Text(1).value_or(QByteArray()).trimmed()].append(
-                    st.Text(2).value_or(QByteArray()).trimmed());
-        });
-    };
-    if (!ListUserTables(tables) || !readSchema()) {
+    UserColumns columns;
+    if (!ListUserTables(tables) || !Run([&](fb::Statement &st) { columns = ReadUserColumns(st); })) {
         // A damaged database has said so: the file is not to blame.
         if (LastTrouble == fb::Trouble::Other)
             Report(QStringLiteral("Version de Fichier incompatible"));
@@ -216,17 +207,17 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
     }
 
     // Every statement is parsed and the check value computed before the database is touched.
-    const DataStatementCheck dataOnly(schema);
+    DataStatementCheck dataOnly(std::move(columns));
     QByteArray statement;
-    QByteArray refused;
+    QString refusal;
     FileCheck check = FileCheck::Sound;
     int crc = 0;
     qsizetype count = 0;
     ProjectReader reader(content, DataStatementCheck::kMaxStatementBytes);
     while (reader.Next(statement)) {
-        if (!dataOnly.Accepts(statement)) {
+        refusal = dataOnly.Refusal(statement);
+        if (!refusal.isEmpty()) {
             check = FileCheck::NotData;
-            refused = statement.left(80);
             break;
         }
         crc = Crc16Text(fromCp1252(statement), crc);
@@ -238,8 +229,7 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         !(reader.TrailerIs(FormatCrcTrailer(crc)) || (isDefault && reader.TrailerIs(kFixedMarker))))
         check = FileCheck::BadCheckLine;
     if (check == FileCheck::NotData) {
-        Report(QStringLiteral("Fichier refusé : seules des insertions de données sont admises.\n%1")
-                   .arg(fromCp1252(refused.replace('\0', ' ').trimmed())));
+        Report(QStringLiteral("Fichier refusé : ") + refusal);
         return refuse();
     }
     if (check != FileCheck::Sound)
