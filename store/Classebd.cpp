@@ -46,6 +46,10 @@ void FireBEmbed::Report(const QString &message)
 void FireBEmbed::Report(const fb::Error &error)
 {
     LastTrouble = error.Kind();
+    if (HeldErrors) {
+        HeldErrors->push_back(error);
+        return;
+    }
     Report(error.Message());
 }
 

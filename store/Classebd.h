@@ -192,6 +192,7 @@ private:
     friend class Batch;
     friend class ProjectFile;
 
+    class HoldErrors;
     template <typename Work> bool Run(Work &&work, bool startAndCommit = true);
     template <typename Work> void Read(Work &&work);
     void Report(const QString &message);
@@ -207,6 +208,9 @@ private:
     std::unique_ptr<fb::Transaction> Tr;
     bool IsConnected = false;
     fb::Trouble LastTrouble{}; // what the latest error shown meant
+    // While set, the errors of the operations run are kept here instead of shown, for an operation
+    // of many statements that says once what happened to it.
+    std::vector<fb::Error> *HeldErrors = nullptr;
     int BatchDepth = 0;
     bool BatchFailed = false;
 };

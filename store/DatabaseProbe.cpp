@@ -66,6 +66,7 @@ ProbeVerdict verdictOf(const fb::Error &error, bool opened)
         return ProbeVerdict::InUse;
     case fb::Trouble::Damaged:
         return ProbeVerdict::Damaged;
+    case fb::Trouble::Unwritable:
     case fb::Trouble::Other:
         break;
     }

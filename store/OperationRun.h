@@ -50,3 +50,26 @@ template <typename Work> void FireBEmbed::Read(Work &&work)
     }
 }
 
+
+// Keeps the errors of the operations run while it stands instead of showing them (the operations
+// still fail as they would), and gives them to the operation that says once what happened.
+class FireBEmbed::HoldErrors {
+public:
+    explicit HoldErrors(FireBEmbed &db) : Db(db), Previous(db.HeldErrors) { Db.HeldErrors = &Errors; }
+    ~HoldErrors() { Release(); }
+    HoldErrors(const HoldErrors &) = delete;
+    HoldErrors &operator=(const HoldErrors &) = delete;
+
+    // Ends the holding: the errors from now on are shown again.
+    std::vector<fb::Error> Release()
+    {
+        if (Db.HeldErrors == &Errors)
+            Db.HeldErrors = Previous;
+        return std::move(Errors);
+    }
+
+private:
+    FireBEmbed &Db;
+    std::vector<fb::Error> *Previous;
+    std::vector<fb::Error> Errors;
+};

@@ -10,6 +10,7 @@
 #include "ProjectReader.h"
 #include "ProjectWindow.h"
 #include "SafeFile.h"
+#include "SystemError.h"
 #include "UserTables.h"
 
 #include <QFile>
@@ -237,6 +238,9 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
 
     bool loaded = false;
     bool wrongVersion = false;
+    // The content is replaced in one transaction that lands whole or not at all; what went wrong
+    // in it is said once, below.
+    HoldErrors held(*this);
     {
         Batch batch(*this);
         for (const QByteArray &table : tables) {
@@ -253,13 +257,32 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
             try {
                 wrongVersion = toCp1252(ReadInfoBase().Version) != expectedVersion;
             } catch (const fb::Error &e) {
-                Report(e.Message());
+                Report(e);
                 headerRead = false;
             }
         }
         if (headerRead && !wrongVersion)
             loaded = batch.Commit();
         // Otherwise the batch rolls back as it ends: the previous content is intact.
+    }
+    const std::vector<fb::Error> failures = held.Release();
+    if (!loaded && !failures.empty()) {
+        const fb::Error &first = failures.front();
+        if (first.Kind() == fb::Trouble::Unwritable) {
+            // Not the file's fault: the default configuration would not be written either, and the
+            // database keeps what it held.
+            const QString reason = first.SystemError() == 0
+                                       ? QString()
+                                       : QStringLiteral(" (%1)").arg(SystemErrorText(first.SystemError()));
+            Report(QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a pas pu "
+                                  "l'enregistrer%2. Elle garde la configuration d'avant.\n\n%3")
+                       .arg(fileName, reason, first.EngineText()));
+            return LoadOutcome::KeptPrevious;
+        }
+        Report(first.Kind() == fb::Trouble::Other
+                   ? QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\n%2")
+                         .arg(fileName, first.EngineText())
+                   : first.Message());
     }
 
     // The next identifier must come above every identifier the database now holds.

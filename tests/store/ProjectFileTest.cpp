@@ -461,6 +461,25 @@ TEST_F(ProjectFile, RefusedFileGivesWayToTheWholeDefaultConfiguration)
     EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC"));
 }
 
+// A row the check leaves to the engine and the engine refuses: said once, a French line before the
+// engine's own text, and the default configuration put in its place as for any refused file.
+TEST_F(ProjectFile, RowTheEngineRefusesIsSaidInFrenchBeforeTheEnginesText)
+{
+    const QByteArrayList defaults = F.AllRows();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
+    QByteArrayList lines = Lines;
+    lines.first().replace("'2026-12-17'", "'26-12-17'"); // read month first, the engine finds no month 26
+    ASSERT_NE(lines.first(), Lines.first());
+    EXPECT_EQ(load(SealProjectLines(lines)), LoadOutcome::ReplacedByDefault);
+    EXPECT_EQ(F.AllRows(), defaults);
+    ASSERT_EQ(F.Messages.Shown.size(), 1) << F.Messages.Shown.join("\n----\n").toStdString();
+    EXPECT_TRUE(F.Messages.Shown.first().startsWith(
+        QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\nconversion "
+                       "error from string \"26-12-17\"")
+            .arg(F.File(QStringLiteral("projet.slv")))))
+        << F.Messages.Shown.first().toStdString();
+}
+
 // Which way a load ended, for each way it can end.
 TEST_F(ProjectFile, OutcomeSaysWhatTheDatabaseNowHolds)
 {
@@ -708,6 +727,52 @@ TEST_F(ProjectFile, LoadWhoseBackupRunsOutOfRoomChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral(".sav")));
     EXPECT_EQ(F.Messages.Shown.size(), 1);
     EXPECT_EQ(F.AllRows(), before);
+}
+
+// A disk that fills while a load writes the database: one message in French that says why, and
+// everything stored before the load still there. The file-size limit stands in for the full disk.
+TEST_F(ProjectFile, LoadThatRunsOutOfRoomSaysWhyOnceAndLosesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
+    ASSERT_NO_FATAL_FAILURE(ageModificationDate());
+    const QByteArrayList before = F.AllRows();
+    // More rows than the database has ever held, of bytes that do not pack: loading them must grow
+    // the database file.
+    QByteArrayList lines = Lines;
+    quint32 seed = 1;
+    for (int row = 0; row < 20000; ++row) {
+        QByteArray logo(192, ' ');
+        for (char &c : logo) {
+            seed = seed * 1103515245 + 12345;
+            c = char('A' + (seed >> 16) % 26);
+        }
+        lines.append("INSERT INTO cmsi (IdCMSI, ImageLogo) VALUES (" + QByteArray::number(100000 + row) + ", '" + logo +
+                     "');");
+    }
+    const QString project = F.File(QStringLiteral("grand.slv"));
+    ASSERT_TRUE(writeFile(project, SealProjectLines(lines)));
+    F.Messages.Shown.clear();
+    Window.Caption = QStringLiteral("Solvane-PC : before");
+    {
+        const FileSizeLimit limit(databaseSize() + 64 * 1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_EQ(F.Db().LoadProject(project, false, "1.01"), LoadOutcome::KeptPrevious);
+    }
+    EXPECT_EQ(F.AllRows(), before);
+    EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC : before"));
+    ASSERT_EQ(F.Messages.Shown.size(), 1) << F.Messages.Shown.join("\n----\n").toStdString();
+    const QString shown = F.Messages.Shown.first();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a "
+                                                "pas pu l'enregistrer (fichier trop volumineux). Elle garde la "
+                                                "configuration d'avant.\n\n")
+                                     .arg(project)))
+        << shown.toStdString();
+
+    // With room again, the same file loads, and the database works on.
+    F.Messages.Shown.clear();
+    ASSERT_EQ(F.Db().LoadProject(project, false, "1.01"), LoadOutcome::Loaded)
+        << F.Messages.Shown.join('\n').toStdString();
+    EXPECT_EQ(F.Rows("SELECT COUNT(*) FROM cmsi WHERE IdCMSI >= 100000"), QByteArrayList{"20000"});
 }
 
 TEST_F(ProjectFile, SaveKeepsTheFirstBackupOnly)
