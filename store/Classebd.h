@@ -193,6 +193,19 @@ private:
     friend class ProjectFile;
 
     class HoldErrors;
+
+    // The steps of LoadProject: the file read (in ProjectFile.cpp), checked, put in place of the
+    // content in one transaction, and the counter of identifiers set.
+    enum class ContentReplacement {
+        Replaced,
+        OtherVersion, // a sound file of another version: nothing replaced
+        Refused,      // the database refused it: nothing replaced, the reason said
+        NotWritten,   // the database could not be written: nothing replaced, the reason said
+    };
+    bool CheckProjectContent(const QByteArray &content, bool isDefault, QByteArrayList &tables);
+    ContentReplacement ReplaceContent(const QString &fileName, const QByteArray &content, const QByteArrayList &tables,
+                                      const QByteArray &expectedVersion);
+    bool SetCounterAboveIdentifiers();
     template <typename Work> bool Run(Work &&work, bool startAndCommit = true);
     template <typename Work> void Read(Work &&work);
     void Report(const QString &message);

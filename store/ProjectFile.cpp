@@ -65,8 +65,41 @@ private:
     ProjectWindow *Window;
 };
 
-// How the statements of a file passed the checks that come before any database work.
-enum class FileCheck { Sound, NoStatement, BadCheckLine, NotData };
+// What reading a project file gave: its content, or why there is none.
+struct ProjectFileRead {
+    enum Outcome { Read, NotOpened, TooLarge, Unreadable };
+    Outcome Result = Read;
+    QByteArray Content;
+    QString Why; // when too large or unreadable
+};
+
+// Reads the whole file at once. Only a regular file is opened: a pipe would hold the editor at the
+// open until some writer came, and a device such as /dev/zero never ends. A file far larger than
+// any project can be is refused as it stands, before a byte of it is read, so that it costs neither
+// memory nor time; the size is that of the file opened, and no more than it is read if it grows.
+ProjectFileRead readProjectFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return {ProjectFileRead::Unreadable, {},
+                QStringLiteral("« %1 » n'est pas un fichier ordinaire : il n'est pas lu.").arg(fileName)};
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {ProjectFileRead::NotOpened, {}, {}};
+    const qint64 size = file.size();
+    if (size > kLargestProjectFile)
+        return {ProjectFileRead::TooLarge, {}, tooLarge(fileName, size)};
+    ProjectFileRead read;
+    try {
+        read.Content = file.read(size);
+    } catch (const std::bad_alloc &) {
+        return {ProjectFileRead::Unreadable, {}, QStringLiteral("Fichier trop volumineux : %1").arg(fileName)};
+    }
+    if (file.error() != QFileDevice::NoError)
+        return {ProjectFileRead::Unreadable, {},
+                QStringLiteral("Impossible de lire le fichier %1 : %2").arg(fileName, file.errorString())};
+    return read;
+}
 
 } // namespace
 
@@ -156,90 +189,85 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         return loadDefault();
     };
 
-    // The file is read once and checked in place: the check costs the file's size and one
-    // statement, whatever the file holds. It is read before the backup is written, for it may be
-    // the backup itself, which the user opens to get back what a load replaced. Only a regular
-    // file is opened: a pipe would hold the editor at the open until some writer came, and a
-    // device such as /dev/zero never ends.
-    QFile file(fileName);
-    const QFileInfo info(fileName);
-    QString unreadable;
-    if (info.exists() && !info.isFile())
-        unreadable = QStringLiteral("« %1 » n'est pas un fichier ordinaire : il n'est pas lu.").arg(fileName);
-    const bool opened = unreadable.isEmpty() && file.open(QIODevice::ReadOnly);
-    // Far larger than any project can be: such a file is refused as it stands, before a byte of
-    // it is read and before the load backup, so that it costs neither memory nor time and changes
-    // nothing. The size is that of the file opened, and no more than it is read if it grows.
-    const qint64 size = opened ? file.size() : 0;
-    if (size > kLargestProjectFile) {
-        Report(tooLarge(fileName, size));
+    // The file is read before the backup is written, for it may be the backup itself, which the
+    // user opens to get back what a load replaced.
+    const ProjectFileRead read = readProjectFile(fileName);
+    if (read.Result == ProjectFileRead::TooLarge) {
+        Report(read.Why);
         return LoadOutcome::KeptPrevious;
     }
-    QByteArray content;
-    if (opened) {
-        try {
-            content = file.read(size);
-        } catch (const std::bad_alloc &) {
-            unreadable = QStringLiteral("Fichier trop volumineux : %1").arg(fileName);
-        }
-        if (unreadable.isEmpty() && file.error() != QFileDevice::NoError)
-            unreadable = QStringLiteral("Impossible de lire le fichier %1 : %2").arg(fileName, file.errorString());
-        file.close();
-    }
-
     // Keep the content about to be replaced, before anything can replace it. Without that copy the
     // load does not go on: the content may be the only one of the user's work.
     if (backupFirst && !SaveProject(ProgramFolder + QLatin1String(kLoadBackupName)))
         return LoadOutcome::KeptPrevious;
-    if (!unreadable.isEmpty()) {
-        Report(unreadable);
+    if (read.Result == ProjectFileRead::Unreadable) {
+        Report(read.Why);
         return refuse();
     }
-    if (!opened)
+    if (read.Result == ProjectFileRead::NotOpened)
         return loadDefault();
 
     QByteArrayList tables;
+    if (!CheckProjectContent(read.Content, isDefault, tables))
+        return refuse();
+    const ContentReplacement replaced = ReplaceContent(fileName, read.Content, tables, expectedVersion);
+    if (replaced == ContentReplacement::NotWritten)
+        return LoadOutcome::KeptPrevious; // said, and nothing else would be written either
+    SetCounterAboveIdentifiers(); // whether the content was replaced or not
+
+    switch (replaced) {
+    case ContentReplacement::Replaced:
+        setCaption(isDefault ? QStringLiteral("Solvane-PC") : QStringLiteral("Solvane-PC : ") + fileName);
+        return LoadOutcome::Loaded;
+    case ContentReplacement::OtherVersion:
+        // A sound file for another version of the editor: keep what was there.
+        setCaption(QStringLiteral("Solvane-PC"));
+        return LoadOutcome::KeptPrevious;
+    case ContentReplacement::Refused:
+    case ContentReplacement::NotWritten:
+        break;
+    }
+    return refuse();
+}
+
+// Every statement is parsed and the check value computed before the database is touched: the
+// file's statements must be rows of data its tables can hold, and its check line must match.
+bool FireBEmbed::CheckProjectContent(const QByteArray &content, bool isDefault, QByteArrayList &tables)
+{
     UserColumns columns;
     if (!ListUserTables(tables) || !Run([&](fb::Statement &st) { columns = ReadUserColumns(st); })) {
         // A damaged database has said so: the file is not to blame.
         if (LastTrouble == fb::Trouble::Other)
             Report(QStringLiteral("Version de Fichier incompatible"));
-        return refuse();
+        return false;
     }
 
-    // Every statement is parsed and the check value computed before the database is touched.
+    // The check costs the file's size and one statement, whatever the file holds.
     DataStatementCheck dataOnly(std::move(columns));
     QByteArray statement;
-    QString refusal;
-    FileCheck check = FileCheck::Sound;
     int crc = 0;
     qsizetype count = 0;
     ProjectReader reader(content, DataStatementCheck::kMaxStatementBytes);
     while (reader.Next(statement)) {
-        refusal = dataOnly.Refusal(statement);
+        const QString refusal = dataOnly.Refusal(statement);
         if (!refusal.isEmpty()) {
-            check = FileCheck::NotData;
-            break;
+            Report(QStringLiteral("Fichier refusé : ") + refusal);
+            return false;
         }
         crc = Crc16Text(fromCp1252(statement), crc);
         ++count;
     }
-    if (check == FileCheck::Sound && count == 0)
-        check = FileCheck::NoStatement;
-    if (check == FileCheck::Sound &&
-        !(reader.TrailerIs(FormatCrcTrailer(crc)) || (isDefault && reader.TrailerIs(kFixedMarker))))
-        check = FileCheck::BadCheckLine;
-    if (check == FileCheck::NotData) {
-        Report(QStringLiteral("Fichier refusé : ") + refusal);
-        return refuse();
-    }
-    if (check != FileCheck::Sound)
-        return refuse();
+    return count > 0 && (reader.TrailerIs(FormatCrcTrailer(crc)) || (isDefault && reader.TrailerIs(kFixedMarker)));
+}
 
+// The tables emptied and the file's rows run in one transaction that lands whole or not at all;
+// what went wrong in it is said once.
+FireBEmbed::ContentReplacement FireBEmbed::ReplaceContent(const QString &fileName, const QByteArray &content,
+                                                          const QByteArrayList &tables,
+                                                          const QByteArray &expectedVersion)
+{
     bool loaded = false;
     bool wrongVersion = false;
-    // The content is replaced in one transaction that lands whole or not at all; what went wrong
-    // in it is said once, below.
     HoldErrors held(*this);
     {
         Batch batch(*this);
@@ -247,6 +275,7 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
             if (!ExecuteInOpenTransaction("DELETE FROM " + QuotedIdentifier(table) + ";"))
                 break;
         }
+        QByteArray statement;
         ProjectReader replay(content, DataStatementCheck::kMaxStatementBytes);
         while (!batch.Failed() && replay.Next(statement)) {
             if (!ExecuteInOpenTransaction(statement))
@@ -266,39 +295,32 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         // Otherwise the batch rolls back as it ends: the previous content is intact.
     }
     const std::vector<fb::Error> failures = held.Release();
-    if (!loaded && !failures.empty()) {
-        const fb::Error &first = failures.front();
-        if (first.Kind() == fb::Trouble::Unwritable) {
-            // Not the file's fault: the default configuration would not be written either, and the
-            // database keeps what it held.
-            const QString reason = first.SystemError() == 0
-                                       ? QString()
-                                       : QStringLiteral(" (%1)").arg(SystemErrorText(first.SystemError()));
-            Report(QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a pas pu "
-                                  "l'enregistrer%2. Elle garde la configuration d'avant.\n\n%3")
-                       .arg(fileName, reason, first.EngineText()));
-            return LoadOutcome::KeptPrevious;
-        }
-        Report(first.Kind() == fb::Trouble::Other
-                   ? QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\n%2")
-                         .arg(fileName, first.EngineText())
-                   : first.Message());
-    }
+    if (loaded)
+        return ContentReplacement::Replaced;
+    if (failures.empty())
+        return wrongVersion ? ContentReplacement::OtherVersion : ContentReplacement::Refused;
 
-    // The next identifier must come above every identifier the database now holds.
+    const fb::Error &first = failures.front();
+    if (first.Kind() == fb::Trouble::Unwritable) {
+        const QString reason =
+            first.SystemError() == 0 ? QString() : QStringLiteral(" (%1)").arg(SystemErrorText(first.SystemError()));
+        Report(QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a pas pu "
+                              "l'enregistrer%2. Elle garde la configuration d'avant.\n\n%3")
+                   .arg(fileName, reason, first.EngineText()));
+        return ContentReplacement::NotWritten;
+    }
+    Report(first.Kind() == fb::Trouble::Other
+               ? QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\n%2")
+                     .arg(fileName, first.EngineText())
+               : first.Message());
+    return ContentReplacement::Refused;
+}
+
+// The next identifier must come above every identifier the database now holds.
+bool FireBEmbed::SetCounterAboveIdentifiers()
+{
     int maxId = SelectInteger("select MAX(IDADRESSE) from adresse;");
     if (maxId < 0)
         maxId = 1;
-    ExecuteSql("SET GENERATOR GEN_ADRESSE_ID TO " + QByteArray::number(maxId) + ";");
-
-    if (loaded) {
-        setCaption(isDefault ? QStringLiteral("Solvane-PC") : QStringLiteral("Solvane-PC : ") + fileName);
-        return LoadOutcome::Loaded;
-    }
-    if (wrongVersion) {
-        // A sound file for another version of the editor: keep what was there.
-        setCaption(QStringLiteral("Solvane-PC"));
-        return LoadOutcome::KeptPrevious;
-    }
-    return refuse();
+    return ExecuteSql("SET GENERATOR GEN_ADRESSE_ID TO " + QByteArray::number(maxId) + ";");
 }
