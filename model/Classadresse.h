@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbAdresseType.h"
 #include "NodeView.h"
 
 #include <QString>
@@ -23,19 +24,6 @@ enum class NodeType : int {
     UGA = 8,
     Zone = 9,
 };
-
-// Kind of a node in the database (adresse.IdType).
-namespace DbAdresseType {
-inline constexpr int CMSI = 2;
-inline constexpr int ECS = 3;
-inline constexpr int Rack = 4;
-inline constexpr int Bus = 5;
-inline constexpr int RTX4 = 6;
-inline constexpr int Voie = 7;
-inline constexpr int Fonction = 8; // a UGA when fonction.IDTypeFonction is 9
-inline constexpr int Zone = 9;
-inline constexpr int LineDevice = 10;
-} // namespace DbAdresseType
 
 // Link sides of a function or UGA.
 inline constexpr int kOutputSide = 0;

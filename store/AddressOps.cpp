@@ -1,6 +1,8 @@
 // Rows of adresse (one per node) and of matricage (one per link).
 #include "Classebd.h"
 
+#include "DbAdresseType.h"
+
 #include <cctype>
 
 namespace {
@@ -129,7 +131,8 @@ bool FireBEmbed::DeleteAddressText(const QByteArray &id)
 
 bool FireBEmbed::DeleteChildrenOfType10(int id)
 {
-    return ExecuteSql("DELETE FROM adresse WHERE adresse.IDType = 10 AND adresse.Parent =" + num(id) + ";");
+    return ExecuteSql("DELETE FROM adresse WHERE adresse.IDType = " + num(DbAdresseType::LineDevice) +
+                      " AND adresse.Parent =" + num(id) + ";");
 }
 
 void FireBEmbed::SelectSlaves(int master, TListe &list)

@@ -5,6 +5,7 @@
 #include "fb/Database.h"
 #include "fb/Error.h"
 #include "OperationRun.h"
+#include "UserTables.h"
 
 
 FireBEmbed::FireBEmbed(MessageSink &messages, const QString &folder)
@@ -45,6 +46,10 @@ void FireBEmbed::Report(const QString &message)
 void FireBEmbed::Report(const fb::Error &error)
 {
     LastTrouble = error.Kind();
+    if (HeldErrors) {
+        HeldErrors->push_back(error);
+        return;
+    }
     Report(error.Message());
 }
 
@@ -193,10 +198,5 @@ int FireBEmbed::SelectIntegerList(const QByteArray &sql, const SqlParams &params
 bool FireBEmbed::ListUserTables(QByteArrayList &list)
 {
     list.clear();
-    return Run([&](fb::Statement &st) {
-        st.Execute("select distinct RDB$RELATION_NAME from rdb$RELATION_FIELDS where RDB$VIEW_CONTEXT is null "
-                   "and RDB$SYSTEM_FLAG = 0;");
-        while (st.Fetch())
-            list.append(st.Text(1).value_or(QByteArray()).trimmed());
-    });
+    return Run([&](fb::Statement &st) { list = ReadUserTables(st); });
 }

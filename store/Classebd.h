@@ -206,6 +206,20 @@ private:
     friend class Batch;
     friend class ProjectFile;
 
+    class HoldErrors;
+
+    // The steps of LoadProject: the file read (in ProjectFile.cpp), checked, and put in place of the
+    // content in one transaction with the counter of identifiers set above every identifier held.
+    enum class ContentReplacement {
+        Replaced,
+        OtherVersion, // a sound file of another version: nothing replaced
+        Refused,      // the database refused it: nothing replaced, the reason said
+        NotWritten,   // the database could not be written: nothing replaced, the reason said
+    };
+    bool CheckProjectContent(const QByteArray &content, bool isDefault, QByteArrayList &tables);
+    ContentReplacement ReplaceContent(const QString &fileName, const QByteArray &content, const QByteArrayList &tables,
+                                      const QByteArray &expectedVersion);
+    bool PlaceIdentifierCounter();
     template <typename Work> bool Run(Work &&work, bool startAndCommit = true);
     template <typename Work> void Read(Work &&work);
     template <typename Work> bool RunExplained(const QString &what, Work &&work);
@@ -213,8 +227,6 @@ private:
     // Shows a database error as the installer reads it and keeps what it meant.
     void Report(const fb::Error &error);
     bool CommitOrRollback(bool commit);
-    // Inside the load's batch: the counter of new identifiers above every identifier held.
-    bool PlaceIdentifierCounter();
     void CommitOrUndo();
 
     MessageSink &Messages;
@@ -224,6 +236,9 @@ private:
     std::unique_ptr<fb::Transaction> Tr;
     bool IsConnected = false;
     fb::Trouble LastTrouble{}; // what the latest error shown meant
+    // While set, the errors of the operations run are kept here instead of shown, for an operation
+    // of many statements that says once what happened to it.
+    std::vector<fb::Error> *HeldErrors = nullptr;
     int BatchDepth = 0;
     bool BatchFailed = false;
 };

@@ -1,6 +1,12 @@
 #include "DataStatementCheck.h"
 
-#include <QSet>
+#include "ColumnValue.h"
+#include "Cp1252.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -50,19 +56,29 @@ public:
     }
 
     // A number, a quoted text, an X'...' text or NULL.
-    bool Literal()
+    bool Literal(SqlLiteral &literal)
     {
         SkipBlanks();
         if (Pos >= Text.size())
             return false;
+        const qsizetype start = Pos;
         const char c = Text.at(Pos);
-        if (c == '\'')
-            return QuotedText();
-        if ((c == 'X' || c == 'x') && Pos + 1 < Text.size() && Text.at(Pos + 1) == '\'')
-            return HexText();
-        if (c == '-' || c == '+' || isDigit(c))
-            return Number();
-        return Keyword("NULL");
+        bool read = false;
+        if (c == '\'') {
+            literal.Kind = SqlLiteral::Form::Text;
+            read = QuotedText(literal.Bytes);
+        } else if ((c == 'X' || c == 'x') && Pos + 1 < Text.size() && Text.at(Pos + 1) == '\'') {
+            literal.Kind = SqlLiteral::Form::Text;
+            read = HexText(literal.Bytes);
+        } else if (c == '-' || c == '+' || isDigit(c)) {
+            literal.Kind = SqlLiteral::Form::Number;
+            read = Number();
+        } else {
+            literal.Kind = SqlLiteral::Form::Null;
+            read = Keyword("NULL");
+        }
+        literal.Written = Text.mid(start, Pos - start);
+        return read;
     }
 
 private:
@@ -101,26 +117,26 @@ private:
     }
 
     // '...' with '' standing for one quote. Any byte but NUL inside.
-    bool QuotedText()
+    bool QuotedText(QByteArray &bytes)
     {
+        bytes.clear();
         ++Pos;
         while (Pos < Text.size()) {
             const char c = Text.at(Pos++);
             if (c == '\0')
                 return false;
-            if (c != '\'')
-                continue;
-            if (Pos < Text.size() && Text.at(Pos) == '\'') {
+            if (c == '\'') {
+                if (Pos >= Text.size() || Text.at(Pos) != '\'')
+                    return true;
                 ++Pos;
-                continue;
             }
-            return true;
+            bytes.append(c);
         }
         return false; // never closed
     }
 
     // X'...' holding an even count of hex digits.
-    bool HexText()
+    bool HexText(QByteArray &bytes)
     {
         Pos += 2;
         const qsizetype start = Pos;
@@ -128,6 +144,7 @@ private:
             ++Pos;
         if (Pos >= Text.size() || Text.at(Pos) != '\'' || (Pos - start) % 2 != 0)
             return false;
+        bytes = QByteArray::fromHex(Text.mid(start, Pos - start));
         ++Pos;
         return true;
     }
@@ -136,42 +153,99 @@ private:
     qsizetype Pos = 0;
 };
 
+// The column of the table named so, or none.
+const UserColumn *columnNamed(const std::vector<UserColumn> &columns, const QByteArray &name)
+{
+    for (const UserColumn &column : columns) {
+        if (column.Name == name)
+            return &column;
+    }
+    return nullptr;
+}
+
+// One part of a row's key, its length first so that no two keys run together.
+void appendKeyPart(QByteArray &key, const QByteArray &part)
+{
+    key += QByteArray::number(part.size()) + ':' + part;
+}
+
 } // namespace
 
-bool DataStatementCheck::Accepts(const QByteArray &statement) const
+QString DataStatementCheck::Refusal(const QByteArray &statement)
 {
+    const auto notData = [&statement] {
+        return QStringLiteral("seules des insertions de données sont admises.\n%1")
+            .arg(fromCp1252(statement.left(80).replace('\0', ' ').trimmed()));
+    };
     if (statement.size() > kMaxStatementBytes || statement.contains('\0'))
-        return false;
+        return notData();
     Tokens tokens(statement);
     QByteArray table;
     if (!tokens.Keyword("INSERT") || !tokens.Keyword("INTO") || !tokens.Name(table))
-        return false;
+        return notData();
     const auto found = Tables.constFind(table);
     if (found == Tables.constEnd())
-        return false;
-    const QByteArrayList &tableColumns = found.value();
+        return notData();
+    const std::vector<UserColumn> &tableColumns = found.value();
 
-    qsizetype columns = tableColumns.size();
+    // The column each value goes to, in the order of the values.
+    std::vector<const UserColumn *> targets;
     if (tokens.Symbol('(')) {
-        QSet<QByteArray> named;
         do {
-            QByteArray column;
-            if (!tokens.Name(column) || !tableColumns.contains(column) || named.contains(column))
-                return false;
-            named.insert(column);
+            QByteArray name;
+            const UserColumn *column = tokens.Name(name) ? columnNamed(tableColumns, name) : nullptr;
+            if (!column || std::find(targets.cbegin(), targets.cend(), column) != targets.cend())
+                return notData();
+            targets.push_back(column);
         } while (tokens.Symbol(','));
         if (!tokens.Symbol(')'))
-            return false;
-        columns = named.size();
+            return notData();
+    } else {
+        for (const UserColumn &column : tableColumns)
+            targets.push_back(&column);
     }
 
     if (!tokens.Keyword("VALUES") || !tokens.Symbol('('))
-        return false;
-    qsizetype values = 0;
+        return notData();
+    std::vector<SqlLiteral> values;
     do {
-        if (!tokens.Literal())
-            return false;
-        ++values;
+        SqlLiteral literal;
+        if (!tokens.Literal(literal))
+            return notData();
+        values.push_back(std::move(literal));
     } while (tokens.Symbol(','));
-    return values == columns && tokens.Symbol(')') && tokens.Symbol(';') && tokens.AtEnd();
+    if (values.size() != targets.size() || !tokens.Symbol(')') || !tokens.Symbol(';') || !tokens.AtEnd())
+        return notData();
+
+    // Every value its column can hold, every column that may not be NULL given a value.
+    QByteArray key;
+    QStringList keyShown;
+    for (const UserColumn &column : tableColumns) {
+        const auto target = std::find(targets.cbegin(), targets.cend(), &column);
+        if (target == targets.cend()) {
+            if (column.NotNull && !column.HasDefault)
+                return MissingValueRefusal(column, table);
+            if (column.InPrimaryKey) {
+                appendKeyPart(key, QByteArray()); // its default, the same for every row
+                keyShown.append(fromCp1252(column.Name) + QStringLiteral(" par défaut"));
+            }
+            continue;
+        }
+        const SqlLiteral &literal = values[size_t(target - targets.cbegin())];
+        const ColumnValue value = ValueInColumn(literal, column, table);
+        if (!value.Refusal.isEmpty())
+            return value.Refusal;
+        if (column.InPrimaryKey) {
+            appendKeyPart(key, value.Key);
+            keyShown.append(fromCp1252(column.Name) + QStringLiteral(" = ") + fromCp1252(literal.Written.left(60)));
+        }
+    }
+    if (keyShown.isEmpty())
+        return QString();
+    QSet<QByteArray> &keys = Keys[table];
+    if (keys.contains(key))
+        return QStringLiteral("la table %1 reçoit deux lignes de même clé : %2.")
+            .arg(fromCp1252(table), keyShown.join(QStringLiteral(", ")));
+    keys.insert(key);
+    return QString();
 }

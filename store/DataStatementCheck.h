@@ -1,8 +1,11 @@
 #pragma once
 
+#include "UserTables.h"
+
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QHash>
+#include <QSet>
+#include <QString>
 
 // The data-only rule of project files. A project file is run as it stands, so each of its
 // statements must be one row of data and nothing else:
@@ -16,19 +19,28 @@
 // call, an expression, a comment, a second statement, a NUL byte, a text longer than the engine
 // takes. The statement is checked by parsing it whole, not by looking at how it starts.
 //
-// Widget-free; the project load builds one from the schema it reads and owns it for the load.
+// Each value must also be one its column can hold (ColumnValue), every column that may not be NULL
+// must get a value unless it has a default, and no two rows of a file may give a table the same
+// primary key (a load empties every table first). So a file the engine would refuse halfway is
+// refused before the database is touched, with a reason the installer can read.
+//
+// Widget-free; the project load builds one from the columns it reads and owns it for the load.
 class DataStatementCheck {
 public:
-    // Table name in upper case -> its column names in upper case, in the table's order.
-    using Schema = QHash<QByteArray, QByteArrayList>;
+    // Table name in upper case -> its columns, in the table's order.
+    using Schema = UserColumns;
 
     // The longest statement the engine prepares; nothing the save writes comes near it.
     static constexpr qsizetype kMaxStatementBytes = 65535;
 
     explicit DataStatementCheck(Schema schema) : Tables(std::move(schema)) {}
 
-    bool Accepts(const QByteArray &statement) const;
+    // Why the statement cannot be a row of the file, in French, after "Fichier refusé : "; empty
+    // when it is one. The key of every row accepted is kept, to refuse it when given again.
+    QString Refusal(const QByteArray &statement);
+    bool Accepts(const QByteArray &statement) { return Refusal(statement).isEmpty(); }
 
 private:
     Schema Tables;
+    QHash<QByteArray, QSet<QByteArray>> Keys; // table -> the primary keys of its rows so far
 };

@@ -1,12 +1,12 @@
 #include "DatabaseProbe.h"
 
 #include "DatabaseSettings.h"
+#include "UserTables.h"
 #include "fb/Database.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
-#include <QByteArrayList>
 #include <QDeadlineTimer>
 #include <QProcess>
 
@@ -40,23 +40,14 @@ constexpr const char *kDumpSources[] = {
     "DUMPFCT",      "DUMPVOIETRANS",   "DUMPECS",          "DUMPZONE",    "DUMPMATRICAGE",
 };
 
-// Reads what the editor reads first: a load's schema read, then every row of every table it
-// empties (the load's deletes visit them all), the header row, and the dump procedures.
+// Reads what the editor reads first: a load's reads of the tables and their columns, then every
+// row of every table it empties (the load's deletes visit them all), the header row, and the dump
+// procedures.
 void readFirst(fb::Statement &st)
 {
-    QByteArrayList tables;
-    st.Execute("select RDB$RELATION_NAME, RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$VIEW_CONTEXT is null "
-               "and RDB$SYSTEM_FLAG = 0 order by RDB$RELATION_NAME, RDB$FIELD_POSITION;");
-    while (st.Fetch()) {
-        const QByteArray table = st.Text(1).value_or(QByteArray()).trimmed();
-        if (tables.isEmpty() || tables.last() != table)
-            tables.append(table);
-    }
-    for (const QByteArray &table : tables) {
-        // A name read from the file itself: quoted, as the engine stores it.
-        QByteArray quoted = table;
-        quoted.replace('"', "\"\"");
-        st.Execute("select count(*) from \"" + quoted + "\";");
+    ReadUserColumns(st);
+    for (const QByteArray &table : ReadUserTables(st)) {
+        st.Execute("select count(*) from " + QuotedIdentifier(table) + ";");
         while (st.Fetch()) {
         }
     }
@@ -75,6 +66,7 @@ ProbeVerdict verdictOf(const fb::Error &error, bool opened)
         return ProbeVerdict::InUse;
     case fb::Trouble::Damaged:
         return ProbeVerdict::Damaged;
+    case fb::Trouble::Unwritable:
     case fb::Trouble::Other:
         break;
     }

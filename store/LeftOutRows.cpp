@@ -1,6 +1,7 @@
 // What a configuration load leaves out of the tree leaves the database too.
 #include "Classebd.h"
 
+#include "DbAdresseType.h"
 #include "OperationRun.h"
 
 #include <algorithm>
@@ -12,21 +13,25 @@ namespace {
 // take seconds.
 constexpr std::size_t kPerStatement = 500;
 
+QByteArray num(int value)
+{
+    return QByteArray::number(value);
+}
+
 QByteArray idList(std::vector<int>::const_iterator first, std::vector<int>::const_iterator last)
 {
     QByteArray list;
     for (auto it = first; it != last; ++it) {
         if (!list.isEmpty())
             list += ',';
-        list += QByteArray::number(*it);
+        list += num(*it);
     }
     return list;
 }
 
 QByteArray linkCondition(const LinkRow &link)
 {
-    return "(AdresseMaitre = " + QByteArray::number(link.Master) + " AND AdresseEsclave = " +
-           QByteArray::number(link.Slave) + ")";
+    return "(AdresseMaitre = " + num(link.Master) + " AND AdresseEsclave = " + num(link.Slave) + ")";
 }
 
 void deleteLinks(fb::Statement &st, const std::vector<LinkRow> &links)
@@ -58,27 +63,33 @@ bool FireBEmbed::RemoveRowsLeftOut(const LeftOutRows &rows)
             }
             // What stays is the loaded elements and the line devices of their channels; what belongs
             // to no element of its kind among them goes.
-            st.Execute("DELETE FROM adresse WHERE IdType = 10 AND NOT EXISTS (SELECT 1 FROM adresse p WHERE "
-                       "p.IDAdresse = adresse.Parent AND p.IdType = 7);");
+            st.Execute("DELETE FROM adresse WHERE IdType = " + num(DbAdresseType::LineDevice) +
+                       " AND NOT EXISTS (SELECT 1 FROM adresse p WHERE p.IDAdresse = adresse.Parent AND p.IdType = " +
+                       num(DbAdresseType::Voie) + ");");
             const struct {
                 const char *Table;
                 const char *Key;
                 int Type;
-            } kinds[] = {{"cmsi", "IdCMSI", 2}, {"ecs", "IdECS", 3},         {"fonction", "IDFonction", 8},
-                         {"zone", "IdZone", 9}, {"voietrans", "IDVoieTrans", 7}};
+            } kinds[] = {{"cmsi", "IdCMSI", DbAdresseType::CMSI},
+                         {"ecs", "IdECS", DbAdresseType::ECS},
+                         {"fonction", "IDFonction", DbAdresseType::Fonction},
+                         {"zone", "IdZone", DbAdresseType::Zone},
+                         {"voietrans", "IDVoieTrans", DbAdresseType::Voie}};
             for (const auto &kind : kinds) {
                 st.Execute(QByteArray("DELETE FROM ") + kind.Table + " WHERE NOT EXISTS (SELECT 1 FROM adresse a WHERE "
-                           "a.IDAdresse = " + kind.Table + "." + kind.Key + " AND a.IdType = " +
-                           QByteArray::number(kind.Type) + ");");
+                           "a.IDAdresse = " + kind.Table + "." + kind.Key + " AND a.IdType = " + num(kind.Type) + ");");
             }
+            // Links join channels, functions, UGA and zones only.
+            const QByteArray linkable =
+                num(DbAdresseType::Voie) + ", " + num(DbAdresseType::Fonction) + ", " + num(DbAdresseType::Zone);
             st.Execute("DELETE FROM matricage WHERE NOT EXISTS (SELECT 1 FROM adresse a WHERE a.IDAdresse = "
-                       "matricage.AdresseMaitre AND a.IdType IN (7, 8, 9)) OR NOT EXISTS (SELECT 1 FROM adresse a "
-                       "WHERE a.IDAdresse = matricage.AdresseEsclave AND a.IdType IN (7, 8, 9));");
+                       "matricage.AdresseMaitre AND a.IdType IN (" + linkable + ")) OR NOT EXISTS (SELECT 1 FROM "
+                       "adresse a WHERE a.IDAdresse = matricage.AdresseEsclave AND a.IdType IN (" + linkable + "));");
             deleteLinks(st, rows.Links);
             deleteLinks(st, rows.Duplicated);
             for (const LinkRow &link : rows.Duplicated) {
-                st.Execute("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (" +
-                           QByteArray::number(link.Master) + ", " + QByteArray::number(link.Slave) + ");");
+                st.Execute("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (" + num(link.Master) + ", " +
+                           num(link.Slave) + ");");
             }
         });
     return removed && batch.Commit();

@@ -64,7 +64,31 @@ template <typename Work> bool FireBEmbed::RunExplained(const QString &what, Work
     } catch (const fb::Error &e) {
         BatchFailed = true;
         LastTrouble = e.Kind();
-        Report(what + QStringLiteral("\n\n") + e.Message());
+        Report(what + QStringLiteral("\n\n") +
+               (e.Kind() == fb::Trouble::Other ? fb::IntroducedEngineText(e.EngineText()) : e.Message()));
         return false;
     }
 }
+
+// Keeps the errors of the operations run while it stands instead of showing them (the operations
+// still fail as they would), and gives them to the operation that says once what happened.
+class FireBEmbed::HoldErrors {
+public:
+    explicit HoldErrors(FireBEmbed &db) : Db(db), Previous(db.HeldErrors) { Db.HeldErrors = &Errors; }
+    ~HoldErrors() { Release(); }
+    HoldErrors(const HoldErrors &) = delete;
+    HoldErrors &operator=(const HoldErrors &) = delete;
+
+    // Ends the holding: the errors from now on are shown again.
+    std::vector<fb::Error> Release()
+    {
+        if (Db.HeldErrors == &Errors)
+            Db.HeldErrors = Previous;
+        return std::move(Errors);
+    }
+
+private:
+    FireBEmbed &Db;
+    std::vector<fb::Error> *Previous;
+    std::vector<fb::Error> Errors;
+};

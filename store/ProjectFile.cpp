@@ -10,6 +10,8 @@
 #include "ProjectReader.h"
 #include "ProjectWindow.h"
 #include "SafeFile.h"
+#include "SystemError.h"
+#include "UserTables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,33 +65,43 @@ private:
     ProjectWindow *Window;
 };
 
-// How the statements of a file passed the checks that come before any database work.
-enum class FileCheck { Sound, NoStatement, BadCheckLine, NotData };
+// What reading a project file gave: its content, or why there is none.
+struct ProjectFileRead {
+    enum Outcome { Read, NotOpened, TooLarge, Unreadable };
+    Outcome Result = Read;
+    QByteArray Content;
+    QString Why; // when too large or unreadable
+};
+
+// Reads the whole file at once. Only a regular file is opened: a pipe would hold the editor at the
+// open until some writer came, and a device such as /dev/zero never ends. A file far larger than
+// any project can be is refused as it stands, before a byte of it is read, so that it costs neither
+// memory nor time; the size is that of the file opened, and no more than it is read if it grows.
+ProjectFileRead readProjectFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return {ProjectFileRead::Unreadable, {},
+                QStringLiteral("« %1 » n'est pas un fichier ordinaire : il n'est pas lu.").arg(fileName)};
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {ProjectFileRead::NotOpened, {}, {}};
+    const qint64 size = file.size();
+    if (size > kLargestProjectFile)
+        return {ProjectFileRead::TooLarge, {}, tooLarge(fileName, size)};
+    ProjectFileRead read;
+    try {
+        read.Content = file.read(size);
+    } catch (const std::bad_alloc &) {
+        return {ProjectFileRead::Unreadable, {}, QStringLiteral("Fichier trop volumineux : %1").arg(fileName)};
+    }
+    if (file.error() != QFileDevice::NoError)
+        return {ProjectFileRead::Unreadable, {},
+                QStringLiteral("Impossible de lire le fichier %1 : %2").arg(fileName, file.errorString())};
+    return read;
+}
 
 } // namespace
-
-// The counter of new identifiers comes above every identifier the content holds, in every table
-// keyed by one and at both ends of every link: a new element must never take the identifier of a
-// row an older file left behind (a channel's settings, a link), or it would start from them. The
-// engine changes the counter with the transaction, so a load that fails leaves the previous one.
-bool FireBEmbed::PlaceIdentifierCounter()
-{
-    return RunExplained(
-        QStringLiteral("Le compteur des identifiants n'a pas pu être placé au-dessus des identifiants du fichier : le "
-                       "fichier n'est pas chargé."),
-        [](fb::Statement &st) {
-            st.Execute("SELECT MAX(Id) FROM (SELECT MAX(IDAdresse) AS Id FROM adresse UNION ALL SELECT MAX(IdCMSI) "
-                       "FROM cmsi UNION ALL SELECT MAX(IDFonction) FROM fonction UNION ALL SELECT MAX(IDVoieTrans) "
-                       "FROM voietrans UNION ALL SELECT MAX(IdECS) FROM ecs UNION ALL SELECT MAX(IdZone) FROM zone "
-                       "UNION ALL SELECT MAX(AdresseMaitre) FROM matricage UNION ALL SELECT MAX(AdresseEsclave) FROM "
-                       "matricage);");
-            int highest = -1;
-            while (st.Fetch())
-                highest = st.Int(1).value_or(-1);
-            // Nothing held: the counter starts at 1.
-            st.Execute("SET GENERATOR GEN_ADRESSE_ID TO " + QByteArray::number(highest < 0 ? 1 : highest) + ";");
-        });
-}
 
 bool FireBEmbed::SaveProject(const QString &fileName)
 {
@@ -123,8 +135,7 @@ bool FireBEmbed::SaveProject(const QString &fileName)
     // The first save over an existing file keeps that file as ".sav"; an existing ".sav" stays.
     // Once begun, the copy must succeed: the save is about to replace the only other version.
     // A symbolic link there is no backup of ours: the copy replaces the link, wherever it points.
-    // A project whose name leaves no room for ".sav" has its backup under its name cut short and
-    // marked from the whole name: never the backup of another project whose name begins alike.
+    // A project whose name leaves no room for ".sav" has its backup under its name cut short.
     const QString backup = NameWithSuffix(fileName, QStringLiteral(".sav"));
     const QFileInfo previousBackup(backup);
     bool madeBackup = false;
@@ -178,104 +189,92 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         return loadDefault();
     };
 
-    // The file is read once and checked in place: the check costs the file's size and one
-    // statement, whatever the file holds. It is read before the backup is written, for it may be
-    // the backup itself, which the user opens to get back what a load replaced. Only a regular
-    // file is opened: a pipe would hold the editor at the open until some writer came, and a
-    // device such as /dev/zero never ends.
-    QFile file(fileName);
-    const QFileInfo info(fileName);
-    QString unreadable;
-    if (info.exists() && !info.isFile())
-        unreadable = QStringLiteral("« %1 » n'est pas un fichier ordinaire : il n'est pas lu.").arg(fileName);
-    const bool opened = unreadable.isEmpty() && file.open(QIODevice::ReadOnly);
-    // Far larger than any project can be: such a file is refused as it stands, before a byte of
-    // it is read and before the load backup, so that it costs neither memory nor time and changes
-    // nothing. The size is that of the file opened, and no more than it is read if it grows.
-    const qint64 size = opened ? file.size() : 0;
-    if (size > kLargestProjectFile) {
-        Report(tooLarge(fileName, size));
+    // The file is read before the backup is written, for it may be the backup itself, which the
+    // user opens to get back what a load replaced.
+    const ProjectFileRead read = readProjectFile(fileName);
+    if (read.Result == ProjectFileRead::TooLarge) {
+        Report(read.Why);
         return LoadOutcome::KeptPrevious;
     }
-    QByteArray content;
-    if (opened) {
-        try {
-            content = file.read(size);
-        } catch (const std::bad_alloc &) {
-            unreadable = QStringLiteral("Fichier trop volumineux : %1").arg(fileName);
-        }
-        if (unreadable.isEmpty() && file.error() != QFileDevice::NoError)
-            unreadable = QStringLiteral("Impossible de lire le fichier %1 : %2").arg(fileName, file.errorString());
-        file.close();
-    }
-
     // Keep the content about to be replaced, before anything can replace it. Without that copy the
     // load does not go on: the content may be the only one of the user's work.
     if (backupFirst && !SaveProject(ProgramFolder + QLatin1String(kLoadBackupName)))
         return LoadOutcome::KeptPrevious;
-    if (!unreadable.isEmpty()) {
-        Report(unreadable);
+    if (read.Result == ProjectFileRead::Unreadable) {
+        Report(read.Why);
         return refuse();
     }
-    if (!opened)
+    if (read.Result == ProjectFileRead::NotOpened)
         return loadDefault();
 
     QByteArrayList tables;
-    DataStatementCheck::Schema schema;
-    const auto readSchema = [&] {
-        return Run([&](fb::Statement &st) {
-            st.Execute("select RDB$RELATION_NAME, RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$VIEW_CONTEXT "
-                       "is null and RDB$SYSTEM_FLAG = 0 order by RDB$RELATION_NAME, RDB$FIELD_POSITION;");
-            while (st.Fetch())
-                schema[st.Text(1).value_or(QByteArray()).trimmed()].append(
-                    st.Text(2).value_or(QByteArray()).trimmed());
-        });
-    };
-    if (!ListUserTables(tables) || !readSchema()) {
+    if (!CheckProjectContent(read.Content, isDefault, tables))
+        return refuse();
+    const ContentReplacement replaced = ReplaceContent(fileName, read.Content, tables, expectedVersion);
+    if (replaced == ContentReplacement::NotWritten)
+        return LoadOutcome::KeptPrevious; // said, and nothing else would be written either
+
+    switch (replaced) {
+    case ContentReplacement::Replaced:
+        setCaption(isDefault ? QStringLiteral("Solvane-PC") : QStringLiteral("Solvane-PC : ") + fileName);
+        return LoadOutcome::Loaded;
+    case ContentReplacement::OtherVersion:
+        // A sound file for another version of the editor: keep what was there.
+        setCaption(QStringLiteral("Solvane-PC"));
+        return LoadOutcome::KeptPrevious;
+    case ContentReplacement::Refused:
+    case ContentReplacement::NotWritten:
+        break;
+    }
+    return refuse();
+}
+
+// Every statement is parsed and the check value computed before the database is touched: the
+// file's statements must be rows of data its tables can hold, and its check line must match.
+bool FireBEmbed::CheckProjectContent(const QByteArray &content, bool isDefault, QByteArrayList &tables)
+{
+    UserColumns columns;
+    if (!ListUserTables(tables) || !Run([&](fb::Statement &st) { columns = ReadUserColumns(st); })) {
         // A damaged database has said so: the file is not to blame.
         if (LastTrouble == fb::Trouble::Other)
             Report(QStringLiteral("Version de Fichier incompatible"));
-        return refuse();
+        return false;
     }
 
-    // Every statement is parsed and the check value computed before the database is touched.
-    const DataStatementCheck dataOnly(schema);
+    // The check costs the file's size and one statement, whatever the file holds.
+    DataStatementCheck dataOnly(std::move(columns));
     QByteArray statement;
-    QByteArray refused;
-    FileCheck check = FileCheck::Sound;
     int crc = 0;
     qsizetype count = 0;
     ProjectReader reader(content, DataStatementCheck::kMaxStatementBytes);
     while (reader.Next(statement)) {
-        if (!dataOnly.Accepts(statement)) {
-            check = FileCheck::NotData;
-            refused = statement.left(80);
-            break;
+        const QString refusal = dataOnly.Refusal(statement);
+        if (!refusal.isEmpty()) {
+            Report(QStringLiteral("Fichier refusé : ") + refusal);
+            return false;
         }
         crc = Crc16Text(fromCp1252(statement), crc);
         ++count;
     }
-    if (check == FileCheck::Sound && count == 0)
-        check = FileCheck::NoStatement;
-    if (check == FileCheck::Sound &&
-        !(reader.TrailerIs(FormatCrcTrailer(crc)) || (isDefault && reader.TrailerIs(kFixedMarker))))
-        check = FileCheck::BadCheckLine;
-    if (check == FileCheck::NotData) {
-        Report(QStringLiteral("Fichier refusé : seules des insertions de données sont admises.\n%1")
-                   .arg(fromCp1252(refused.replace('\0', ' ').trimmed())));
-        return refuse();
-    }
-    if (check != FileCheck::Sound)
-        return refuse();
+    return count > 0 && (reader.TrailerIs(FormatCrcTrailer(crc)) || (isDefault && reader.TrailerIs(kFixedMarker)));
+}
 
+// The tables emptied and the file's rows run in one transaction that lands whole or not at all;
+// what went wrong in it is said once.
+FireBEmbed::ContentReplacement FireBEmbed::ReplaceContent(const QString &fileName, const QByteArray &content,
+                                                          const QByteArrayList &tables,
+                                                          const QByteArray &expectedVersion)
+{
     bool loaded = false;
     bool wrongVersion = false;
+    HoldErrors held(*this);
     {
         Batch batch(*this);
         for (const QByteArray &table : tables) {
-            if (!ExecuteInOpenTransaction("DELETE FROM " + table + ";"))
+            if (!ExecuteInOpenTransaction("DELETE FROM " + QuotedIdentifier(table) + ";"))
                 break;
         }
+        QByteArray statement;
         ProjectReader replay(content, DataStatementCheck::kMaxStatementBytes);
         while (!batch.Failed() && replay.Next(statement)) {
             if (!ExecuteInOpenTransaction(statement))
@@ -286,7 +285,7 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
             try {
                 wrongVersion = toCp1252(ReadInfoBase().Version) != expectedVersion;
             } catch (const fb::Error &e) {
-                Report(e.Message());
+                Report(e);
                 headerRead = false;
             }
         }
@@ -295,15 +294,47 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         // Otherwise the batch rolls back as it ends: the previous content and its counter are
         // intact.
     }
+    const std::vector<fb::Error> failures = held.Release();
+    if (loaded)
+        return ContentReplacement::Replaced;
+    if (failures.empty())
+        return wrongVersion ? ContentReplacement::OtherVersion : ContentReplacement::Refused;
 
-    if (loaded) {
-        setCaption(isDefault ? QStringLiteral("Solvane-PC") : QStringLiteral("Solvane-PC : ") + fileName);
-        return LoadOutcome::Loaded;
+    const fb::Error &first = failures.front();
+    if (first.Kind() == fb::Trouble::Unwritable) {
+        const QString reason =
+            first.SystemError() == 0 ? QString() : QStringLiteral(" (%1)").arg(SystemErrorText(first.SystemError()));
+        Report(QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a pas pu "
+                              "l'enregistrer%2. Elle garde la configuration d'avant.\n\n%3")
+                   .arg(fileName, reason, first.EngineText()));
+        return ContentReplacement::NotWritten;
     }
-    if (wrongVersion) {
-        // A sound file for another version of the editor: keep what was there.
-        setCaption(QStringLiteral("Solvane-PC"));
-        return LoadOutcome::KeptPrevious;
-    }
-    return refuse();
+    Report(first.Kind() == fb::Trouble::Other
+               ? QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\n%2")
+                     .arg(fileName, first.EngineText())
+               : first.Message());
+    return ContentReplacement::Refused;
+}
+
+// The counter of new identifiers comes above every identifier the content holds, in every table
+// keyed by one and at both ends of every link: a new element must never take the identifier of a
+// row an older file left behind (a channel's settings, a link), or it would start from them. The
+// engine changes the counter with the transaction, so a load that fails leaves the previous one.
+bool FireBEmbed::PlaceIdentifierCounter()
+{
+    return RunExplained(
+        QStringLiteral("Le compteur des identifiants n'a pas pu être placé au-dessus des identifiants du fichier : le "
+                       "fichier n'est pas chargé."),
+        [](fb::Statement &st) {
+            st.Execute("SELECT MAX(Id) FROM (SELECT MAX(IDAdresse) AS Id FROM adresse UNION ALL SELECT MAX(IdCMSI) "
+                       "FROM cmsi UNION ALL SELECT MAX(IDFonction) FROM fonction UNION ALL SELECT MAX(IDVoieTrans) "
+                       "FROM voietrans UNION ALL SELECT MAX(IdECS) FROM ecs UNION ALL SELECT MAX(IdZone) FROM zone "
+                       "UNION ALL SELECT MAX(AdresseMaitre) FROM matricage UNION ALL SELECT MAX(AdresseEsclave) FROM "
+                       "matricage);");
+            int highest = -1;
+            while (st.Fetch())
+                highest = st.Int(1).value_or(-1);
+            // Nothing held: the counter starts at 1.
+            st.Execute("SET GENERATOR GEN_ADRESSE_ID TO " + QByteArray::number(highest < 0 ? 1 : highest) + ";");
+        });
 }

@@ -2,6 +2,7 @@
 #include "Classebd.h"
 
 #include "Cp1252.h"
+#include "DbAdresseType.h"
 #include "OperationRun.h"
 
 namespace {
@@ -35,8 +36,8 @@ std::optional<ConfigurationRows> FireBEmbed::ReadConfigurationRows()
 {
     ConfigurationRows rows;
     const bool ok = Run([&rows](fb::Statement &st) {
-        eachRow(st, "SELECT IDAdresse, IdType, Parent, Adresse, Libelle FROM adresse WHERE IdType IS DISTINCT FROM 10 "
-                    "ORDER BY IDAdresse;",
+        eachRow(st, "SELECT IDAdresse, IdType, Parent, Adresse, Libelle FROM adresse WHERE IdType IS DISTINCT FROM " +
+                        num(DbAdresseType::LineDevice) + " ORDER BY IDAdresse;",
                 [&rows](const fb::Statement &row) {
                     rows.Addresses.push_back({integer(row, 1, -1), integer(row, 2, -1), integer(row, 3, -1),
                                               integer(row, 4, -1), text(row, 5)});
@@ -66,9 +67,8 @@ std::optional<ConfigurationRows> FireBEmbed::ReadConfigurationRows()
         eachRow(st, "SELECT AdresseMaitre, AdresseEsclave FROM matricage;", [&rows](const fb::Statement &row) {
             rows.Links.push_back({integer(row, 1, -1), integer(row, 2, -1)});
         });
-        eachRow(st, "SELECT Parent FROM adresse WHERE IdType = 10;", [&rows](const fb::Statement &row) {
-            rows.DeviceParents.push_back(integer(row, 1, -1));
-        });
+        eachRow(st, "SELECT Parent FROM adresse WHERE IdType = " + num(DbAdresseType::LineDevice) + ";",
+                [&rows](const fb::Statement &row) { rows.DeviceParents.push_back(integer(row, 1, -1)); });
     });
     if (!ok)
         return std::nullopt;
@@ -91,7 +91,7 @@ std::vector<NumberedLabel> FireBEmbed::ReadDeviceLabels(int channelId)
     Read([&](fb::Statement &st) {
         eachRow(st,
                 "SELECT adresse.Adresse, adresse.Libelle FROM adresse WHERE adresse.Parent = " + num(channelId) +
-                    " AND adresse.IdType = 10 ORDER BY adresse.Adresse;",
+                    " AND adresse.IdType = " + num(DbAdresseType::LineDevice) + " ORDER BY adresse.Adresse;",
                 [&labels](const fb::Statement &row) { labels.push_back({integer(row, 1, -1), text(row, 2)}); });
     });
     return labels;

@@ -11,6 +11,7 @@ namespace fb::detail {
 Firebird::IMaster *Master();
 QString FormatStatus(const Firebird::IStatus *status);
 std::vector<long> StatusCodes(const Firebird::IStatus *status);
+int SystemErrorNumber(const Firebird::IStatus *status); // the failed system call's, 0 when none
 
 // One status object for the calls of one operation; the engine throws through it.
 class Status {
@@ -31,7 +32,7 @@ template <typename Call> auto Guard(Call &&call)
     try {
         return call();
     } catch (const Firebird::FbException &e) {
-        throw Error(FormatStatus(e.getStatus()), StatusCodes(e.getStatus()));
+        throw Error(FormatStatus(e.getStatus()), StatusCodes(e.getStatus()), SystemErrorNumber(e.getStatus()));
     }
 }
 

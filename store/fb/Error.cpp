@@ -1,6 +1,7 @@
 #include "Error.h"
 
 #include "Client.h"
+#include "SystemError.h"
 
 #include <algorithm>
 
@@ -22,24 +23,26 @@ Trouble troubleOf(const std::vector<long> &codes)
     // The embedded engine holds its file for one process: a second one is refused with this.
     if (has(isc_already_opened))
         return Trouble::InUse;
+    if (has(isc_io_write_err))
+        return Trouble::Unwritable;
     return std::any_of(std::begin(kDamageCodes), std::end(kDamageCodes), has) ? Trouble::Damaged : Trouble::Other;
 }
 
-QString userText(Trouble trouble, const QString &engineText)
+QString userText(Trouble trouble, int systemError, const QString &engineText)
 {
-    const QString headline = TroubleHeadline(trouble);
+    const QString headline = TroubleHeadline(trouble, systemError);
     return headline.isEmpty() ? engineText : headline + QStringLiteral("\n\n") + IntroducedEngineText(engineText);
 }
 
 } // namespace
 
-Error::Error(const QString &engineText, const std::vector<long> &codes)
+Error::Error(const QString &engineText, const std::vector<long> &codes, int systemError)
     : std::runtime_error(engineText.toStdString()), Engine(engineText), Meaning(troubleOf(codes)),
-      Text(userText(Meaning, Engine))
+      System(systemError), Text(userText(Meaning, System, Engine))
 {
 }
 
-QString TroubleHeadline(Trouble trouble)
+QString TroubleHeadline(Trouble trouble, int systemError)
 {
     switch (trouble) {
     case Trouble::Damaged:
@@ -47,6 +50,11 @@ QString TroubleHeadline(Trouble trouble)
     case Trouble::InUse:
         return QStringLiteral("La base de données de travail est déjà utilisée par un autre SolvanePc. "
                               "Fermez l'autre SolvanePc, puis recommencez.");
+    case Trouble::Unwritable:
+        return systemError == 0
+                   ? QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être écrite.")
+                   : QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être écrite : %1.")
+                         .arg(SystemErrorText(systemError));
     case Trouble::Other:
         break;
     }
@@ -87,6 +95,17 @@ std::vector<long> StatusCodes(const Firebird::IStatus *status)
         v += kind == isc_arg_cstring ? 3 : 2;
     }
     return codes;
+}
+
+int SystemErrorNumber(const Firebird::IStatus *status)
+{
+    const intptr_t *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        if (v[0] == isc_arg_unix)
+            return static_cast<int>(v[1]);
+        v += v[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return 0;
 }
 
 } // namespace detail

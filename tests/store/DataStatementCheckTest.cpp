@@ -1,16 +1,35 @@
 // The data-only rule of project files, case by case: what a project file may hold is one row of
-// data per statement, and nothing that makes the engine do anything else.
+// data per statement, and nothing that makes the engine do anything else; and each value one its
+// column can hold, so that the engine never refuses a row halfway through a load.
 #include "DataStatementCheck.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const DataStatementCheck kCheck({
-    {"ADRESSE", {"IDADRESSE", "IDTYPE", "PARENT", "ADRESSE", "LIBELLE"}},
-    {"MATRICAGE", {"ADRESSEMAITRE", "ADRESSEESCLAVE"}},
-    {"INFOBASE", {"VERSION", "CREATION"}},
-});
+using Kind = UserColumn::Kind;
+
+UserColumn column(const char *name, Kind kind = Kind::Other, int bytes = 0, bool notNull = false,
+                  bool primaryKey = false)
+{
+    UserColumn c;
+    c.Name = name;
+    c.Type = kind;
+    c.Bytes = bytes;
+    c.NotNull = notNull;
+    c.InPrimaryKey = primaryKey;
+    return c;
+}
+
+// Columns known by their names alone: only the form of a statement is judged.
+DataStatementCheck formOnly()
+{
+    return DataStatementCheck({
+        {"ADRESSE", {column("IDADRESSE"), column("IDTYPE"), column("PARENT"), column("ADRESSE"), column("LIBELLE")}},
+        {"MATRICAGE", {column("ADRESSEMAITRE"), column("ADRESSEESCLAVE")}},
+        {"INFOBASE", {column("VERSION"), column("CREATION")}},
+    });
+}
 
 struct Case {
     const char *what;
@@ -35,8 +54,9 @@ TEST(DataStatementCheck, AcceptsOneRowOfLiterals)
         {"an empty hex text", "INSERT INTO adresse (Libelle) VALUES (X'');"},
         {"a date as text", "INSERT INTO infobase (Version, Creation) VALUES ('1.01', '2026-12-17');"},
     };
+    DataStatementCheck check = formOnly();
     for (const Case &c : accepted)
-        EXPECT_TRUE(kCheck.Accepts(c.statement)) << c.what;
+        EXPECT_TRUE(check.Accepts(c.statement)) << c.what;
 }
 
 TEST(DataStatementCheck, RefusesEverythingElse)
@@ -82,8 +102,159 @@ TEST(DataStatementCheck, RefusesEverythingElse)
         {"keywords run together", "INSERTINTO matricage VALUES (1, 2);"},
         {"UPDATE OR INSERT", "UPDATE OR INSERT INTO matricage VALUES (1, 2);"},
     };
-    for (const Case &c : refused)
-        EXPECT_FALSE(kCheck.Accepts(c.statement)) << c.what;
+    DataStatementCheck check = formOnly();
+    for (const Case &c : refused) {
+        const QString why = check.Refusal(c.statement);
+        EXPECT_TRUE(why.startsWith(QStringLiteral("seules des insertions de données sont admises.\n"))) << c.what;
+    }
+}
+
+// The columns as the built database's catalogue gives them, and a table of a SMALLINT and a BIGINT.
+DataStatementCheck typed()
+{
+    return DataStatementCheck({
+        {"ADRESSE",
+         {column("IDADRESSE", Kind::Integer, 4, true, true), column("IDTYPE", Kind::Integer, 4),
+          column("PARENT", Kind::Integer, 4), column("ADRESSE", Kind::Integer, 4), column("LIBELLE", Kind::Text, 40)}},
+        {"INFOBASE",
+         {column("VERSION", Kind::Text, 10), column("CREATION", Kind::Date, 0, true),
+          column("ID", Kind::Integer, 4, true, true)}},
+        {"COMPTEUR", {column("PETIT", Kind::Integer, 2), column("GRAND", Kind::Integer, 8)}},
+    });
+}
+
+QByteArray label(const QByteArray &literal)
+{
+    return "INSERT INTO adresse (IDAdresse, Libelle) VALUES (1, " + literal + ");";
+}
+QByteArray type(const QByteArray &literal)
+{
+    return "INSERT INTO adresse (IDAdresse, IdType) VALUES (1, " + literal + ");";
+}
+QByteArray created(const QByteArray &literal)
+{
+    return "INSERT INTO infobase (Version, Creation, ID) VALUES ('1.01', " + literal + ", 1);";
+}
+
+TEST(DataStatementCheck, AcceptsEveryValueItsColumnHolds)
+{
+    const Case accepted[] = {
+        {"a label of 40 characters", label("'" + QByteArray(40, 'a') + "'")},
+        {"a label of 40 characters and blanks, which the engine drops", label("'" + QByteArray(40, 'a') + "   '")},
+        {"a label of 40 bytes in hex", label("X'" + QByteArray(40, 'a').toHex() + "'")},
+        {"a doubled quote counts once", label("'" + QByteArray(39, 'a') + "'''")},
+        {"a number as a text, as the engine writes it", "INSERT INTO infobase VALUES (-1234567.5, '2026-12-17', 1);"},
+        {"the integer's limits", "INSERT INTO adresse (IDAdresse, IdType, Parent) VALUES (2147483647, -2147483648, 0);"},
+        {"decimals rounded within the limits",
+         "INSERT INTO adresse (IDAdresse, IdType, Parent) VALUES (1, 2147483647.4, -2147483648.4);"},
+        {"numbers as texts", "INSERT INTO adresse (IDAdresse, IdType, Parent, Adresse) VALUES ('12', ' +12 ', '1e3', '-1.5');"},
+        {"hex numbers as texts", "INSERT INTO adresse (IDAdresse, IdType, Parent) VALUES ('0x10', '0xFFFFFFFF', ' 0x7FFFFFFF ');"},
+        {"NULL where it is allowed", "INSERT INTO adresse VALUES (1, NULL, NULL, NULL, NULL);"},
+        {"a SMALLINT and a BIGINT at their limits", "INSERT INTO compteur VALUES (-32768, 9223372036854775807);"},
+        {"the date as the save writes it", created("'2026-12-17'")},
+        {"a leap day", created("'2024-02-29'")},
+        {"a date between blanks", created("' 2026-1-5\t'")},
+        {"a date in hex", created("X'323032362D31322D3137'")},
+        {"a date with slashes", created("'2026/12/17'")},
+        {"a day first", created("'17.12.2026'")},
+        {"a month first", created("'12/17/2026'")},
+        {"a month by its name", created("'17-DEC-2026'")},
+        {"a date by a word", created("'today'")},
+    };
+    for (const Case &c : accepted) {
+        DataStatementCheck check = typed();
+        EXPECT_EQ(check.Refusal(c.statement), QString()) << c.what;
+    }
+}
+
+TEST(DataStatementCheck, RefusesAValueItsColumnCannotHoldAndSaysWhere)
+{
+    struct Refused {
+        const char *what;
+        QByteArray statement;
+        QString why;
+    };
+    const QString fortyOne = QString(41, QLatin1Char('a'));
+    const QString integer = QStringLiteral("la colonne IDTYPE de la table ADRESSE tient un nombre entier de "
+                                           "-2147483648 à 2147483647 ; la valeur %1 en sort.");
+    const QString notInteger =
+        QStringLiteral("la colonne IDTYPE de la table ADRESSE tient un nombre entier ; la valeur %1 n'en est pas un.");
+    const QString notDate = QStringLiteral(
+        "la colonne CREATION de la table INFOBASE tient une date (AAAA-MM-JJ) ; la valeur %1 n'en est pas une.");
+    const Refused cases[] = {
+        {"a label of 41 characters", label("'" + QByteArray(41, 'a') + "'"),
+         QStringLiteral("la colonne LIBELLE de la table ADRESSE tient au plus 40 caractères ; la valeur '%1' en a 41.")
+             .arg(fortyOne)},
+        {"a label of 40 characters and a byte that is no blank", label("'" + QByteArray(40, 'a') + "  .'"),
+         QStringLiteral("la colonne LIBELLE de la table ADRESSE tient au plus 40 caractères ; la valeur '%1  .' en a "
+                        "43.")
+             .arg(QString(40, QLatin1Char('a')))},
+        {"a number longer than its text column", "INSERT INTO infobase VALUES (12345678901, '2026-12-17', 1);",
+         QStringLiteral("la colonne VERSION de la table INFOBASE tient au plus 10 caractères ; la valeur 12345678901 "
+                        "en a 11.")},
+        {"a number of more digits than the engine reads, given to a text",
+         "INSERT INTO infobase VALUES (12345678901234567890123, '2026-12-17', 1);",
+         QStringLiteral("le nombre 12345678901234567890123 donné à la colonne VERSION de la table INFOBASE a plus de "
+                        "chiffres que n'en lit la base de données.")},
+        {"an integer of 23 digits", type("12345678901234567890123"), integer.arg("12345678901234567890123")},
+        {"one past the integer", type("2147483648"), integer.arg("2147483648")},
+        {"one below it", type("-2147483649"), integer.arg("-2147483649")},
+        {"a decimal that rounds past it", type("2147483647.5"), integer.arg("2147483647.5")},
+        {"a text past it", type("'2147483648'"), integer.arg("'2147483648'")},
+        {"a hex text past it", type("'0x1234567890'"), integer.arg("'0x1234567890'")},
+        {"an exponent past it", type("'1e10'"), integer.arg("'1e10'")},
+        {"a SMALLINT one past", "INSERT INTO compteur (Petit) VALUES (32768);",
+         QStringLiteral("la colonne PETIT de la table COMPTEUR tient un nombre entier de -32768 à 32767 ; la valeur "
+                        "32768 en sort.")},
+        {"a BIGINT of 23 digits", "INSERT INTO compteur (Grand) VALUES (-12345678901234567890123);",
+         QStringLiteral("la colonne GRAND de la table COMPTEUR tient un nombre entier de -9223372036854775808 à "
+                        "9223372036854775807 ; la valeur -12345678901234567890123 en sort.")},
+        {"text in a number column", type("'not a number'"), notInteger.arg("'not a number'")},
+        {"an empty text in a number column", type("''"), notInteger.arg("''")},
+        {"a decimal comma", type("'1,5'"), notInteger.arg("'1,5'")},
+        {"a sign apart from its digits", type("'- 5'"), notInteger.arg("'- 5'")},
+        {"a tab before the digits", type("'\t5'"), notInteger.arg("' 5'")},
+        {"a month 13", created("'2026-13-45'"), notDate.arg("'2026-13-45'")},
+        {"February 30th", created("'2026-02-30'"), notDate.arg("'2026-02-30'")},
+        {"a leap day of a common year", created("'2023-02-29'"), notDate.arg("'2023-02-29'")},
+        {"year 0", created("'0000-01-01'"), notDate.arg("'0000-01-01'")},
+        {"a year of five digits", created("'02026-12-17'"), notDate.arg("'02026-12-17'")},
+        {"a month of three digits", created("'2026-012-17'"), notDate.arg("'2026-012-17'")},
+        {"a time after the date", created("'2026-12-17 10:11:12'"), notDate.arg("'2026-12-17 10:11:12'")},
+        {"a date in words", created("'hier'"), notDate.arg("'hier'")},
+        {"an empty date", created("''"), notDate.arg("''")},
+        {"a number as a date", created("20261217"), notDate.arg("20261217")},
+        {"NULL where none is allowed", created("NULL"),
+         QStringLiteral("la colonne CREATION de la table INFOBASE ne peut pas rester vide ; la ligne lui donne NULL.")},
+        {"no value where none is allowed", "INSERT INTO infobase (Version, ID) VALUES ('1.01', 1);",
+         QStringLiteral("la colonne CREATION de la table INFOBASE ne peut pas rester vide ; la ligne ne lui donne "
+                        "aucune valeur.")},
+    };
+    for (const Refused &c : cases) {
+        DataStatementCheck check = typed();
+        EXPECT_EQ(check.Refusal(c.statement), c.why) << c.what;
+    }
+}
+
+// A load empties every table first, so no two rows of one file may share a primary key, whichever
+// way the file writes it.
+TEST(DataStatementCheck, RefusesAPrimaryKeyGivenTwice)
+{
+    DataStatementCheck check = typed();
+    ASSERT_TRUE(check.Accepts("INSERT INTO adresse (IDAdresse, Libelle) VALUES (12, 'a');"));
+    EXPECT_TRUE(check.Accepts("INSERT INTO adresse (IDAdresse, Libelle) VALUES (13, 'a');")) << "another key";
+    EXPECT_TRUE(check.Accepts("INSERT INTO infobase VALUES ('1.01', '2026-12-17', 12);")) << "another table";
+    EXPECT_TRUE(check.Accepts("INSERT INTO compteur VALUES (1, 1);"));
+    EXPECT_TRUE(check.Accepts("INSERT INTO compteur VALUES (1, 1);")) << "a table without a key";
+    // A row refused for another reason keeps no key.
+    EXPECT_FALSE(check.Accepts("INSERT INTO adresse (IDAdresse, IdType) VALUES (14, 'x');"));
+    EXPECT_TRUE(check.Accepts("INSERT INTO adresse (IDAdresse, IdType) VALUES (14, 1);"));
+
+    for (const char *twelve : {"12", "+012", "'12'", "' 12 '", "12.4", "11.5", "'0xC'", "'1.2e1'"}) {
+        EXPECT_EQ(check.Refusal(QByteArray("INSERT INTO adresse (IDAdresse, Libelle) VALUES (") + twelve + ", 'b');"),
+                  QStringLiteral("la table ADRESSE reçoit deux lignes de même clé : IDADRESSE = %1.").arg(twelve))
+            << twelve;
+    }
 }
 
 TEST(DataStatementCheck, RefusesAStatementLongerThanTheEngineTakes)
@@ -91,8 +262,9 @@ TEST(DataStatementCheck, RefusesAStatementLongerThanTheEngineTakes)
     const QByteArray head = "INSERT INTO adresse (Libelle) VALUES ('";
     const QByteArray tail = "');";
     const qsizetype fits = DataStatementCheck::kMaxStatementBytes - head.size() - tail.size();
-    EXPECT_TRUE(kCheck.Accepts(head + QByteArray(fits, 'a') + tail));
-    EXPECT_FALSE(kCheck.Accepts(head + QByteArray(fits + 1, 'a') + tail));
+    DataStatementCheck check = formOnly();
+    EXPECT_TRUE(check.Accepts(head + QByteArray(fits, 'a') + tail));
+    EXPECT_FALSE(check.Accepts(head + QByteArray(fits + 1, 'a') + tail));
 }
 
 } // namespace

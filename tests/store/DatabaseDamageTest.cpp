@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <ibase.h>
@@ -29,7 +31,7 @@ const QString kInUse = QStringLiteral("La base de données de travail est déjà
 // The line above the engine's own text, below what the installer reads first.
 const QString kEngine = QStringLiteral("Message du moteur de base de données :\n");
 
-TEST(DatabaseErrorMeaning, DamageAndUseAreSaidFirstInFrenchWithTheEnginesTextBelow)
+TEST(DatabaseErrorMeaning, DamageUseAndFailedWritesAreSaidFirstInFrenchWithTheEnginesTextBelow)
 {
     const QString engine = QStringLiteral("engine line 1\n-engine line 2");
     const QString introduced = kEngine + engine;
@@ -38,6 +40,7 @@ TEST(DatabaseErrorMeaning, DamageAndUseAreSaidFirstInFrenchWithTheEnginesTextBel
         std::vector<long> codes;
         fb::Trouble kind;
         QString message;
+        int system = 0; // the system's error number
     };
     const Case cases[] = {
         {"not a database", {isc_io_error, isc_bad_db_format}, fb::Trouble::Damaged, kDamaged + "\n\n" + introduced},
@@ -50,10 +53,17 @@ TEST(DatabaseErrorMeaning, DamageAndUseAreSaidFirstInFrenchWithTheEnginesTextBel
         {"refused password", {isc_login}, fb::Trouble::Other, engine},
         {"a statement's own error", {isc_dsql_error, isc_dsql_relation_err}, fb::Trouble::Other, engine},
         {"an error of our own layer", {}, fb::Trouble::Other, engine},
+        {"a write on a full disk", {isc_io_error, isc_io_write_err}, fb::Trouble::Unwritable,
+         QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être écrite : plus de place sur le "
+                        "disque.\n\n") +
+             engine,
+         ENOSPC},
+        {"a write that failed without a reason", {isc_io_error, isc_io_write_err}, fb::Trouble::Unwritable,
+         QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être écrite.\n\n") + engine},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const fb::Error error(engine, c.codes);
+        const fb::Error error(engine, c.codes, c.system);
         EXPECT_EQ(error.Kind(), c.kind);
         EXPECT_EQ(error.Message(), c.message);
         EXPECT_EQ(error.EngineText(), engine);

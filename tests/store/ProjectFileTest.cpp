@@ -321,6 +321,93 @@ TEST_F(ProjectFile, HostileStatementsReachNothingOfTheDatabase)
     }
 }
 
+// A value its column cannot hold is refused before the database is touched, with the table, the
+// column and the value in French: the engine itself refuses each of them, halfway through a load
+// and in English.
+TEST_F(ProjectFile, ValueItsColumnCannotHoldIsRefusedBeforeTheDatabaseIsTouched)
+{
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
+    ASSERT_TRUE(QFile::remove(F.DefaultScript())); // nothing to fall back on: the content must stay
+    const QByteArrayList before = F.AllRows();
+    const QByteArray header = "INSERT INTO infobase (Version,Numero,VersionConfig,NomConfig,NomInstallateur,Creation,"
+                              "Modification,ID) VALUES ('1.01',1,'0','','',";
+    struct Case {
+        const char *what;
+        QByteArray row;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a label of 41 characters",
+         "INSERT INTO adresse (IDAdresse,IdType,Parent,Adresse,Libelle) VALUES (900,3,0,7,'" + QByteArray(41, 'L') +
+             "');",
+         QStringLiteral("la colonne LIBELLE de la table ADRESSE tient au plus 40 caractères ; la valeur '%1' en a 41.")
+             .arg(QString(41, QLatin1Char('L')))},
+        {"an integer of 23 digits",
+         "INSERT INTO adresse (IDAdresse,IdType,Parent,Adresse,Libelle) VALUES (900,12345678901234567890123,0,7,'x');",
+         QStringLiteral("la colonne IDTYPE de la table ADRESSE tient un nombre entier de -2147483648 à 2147483647 ; "
+                        "la valeur 12345678901234567890123 en sort.")},
+        {"a malformed date", header + "'2026-13-45','2026-12-17',2);",
+         QStringLiteral("la colonne CREATION de la table INFOBASE tient une date (AAAA-MM-JJ) ; la valeur "
+                        "'2026-13-45' n'en est pas une.")},
+        {"a NULL where none is allowed", header + "NULL,'2026-12-17',2);",
+         QStringLiteral("la colonne CREATION de la table INFOBASE ne peut pas rester vide ; la ligne lui donne NULL.")},
+        {"a key given twice", "INSERT INTO typeadresse (IdType,Libelle) VALUES (2,'CMSI');",
+         QStringLiteral("la table TYPEADRESSE reçoit deux lignes de même clé : IDTYPE = 2.")},
+        {"text in a number column", "INSERT INTO adresse (IDAdresse, IdType) VALUES (900, 'not a number');",
+         QStringLiteral("la colonne IDTYPE de la table ADRESSE tient un nombre entier ; la valeur 'not a number' "
+                        "n'en est pas un.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Lines.contains("INSERT INTO typeadresse (IdType,Libelle) VALUES (2,'CMSI');"));
+        QByteArrayList lines = Lines;
+        lines.append(c.row);
+        F.Messages.Shown.clear();
+        EXPECT_EQ(load(sealAsRead(lines)), LoadOutcome::KeptPrevious);
+        EXPECT_EQ(F.AllRows(), before);
+        EXPECT_EQ(F.Messages.Shown, QStringList{QStringLiteral("Fichier refusé : ") + c.why});
+
+        // The fault is one: the engine refuses the row too.
+        EXPECT_FALSE(F.Db().ExecuteSql(c.row));
+        EXPECT_EQ(F.AllRows(), before);
+    }
+}
+
+// Values the engine reads in a spelling other than the save's are no fault: the file loads.
+TEST_F(ProjectFile, ValuesInAnotherSpellingTheEngineReadsLoad)
+{
+    QByteArrayList lines = Lines;
+    ASSERT_TRUE(lines.first().startsWith("INSERT INTO infobase"));
+    lines.first().replace("'2026-12-17'", "'17.12.2026'");
+    ASSERT_NE(lines.first(), Lines.first());
+    lines.append("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (' 11 ', '0x16');");
+    lines.append("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (30.5, '-1.2e1');");
+    ASSERT_EQ(load(SealProjectLines(lines)), LoadOutcome::Loaded) << F.Messages.Shown.join('\n').toStdString();
+    EXPECT_EQ(F.Rows("SELECT * FROM matricage ORDER BY AdresseMaitre"), (QByteArrayList{"11|22", "31|-12"}));
+    EXPECT_EQ(F.Rows("SELECT Creation FROM infobase"), QByteArrayList{"2026-12-17"});
+    EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+}
+
+// A table of the database's own whose name only quotes reach (lower case, a blank, quotes) is
+// emptied by a load like any other: the load of the default configuration and of a project.
+TEST_F(ProjectFile, TableWhoseNameNeedsQuotesIsEmptiedByTheLoad)
+{
+    const QByteArray notes = "\"mes \"\"notes\"\"\"";
+    ASSERT_TRUE(F.Db().ExecuteSql("CREATE TABLE " + notes + " (n INTEGER);"));
+    ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO " + notes + " VALUES (1);"));
+    ASSERT_EQ(F.Db().LoadProject(F.DefaultScript(), false, "1.01"), LoadOutcome::Loaded)
+        << F.Messages.Shown.join('\n').toStdString();
+    EXPECT_TRUE(F.Rows("SELECT n FROM " + notes).isEmpty());
+
+    ASSERT_TRUE(F.Db().ExecuteSql("INSERT INTO " + notes + " VALUES (2);"));
+    QByteArrayList lines = Lines;
+    lines.append(kMarkerRow);
+    EXPECT_EQ(load(SealProjectLines(lines)), LoadOutcome::Loaded);
+    EXPECT_TRUE(markerRowLoaded());
+    EXPECT_TRUE(F.Rows("SELECT n FROM " + notes).isEmpty());
+    EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
+}
+
 TEST_F(ProjectFile, RefusedFilesLeaveTheContentBeforeThemIntact)
 {
     ASSERT_NO_FATAL_FAILURE(buildConfiguration());
@@ -369,7 +456,7 @@ TEST_F(ProjectFile, RefusedFileGivesWayToTheWholeDefaultConfiguration)
     failing.append(kMarkerRow);
     failing.append("INSERT INTO adresse (IDAdresse, IdType) VALUES ('not a number', 2);");
     EXPECT_EQ(load(SealProjectLines(failing)), LoadOutcome::ReplacedByDefault);
-    EXPECT_EQ(F.Messages.Shown.size(), 1); // the engine's message for the failed statement
+    EXPECT_EQ(F.Messages.Shown.size(), 1); // why the statement is refused
     EXPECT_EQ(F.AllRows(), defaults);
     EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC"));
 }
@@ -412,6 +499,25 @@ TEST_F(ProjectFile, ACounterThatCannotBePlacedFailsTheLoad)
         for (const QString &shown : db.Messages.Shown)
             EXPECT_TRUE(shown.startsWith(QString::fromUtf8(intro))) << shown.toStdString();
     }
+}
+
+// A row the check leaves to the engine and the engine refuses: said once, a French line before the
+// engine's own text, and the default configuration put in its place as for any refused file.
+TEST_F(ProjectFile, RowTheEngineRefusesIsSaidInFrenchBeforeTheEnginesText)
+{
+    const QByteArrayList defaults = F.AllRows();
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
+    QByteArrayList lines = Lines;
+    lines.first().replace("'2026-12-17'", "'26-12-17'"); // read month first, the engine finds no month 26
+    ASSERT_NE(lines.first(), Lines.first());
+    EXPECT_EQ(load(SealProjectLines(lines)), LoadOutcome::ReplacedByDefault);
+    EXPECT_EQ(F.AllRows(), defaults);
+    ASSERT_EQ(F.Messages.Shown.size(), 1) << F.Messages.Shown.join("\n----\n").toStdString();
+    EXPECT_TRUE(F.Messages.Shown.first().startsWith(
+        QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\nconversion "
+                       "error from string \"26-12-17\"")
+            .arg(F.File(QStringLiteral("projet.slv")))))
+        << F.Messages.Shown.first().toStdString();
 }
 
 // Which way a load ended, for each way it can end.
@@ -661,6 +767,52 @@ TEST_F(ProjectFile, LoadWhoseBackupRunsOutOfRoomChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral(".sav")));
     EXPECT_EQ(F.Messages.Shown.size(), 1);
     EXPECT_EQ(F.AllRows(), before);
+}
+
+// A disk that fills while a load writes the database: one message in French that says why, and
+// everything stored before the load still there. The file-size limit stands in for the full disk.
+TEST_F(ProjectFile, LoadThatRunsOutOfRoomSaysWhyOnceAndLosesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(buildConfiguration());
+    ASSERT_NO_FATAL_FAILURE(ageModificationDate());
+    const QByteArrayList before = F.AllRows();
+    // More rows than the database has ever held, of bytes that do not pack: loading them must grow
+    // the database file.
+    QByteArrayList lines = Lines;
+    quint32 seed = 1;
+    for (int row = 0; row < 20000; ++row) {
+        QByteArray logo(192, ' ');
+        for (char &c : logo) {
+            seed = seed * 1103515245 + 12345;
+            c = char('A' + (seed >> 16) % 26);
+        }
+        lines.append("INSERT INTO cmsi (IdCMSI, ImageLogo) VALUES (" + QByteArray::number(100000 + row) + ", '" + logo +
+                     "');");
+    }
+    const QString project = F.File(QStringLiteral("grand.slv"));
+    ASSERT_TRUE(writeFile(project, SealProjectLines(lines)));
+    F.Messages.Shown.clear();
+    Window.Caption = QStringLiteral("Solvane-PC : before");
+    {
+        const FileSizeLimit limit(databaseSize() + 64 * 1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_EQ(F.Db().LoadProject(project, false, "1.01"), LoadOutcome::KeptPrevious);
+    }
+    EXPECT_EQ(F.AllRows(), before);
+    EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC : before"));
+    ASSERT_EQ(F.Messages.Shown.size(), 1) << F.Messages.Shown.join("\n----\n").toStdString();
+    const QString shown = F.Messages.Shown.first();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a "
+                                                "pas pu l'enregistrer (fichier trop volumineux). Elle garde la "
+                                                "configuration d'avant.\n\n")
+                                     .arg(project)))
+        << shown.toStdString();
+
+    // With room again, the same file loads, and the database works on.
+    F.Messages.Shown.clear();
+    ASSERT_EQ(F.Db().LoadProject(project, false, "1.01"), LoadOutcome::Loaded)
+        << F.Messages.Shown.join('\n').toStdString();
+    EXPECT_EQ(F.Rows("SELECT COUNT(*) FROM cmsi WHERE IdCMSI >= 100000"), QByteArrayList{"20000"});
 }
 
 TEST_F(ProjectFile, SaveKeepsTheFirstBackupOnly)

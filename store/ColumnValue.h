@@ -1,0 +1,29 @@
+#pragma once
+
+#include "UserTables.h"
+
+#include <QByteArray>
+#include <QString>
+
+// One literal of a project file's row, as the data-only check reads it.
+struct SqlLiteral {
+    enum class Form { Number, Text, Null };
+    Form Kind = Form::Null;
+    QByteArray Written; // as the file writes it
+    QByteArray Bytes;   // a text's bytes: its quotes undone, or its hex digits decoded
+};
+
+// What a column makes of a literal, judged as the engine would store it, so that a row the engine
+// would refuse is refused first, in French: a text longer than the column, a number beyond the
+// column's integer or that is no number, a date that is none, a NULL where none is allowed. A
+// value the engine accepts is never refused: the spellings of a date the judgement does not know
+// (a month by its name, a day before its month) are left to the engine.
+struct ColumnValue {
+    QString Refusal; // why the column cannot hold it, naming the table and the column; empty when it can
+    QByteArray Key;  // the stored value as a key compares it (an integer's value, a text without its
+                     // trailing blanks), or as written where the judgement stops short
+};
+ColumnValue ValueInColumn(const SqlLiteral &literal, const UserColumn &column, const QByteArray &table);
+
+// The refusal of a row that gives a column without a default no value at all: it would be NULL.
+QString MissingValueRefusal(const UserColumn &column, const QByteArray &table);
