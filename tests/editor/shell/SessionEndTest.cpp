@@ -3,6 +3,7 @@
 #include "EditTelecharge.h"
 #include "EditorFixture.h"
 #include "EngineStartHeld.h"
+#include "HeldAddButton.h"
 #include "EnvironmentVariable.h"
 #include "LinkTestSupport.h"
 #include "SessionEnd.h"
@@ -152,22 +153,18 @@ TEST_F(SessionEnding, AHeldAddButtonStopsAddingAtTheEnd)
     TCMSI &cmsi = *State().GetCmsi(1);
     Window().SelectOnly(ItemOf(cmsi));
     Window().UpdateSelection(cmsi.GetTreeNode());
-    QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
-    auto racks = [this] { return Racks(); };
-    // Should the press not return, the button is released in the end.
-    QTimer::singleShot(8000, button, [button] {
-        if (button->isDown())
-            QTest::mouseRelease(button, Qt::LeftButton);
-    });
-    QTest::mousePress(button, Qt::LeftButton);
+    HeldAddButton hold(Window().AddButtonOf(EditorHost::AddSlot::First));
+    hold.Press();
     // Racks 2, 3 and 4 at 1000, 1100 and 1200 ms; then the session ends, the button still down.
-    ASSERT_TRUE(waitUntil([&racks] { return racks() == 4; }, 5000));
+    hold.HoldUntil(1200);
+    ASSERT_EQ(Racks(), 4);
     Window().EndSession();
     // Three more periods of the repeat go by without a rack, and the release adds none.
-    waitUntil([] { return false; }, 350);
-    EXPECT_EQ(racks(), 4);
-    QTest::mouseRelease(button, Qt::LeftButton);
-    EXPECT_EQ(racks(), 4);
+    hold.HoldUntil(1550);
+    EXPECT_FALSE(hold.FireRepeatTimer()) << "the repeat goes on after the end";
+    EXPECT_EQ(Racks(), 4);
+    hold.Release();
+    EXPECT_EQ(Racks(), 4);
     EXPECT_TRUE(Window().close());
     EXPECT_TRUE(Ask.Log.isEmpty());
 }
