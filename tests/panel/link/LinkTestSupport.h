@@ -40,6 +40,31 @@ public:
     int BusyDepth = 0;
 };
 
+// A clock on which time passes only while the window's events go through: each call of the pump
+// takes EventWait::kSliceMs of it, and nothing else moves it. A wait of known length on it lets
+// the events through a known number of times, whatever the machine's load.
+class PumpedClock : public MessagePump {
+public:
+    void PumpMessages() override
+    {
+        ++Pumps;
+        NowMs += EventWait::kSliceMs;
+        Readings = 0;
+    }
+    // A wait that stopped calling the pump would never end on this clock: after that many
+    // readings without a pump it jumps an hour ahead, so that the count of pumps tells it.
+    LinkClock Clock()
+    {
+        return [this] { return ++Readings > 100000 ? NowMs + 3600000 : NowMs; };
+    }
+
+    int Pumps = 0;
+    std::int64_t NowMs = 0;
+
+private:
+    int Readings = 0;
+};
+
 // Pauses that return at once and remember how long they would have lasted.
 class RecordingPause : public TransferPause {
 public:
