@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The panel's scan waits 250 ms for a port's first byte; a simulator thread on a machine busy with
@@ -30,6 +31,7 @@ public:
     {
         Position = position;
         Maximum = maximum;
+        Progress.push_back({position, maximum});
     }
     void SetBusyCursor(bool busy) override { BusyDepth += busy ? 1 : -1; }
 
@@ -37,6 +39,7 @@ public:
     QStringList History; // every line ever added
     int Position = 0;
     int Maximum = 0;
+    std::vector<std::pair<int, int>> Progress; // every position shown, with its maximum
     int BusyDepth = 0;
 };
 
