@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -30,29 +29,6 @@ QByteArray encoded(const QString &path)
 FileIdentity identityOf(const struct stat &info)
 {
     return {info.st_dev, info.st_ino};
-}
-
-// Renames without ever replacing a file at the new name; 0, or the system's error (EEXIST when the
-// name is taken).
-int renameNoReplace(const QString &from, const QString &to)
-{
-    const QByteArray source = encoded(from);
-    const QByteArray target = encoded(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    // A file system that cannot refuse a taken name on a rename: a hard link refuses it too.
-    if (::link(source.constData(), target.constData()) == 0)
-        return ::unlink(source.constData()) == 0 ? 0 : errno;
-    if (errno == EEXIST)
-        return EEXIST;
-    // Nor links (FAT): the name is looked at first. The lock on the working database keeps other
-    // SolvanePc out of the replacement meanwhile.
-    struct stat taken {};
-    if (::lstat(target.constData(), &taken) == 0)
-        return EEXIST;
-    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 QString renameFailure(const QString &from, int error)
@@ -113,7 +89,7 @@ FreshDatabase::Result FreshDatabase::PlaceAsWorking()
 {
     if (Copy.isEmpty())
         return {Outcome::Failed, QString(), Why};
-    const int error = renameNoReplace(Copy, Working());
+    const int error = RenameNoReplace(Copy, Working());
     if (error == EEXIST)
         return {Outcome::InUse, QString(), QString()};
     if (error != 0)
@@ -157,21 +133,21 @@ FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDam
 
     const QString stem = Folder + QStringLiteral("kaldorenDB-endommagee-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString keptAs = stem + QStringLiteral(".FDB");
-    int error = renameNoReplace(working, keptAs);
+    int error = RenameNoReplace(working, keptAs);
     for (int n = 2; error == EEXIST && n < 1000; ++n) {
         keptAs = stem + QStringLiteral("-%1.FDB").arg(n);
-        error = renameNoReplace(working, keptAs);
+        error = RenameNoReplace(working, keptAs);
     }
     if (error != 0)
         return {Outcome::Failed, QString(), renameFailure(working, error)};
-    error = renameNoReplace(Copy, working);
+    error = RenameNoReplace(Copy, working);
     if (error == EEXIST) {
         // Another SolvanePc, at its first start, saw no database and put its own copy there: that
         // one is the working database, and the damaged one stays aside.
         return {Outcome::InUse, QFileInfo(keptAs).fileName(), QString()};
     }
     if (error != 0) {
-        renameNoReplace(keptAs, working);
+        RenameNoReplace(keptAs, working);
         return {Outcome::Failed, QString(), renameFailure(Copy, error)};
     }
     Copy.clear();

@@ -16,10 +16,30 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
 namespace {
+
+FileSystemCalls Calls;
+
+int syncCall(int fd)
+{
+    return Calls.Sync ? Calls.Sync(fd) : ::fsync(fd);
+}
+
+int renameNoReplaceCall(const char *from, const char *to)
+{
+    if (Calls.RenameNoReplace)
+        return Calls.RenameNoReplace(from, to);
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int linkCall(const char *from, const char *to)
+{
+    return Calls.Link ? Calls.Link(from, to) : ::link(from, to);
+}
 
 void tell(QString *why, const QString &text)
 {
@@ -63,7 +83,7 @@ bool writeAll(int fd, const QByteArray &content, QString *why)
 // the file is written all the same.
 bool syncAll(int fd, QString *why)
 {
-    if (::fsync(fd) == 0 || errno == EINVAL)
+    if (syncCall(fd) == 0 || errno == EINVAL)
         return true;
     return fail(why, errno);
 }
@@ -355,4 +375,30 @@ bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why)
     // (a device) has kept none of them.
     [[maybe_unused]] const int cut = ::ftruncate(fd, info.st_size);
     return false;
+}
+
+int RenameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray source = encoded(from);
+    const QByteArray target = encoded(to);
+    if (renameNoReplaceCall(source.constData(), target.constData()) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system that cannot refuse a taken name on a rename: a hard link refuses it too.
+    if (linkCall(source.constData(), target.constData()) == 0)
+        return ::unlink(source.constData()) == 0 ? 0 : errno;
+    if (errno == EEXIST)
+        return EEXIST;
+    // Nor links (FAT): the name is looked at first. The lock on the working database keeps other
+    // SolvanePc out of the replacement meanwhile.
+    struct stat taken {};
+    if (::lstat(target.constData(), &taken) == 0)
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+void SetFileSystemCalls(const FileSystemCalls &calls)
+{
+    Calls = calls;
 }

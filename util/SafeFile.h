@@ -60,3 +60,18 @@ bool AppendToFile(const QString &path, const QByteArray &bytes, QString *why = n
 // whole name, so that two long names that begin alike never share the name of what is kept beside
 // them.
 QString NameWithSuffix(const QString &path, const QString &suffix);
+
+// Renames `from` to `to` without ever replacing a file at `to`: 0, or the system's error (EEXIST
+// when the name is taken). On a file system that has no such rename, a hard link refuses a taken
+// name instead; where there are no links either (FAT), the name is looked at first.
+int RenameNoReplace(const QString &from, const QString &to);
+
+// The system calls of these writes that a real disk does not fail when a test asks: the sync, where
+// a full disk shows, and the rename that refuses a taken name with the link that stands in for it.
+// Null is the system's own. A test sets its own and puts the system's back (SetFileSystemCalls({})).
+struct FileSystemCalls {
+    int (*Sync)(int fd) = nullptr;                                   // fsync
+    int (*RenameNoReplace)(const char *from, const char *to) = nullptr; // renameat2, RENAME_NOREPLACE
+    int (*Link)(const char *from, const char *to) = nullptr;         // link
+};
+void SetFileSystemCalls(const FileSystemCalls &calls);

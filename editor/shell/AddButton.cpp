@@ -2,12 +2,22 @@
 
 #include "MainForm.h"
 
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopeGuard>
 
+namespace {
+
+qint64 steadyMilliseconds()
+{
+    return QDeadlineTimer::current(Qt::PreciseTimer).deadline();
+}
+
+} // namespace
+
 AddButton::AddButton(QWidget *parent, MainForm &window, bool second)
-    : QPushButton(parent), Window(window), Second(second)
+    : QPushButton(parent), Window(window), Second(second), Now(steadyMilliseconds)
 {
     setObjectName(second ? QStringLiteral("BtnAjouter2") : QStringLiteral("BtnAjouter"));
     setAutoRepeatDelay(kRepeatDelay);
@@ -22,6 +32,11 @@ AddButton::AddButton(QWidget *parent, MainForm &window, bool second)
     });
 }
 
+void AddButton::SetClock(Clock now)
+{
+    Now = now ? std::move(now) : Clock(steadyMilliseconds);
+}
+
 void AddButton::StopRepeat()
 {
     Repeating = false;
@@ -31,7 +46,7 @@ void AddButton::StopRepeat()
 void AddButton::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        Held.start();
+        PressedAt = Now();
         Added = 0;
         Repeating = Window.AddButtonDown(Second);
         // Set before the press, which starts Qt's repeat timer.
@@ -76,7 +91,7 @@ void AddButton::Repeat()
 
 void AddButton::AddDue()
 {
-    const int due = AddsDue(Held.elapsed());
+    const int due = AddsDue(Now() - PressedAt);
     QPointer<AddButton> alive(this);
     Adding = true;
     // Also when an add throws: the next hold must repeat again.

@@ -59,7 +59,7 @@ int EventWait::NextSlice()
 
 void SleepPause::Wait(int milliseconds)
 {
-    EventWait wait(Pump, milliseconds);
+    EventWait wait(Pump, milliseconds, Now);
     for (int slice = wait.NextSlice(); slice > 0; slice = wait.NextSlice())
         std::this_thread::sleep_for(std::chrono::milliseconds(slice));
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <utility>
 
 // The waits of an exchange, given from outside so that a test runs them without sleeping. The
 // window has one thread: every wait of an exchange is cut into short slices with the window's
@@ -78,12 +79,14 @@ private:
     std::int64_t Limit;
 };
 
-// The real pause: waits on the calling thread, the events let through between its slices.
+// The real pause: waits on the calling thread, the events let through between its slices; its
+// length is measured on the given clock.
 class SleepPause : public TransferPause {
 public:
-    explicit SleepPause(MessagePump *pump = nullptr) : Pump(pump) {}
+    explicit SleepPause(MessagePump *pump = nullptr, LinkClock now = {}) : Pump(pump), Now(std::move(now)) {}
     void Wait(int milliseconds) override;
 
 private:
     MessagePump *Pump;
+    LinkClock Now;
 };

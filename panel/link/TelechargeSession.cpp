@@ -59,7 +59,7 @@ TelechargeSession::TelechargeSession(LinkSetup setup, TransferView &view, Messag
                                      TransferPause &pause, MessagePump *pump, LinkClock clock)
     : Setup(std::move(setup))
     , View(view)
-    , Serial(QString(), QStringLiteral("19200"), QStringLiteral("8"), QStringLiteral("n"), QStringLiteral("1"))
+    , Serial(QString(), QStringLiteral("19200"), QStringLiteral("8"), QStringLiteral("n"), QStringLiteral("1"), clock)
     , Usb(std::move(Setup.Usb), Setup.UsbVendorId, Setup.UsbProductId, clock)
     , Exchange(view, messages, pause)
     , Pacer(pump, std::move(clock))

@@ -42,7 +42,8 @@ public:
     static constexpr std::uint8_t kPadding = 0xFF; // past the image's end, as erased flash
 
     // The pump keeps the window running, at the pace of PacedPump on the given clock: the links
-    // pump while they wait, and the transfers between their blocks. When it throws
+    // pump while they wait (their waits measured on that clock too), and the transfers between
+    // their blocks. When it throws
     // TransferAbandoned, the work in hand stops as on a cut line: the link is closed, no further
     // request goes out (a download's end among them), and the result is that of a silent panel.
     TelechargeSession(LinkSetup setup, TransferView &view, MessageSink &messages, TransferPause &pause,

@@ -95,9 +95,10 @@ int FrameSilenceMicros(const LineSettings &settings)
 }
 
 com232::com232(const QString &portName, const QString &baud, const QString &dataBits, const QString &parity,
-               const QString &stopBits)
+               const QString &stopBits, LinkClock now)
     : PortName(portName)
     , Pending(ParseLineSettings(baud, dataBits, parity, stopBits))
+    , Now(std::move(now))
     , ReceivedFrame(QString(), false)
 {
 }
@@ -199,7 +200,7 @@ void com232::AwaitLineSilence()
 {
     // On a two-wire line the panel hears its own reply: a request that follows it at once runs
     // into it. A line that never falls quiet holds the request back kSilenceMs at most.
-    EventWait wait(Pump, kSilenceMs);
+    EventWait wait(Pump, kSilenceMs, Now);
     for (;;) {
         // A line that hung up never falls quiet: it reports itself readable at once.
         if (DiscardInput() == kHungUp)
@@ -222,7 +223,7 @@ bool com232::Send(const Trame &frame)
         return false;
     AwaitLineSilence();
     int written = 0;
-    EventWait wait(Pump, kDefaultTimeout);
+    EventWait wait(Pump, kDefaultTimeout, Now);
     while (written < frame.Size()) {
         const ssize_t n = ::write(Fd.Get(), frame.Bytes() + written, static_cast<size_t>(frame.Size() - written));
         if (n > 0) {
@@ -242,7 +243,7 @@ bool com232::Send(const Trame &frame)
 
 bool com232::AwaitReadable(int limitMs)
 {
-    EventWait wait(Pump, limitMs);
+    EventWait wait(Pump, limitMs, Now);
     for (int slice = wait.NextSlice(); slice > 0; slice = wait.NextSlice()) {
         if (WaitReadable(std::chrono::milliseconds(slice)))
             return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinkWaits.h"
 #include "PanelLink.h"
 #include "UniqueFd.h"
 
@@ -8,7 +9,6 @@
 #include <chrono>
 #include <optional>
 
-class MessagePump;
 
 // Line parameters of a serial port: baud, data bits, parity ('n' none, 'e' even, 'o' odd,
 // 'm' mark) and stop bits.
@@ -34,14 +34,15 @@ int FrameSilenceMicros(const LineSettings &settings);
 // is a complete frame with a correct CRC; only a reply whose length cannot be known (an exception,
 // garbage) waits for 200 ms of silence. A request goes out only after the line has been quiet for
 // the frame separator since the last byte received. Every wait lets the window's events through
-// between slices of at most EventWait::kSliceMs.
+// between slices of at most EventWait::kSliceMs; their lengths are measured on the given clock (the
+// steady clock when none is given).
 class com232 : public PanelLink {
 public:
     static constexpr int kDefaultTimeout = 2000;
     static constexpr int kSilenceMs = 200;
 
     com232(const QString &portName, const QString &baud, const QString &dataBits, const QString &parity,
-           const QString &stopBits);
+           const QString &stopBits, LinkClock now = {});
     ~com232() override;
     com232(const com232 &) = delete;
     com232 &operator=(const com232 &) = delete;
@@ -91,5 +92,6 @@ private:
     Clock::time_point LastByteAt{}; // of anything read; the clock's start until then
     int Timeout = kDefaultTimeout;
     MessagePump *Pump = nullptr;
+    LinkClock Now;
     Trame ReceivedFrame;
 };

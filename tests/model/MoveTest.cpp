@@ -8,11 +8,13 @@
 #include "Classvoietrans.h"
 #include "Classzone.h"
 #include "LinkBook.h"
+#include "ModelEdit.h"
 #include "ModelFixture.h"
 #include "TexteMulti.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 
 namespace {
@@ -30,6 +32,22 @@ protected:
         TFonction &function = F.Function(rack, position);
         Names[&function] = name;
         return function;
+    }
+
+    // Functions named by the letters of a layout at their positions ('.' empty); the one named
+    // `wanted` is returned.
+    TFonction *Fill(TRack &rack, const QString &layout, QChar wanted)
+    {
+        TFonction *found = nullptr;
+        for (int p = 1; p <= layout.size(); ++p) {
+            const QChar name = layout.at(p - 1);
+            if (name == u'.')
+                continue;
+            TFonction &function = Named(rack, p, name);
+            if (name == wanted)
+                found = &function;
+        }
+        return found;
     }
 
     QString Layout(const TAdresse &parent)
@@ -107,16 +125,101 @@ TEST_F(MoveTest, AUgaAheadIsPushedToTheNextAlignedBlock)
     ExpectConsistent();
 }
 
-TEST_F(MoveTest, MovingTheOnlyFunctionOfAFirstCardClosesUpItsRack)
+// A function moved to another rack closes up the card it emptied when used cards follow; a card
+// that still holds another stays where it is.
+TEST_F(MoveTest, MovingAFunctionOutClosesUpTheCardItEmptied)
 {
-    TRack &three = F.Rack(Cmsi, 3);
-    TRack &four = F.Rack(Cmsi, 4);
-    TFonction &x = Named(three, 1, u'X');
-    Named(three, 9, u'Y');
-    Named(three, 10, u'Z');
-    ASSERT_TRUE(TRack::AcceptDrop(four, x));
-    EXPECT_EQ(Layout(three), QStringLiteral("YZ"));
-    EXPECT_EQ(Layout(four), QStringLiteral("X"));
+    struct Case {
+        const char *what;
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {
+        {"the only function of card 0, card 1 used", QStringLiteral("X.......YZ"), QStringLiteral("YZ")},
+        {"card 0 holds another", QStringLiteral("XB......C"), QStringLiteral(".B......C")},
+    };
+    for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
+        const Case &c = cases[r];
+        SCOPED_TRACE(c.what);
+        TRack &from = F.Rack(Cmsi, 3 + 2 * r);
+        TRack &to = F.Rack(Cmsi, 4 + 2 * r);
+        TFonction *x = Fill(from, c.before, u'X');
+        ASSERT_TRUE(x);
+        ASSERT_TRUE(TRack::AcceptDrop(to, *x));
+        EXPECT_EQ(Layout(from), c.after);
+        EXPECT_EQ(Layout(to), QStringLiteral("X"));
+    }
+    ExpectConsistent();
+}
+
+// A move within a rack that empties one of its first three cards, used cards following, closes
+// that card up.
+TEST_F(MoveTest, AMoveWithinARackThatEmptiesACardClosesItUp)
+{
+    struct Case {
+        const char *what;
+        QString before; // letters at their positions, '.' empty
+        QChar moved;
+        int to;
+        QString after;
+    };
+    const Case cases[] = {
+        {"card 0", QStringLiteral("A.......B"), u'A', 10, QStringLiteral("BA")},
+        {"card 1", QStringLiteral("X......YA.......B"), u'A', 18, QStringLiteral("X......YBA")},
+        {"card 2", QStringLiteral("X.......Y......ZA.......B"), u'A', 26, QStringLiteral("X.......Y......ZBA")},
+    };
+    for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
+        const Case &c = cases[r];
+        SCOPED_TRACE(c.what);
+        TRack &rack = F.Rack(Cmsi, 2 + r);
+        TFonction *moved = Fill(rack, c.before, c.moved);
+        ASSERT_TRUE(moved);
+        ASSERT_EQ(Layout(rack), c.before);
+        ASSERT_TRUE(TAdresse::MoveTo(*moved, c.to, rack));
+        EXPECT_EQ(Layout(rack), c.after);
+    }
+    ExpectConsistent();
+}
+
+// No position before the first, and no move of a root: nothing changes.
+TEST_F(MoveTest, AMoveToNoPositionOrOfARootIsRefused)
+{
+    TRack &two = F.Rack(Cmsi, 2);
+    Named(two, 1, u'A');
+    TFonction &b = Named(two, 2, u'B');
+    TBus &bus = *Cmsi.GetBus(1);
+    F.Module(Cmsi, 1);
+    TRTX4 &second = F.Module(Cmsi, 1);
+    const QStringList before = describeTree(Form);
+    Form.Saved = true;
+    Form.MovedByDrag = false;
+    EXPECT_FALSE(TAdresse::MoveTo(b, 0, two));
+    EXPECT_FALSE(TAdresse::MoveTo(second, 0, bus));
+    EXPECT_FALSE(TAdresse::MoveTo(b, -1, two));
+    EXPECT_FALSE(TAdresse::MoveTo(Cmsi, 1, two));
+    EXPECT_EQ(Layout(two), QStringLiteral("AB"));
+    EXPECT_EQ(bus.GetModule(2), &second);
+    EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
+    EXPECT_TRUE(Form.Saved);
+    EXPECT_FALSE(Form.MovedByDrag);
+    ExpectConsistent();
+}
+
+// An edit that changes nothing, run as one part of a larger edit, writes nothing and succeeds.
+TEST_F(MoveTest, AnEditThatChangesNothingSucceedsWithoutWriting)
+{
+    TRack &two = F.Rack(Cmsi, 2);
+    Named(two, 1, u'A');
+    Named(two, 3, u'B');
+    Form.Saved = true;
+    F.FailWrites("update");
+    ModelEdit edit(Form);
+    edit.SetLayout(two, two.GetSlots());
+    EXPECT_TRUE(edit.Write());
+    edit.Apply();
+    F.FailWrites("");
+    EXPECT_EQ(Layout(two), QStringLiteral("A.B"));
+    EXPECT_TRUE(Form.Saved);
     ExpectConsistent();
 }
 

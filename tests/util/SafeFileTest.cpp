@@ -5,10 +5,12 @@
 #include "TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 
 #include <sys/stat.h>
@@ -213,6 +215,107 @@ TEST_F(SafeFile, ALeftoverGoesOnlyOnceItsMakerNoLongerHoldsIt)
     EXPECT_FALSE(RemoveUnlessHeld(link));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readFile(Path), QByteArray("the link's target"));
+
+// The system calls a test makes fail, put back when it ends.
+class FailingCalls {
+public:
+    explicit FailingCalls(const FileSystemCalls &calls) { SetFileSystemCalls(calls); }
+    ~FailingCalls() { SetFileSystemCalls({}); }
+    FailingCalls(const FailingCalls &) = delete;
+    FailingCalls &operator=(const FailingCalls &) = delete;
+};
+
+int SyncError = 0;
+int failingSync(int)
+{
+    errno = SyncError;
+    return -1;
+}
+
+// The sync is where a disk that gives out its blocks late turns out full, or fails: the write
+// fails then, and the previous file stays whole. A file system that cannot sync at all (EINVAL)
+// takes the file all the same.
+TEST_F(SafeFile, AFailedSyncFailsTheWriteAndKeepsThePreviousFile)
+{
+    struct Case {
+        int error;
+        bool written;
+        QString why;
+    };
+    const Case cases[] = {
+        {EIO, false, QStringLiteral("erreur d'entrée-sortie")},
+        {ENOSPC, false, QStringLiteral("plus de place sur le disque")},
+        {EINVAL, true, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.error);
+        ASSERT_TRUE(writeFile(Path, Previous));
+        SyncError = c.error;
+        const FailingCalls failing({failingSync, nullptr, nullptr});
+        QString why;
+        EXPECT_EQ(WriteWholeFile(Path, "the new project", &why), c.written);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(readFile(Path), c.written ? QByteArray("the new project") : Previous);
+        EXPECT_EQ(names(), QStringList{QStringLiteral("project.slv")});
+    }
+}
+
+int RenameError = 0;
+int failingRename(const char *, const char *)
+{
+    errno = RenameError;
+    return -1;
+}
+int noLink(const char *, const char *)
+{
+    errno = EPERM;
+    return -1;
+}
+
+// A rename that must never replace a file, on file systems that have no such rename: a hard link
+// refuses the taken name in its place, and where there are no links either (FAT) the name is looked
+// at first. Any other failure of the rename is its own.
+TEST_F(SafeFile, RenameWithoutReplacingRefusesATakenNameWhereTheFileSystemCannot)
+{
+    struct Case {
+        const char *what;
+        int renameError; // what the rename that refuses a taken name says
+        bool links;      // the file system has hard links
+        bool taken;      // a file is at the new name
+        int result;
+    };
+    const Case cases[] = {
+        {"no such rename, links: a taken name", EINVAL, true, true, EEXIST},
+        {"no such rename, links: a free name", ENOSYS, true, false, 0},
+        {"no such rename nor links: a taken name", EOPNOTSUPP, false, true, EEXIST},
+        {"no such rename nor links: a free name", EINVAL, false, false, 0},
+        {"a rename refused for another reason", EACCES, true, false, EACCES},
+    };
+    const QString from = Dir.file(QStringLiteral("copy.FDB"));
+    const QString to = Dir.file(QStringLiteral("working.FDB"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(to);
+        ASSERT_TRUE(writeFile(from, "fresh"));
+        if (c.taken) {
+            ASSERT_TRUE(writeFile(to, "in use"));
+        }
+        RenameError = c.renameError;
+        {
+            const FailingCalls failing({nullptr, failingRename, c.links ? nullptr : noLink});
+            EXPECT_EQ(RenameNoReplace(from, to), c.result);
+        }
+        const bool renamed = c.result == 0;
+        EXPECT_EQ(QFileInfo::exists(from), !renamed);
+        EXPECT_EQ(readFile(to), renamed ? QByteArray("fresh") : c.taken ? QByteArray("in use") : QByteArray());
+    }
+    // Where the file system has the rename, the same.
+    ASSERT_TRUE(writeFile(to, "in use"));
+    EXPECT_EQ(RenameNoReplace(from, to), EEXIST);
+    EXPECT_EQ(readFile(to), QByteArray("in use"));
+    ASSERT_TRUE(QFile::remove(to));
+    EXPECT_EQ(RenameNoReplace(from, to), 0);
+    EXPECT_EQ(readFile(to), QByteArray("fresh"));
 }
 
 } // namespace

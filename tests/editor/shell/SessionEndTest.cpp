@@ -3,6 +3,7 @@
 #include "EditTelecharge.h"
 #include "EditorFixture.h"
 #include "EngineStartHeld.h"
+#include "HeldAddButton.h"
 #include "EnvironmentVariable.h"
 #include "LinkTestSupport.h"
 #include "SessionEnd.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -23,8 +25,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <limits>
 #include <optional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -152,22 +158,18 @@ TEST_F(SessionEnding, AHeldAddButtonStopsAddingAtTheEnd)
     TCMSI &cmsi = *State().GetCmsi(1);
     Window().SelectOnly(ItemOf(cmsi));
     Window().UpdateSelection(cmsi.GetTreeNode());
-    QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
-    auto racks = [this] { return Racks(); };
-    // Should the press not return, the button is released in the end.
-    QTimer::singleShot(8000, button, [button] {
-        if (button->isDown())
-            QTest::mouseRelease(button, Qt::LeftButton);
-    });
-    QTest::mousePress(button, Qt::LeftButton);
+    HeldAddButton hold(Window().AddButtonOf(EditorHost::AddSlot::First));
+    hold.Press();
     // Racks 2, 3 and 4 at 1000, 1100 and 1200 ms; then the session ends, the button still down.
-    ASSERT_TRUE(waitUntil([&racks] { return racks() == 4; }, 5000));
+    hold.HoldUntil(1200);
+    ASSERT_EQ(Racks(), 4);
     Window().EndSession();
     // Three more periods of the repeat go by without a rack, and the release adds none.
-    waitUntil([] { return false; }, 350);
-    EXPECT_EQ(racks(), 4);
-    QTest::mouseRelease(button, Qt::LeftButton);
-    EXPECT_EQ(racks(), 4);
+    hold.HoldUntil(1550);
+    EXPECT_FALSE(hold.FireRepeatTimer()) << "the repeat goes on after the end";
+    EXPECT_EQ(Racks(), 4);
+    hold.Release();
+    EXPECT_EQ(Racks(), 4);
     EXPECT_TRUE(Window().close());
     EXPECT_TRUE(Ask.Log.isEmpty());
 }
@@ -188,20 +190,21 @@ TEST_F(SessionEnding, AnAddButtonReleasedAfterTheEndAddsNothing)
 }
 
 // A signal of the session's end while the transfer window downloads to the panel: whatever the
-// download waits for at that moment, it stops within a second and the window's loop ends with the
-// others. The panel gets no further request, the end of the transfer among them, so it keeps the
-// image it held.
+// download waits for at that moment, it stops there, and the window's loop ends with the others.
+// The panel gets no further request, the end of the transfer among them, so it keeps the image it
+// held.
 struct SignalDuringDownload {
     const char *what;
     int signal;
     FaultPlan fault;
     int baud;
+    bool waiting; // the download waits for the panel when the signal comes: no request follows
 };
 
 class DownloadAtTheSessionsEnd : public SessionEnding, public ::testing::WithParamInterface<SignalDuringDownload> {
 };
 
-TEST_P(DownloadAtTheSessionsEnd, StopsItWithinASecond)
+TEST_P(DownloadAtTheSessionsEnd, StopsTheDownloadWhereItStands)
 {
     const SignalDuringDownload &c = GetParam();
     SimOptions options;
@@ -212,17 +215,32 @@ TEST_P(DownloadAtTheSessionsEnd, StopsItWithinASecond)
     const EnvironmentVariable ports("SOLVANE_SERIAL_PORTS", QString::fromStdString(panel->DevicePath()));
     const SessionEnd ending([this] { Window().EndSession(); }, nullptr);
 
-    // The signal comes once the panel has had the Identify and blocks 0 to 3.
-    constexpr std::size_t kRequestsBeforeTheSignal = 5;
-    QElapsedTimer sinceSignal;
-    QTimer signalling;
-    signalling.setInterval(2);
-    QObject::connect(&signalling, &QTimer::timeout, [&] {
-        if (sinceSignal.isValid() || panel->Requests().size() < kRequestsBeforeTheSignal)
-            return;
-        sinceSignal.start();
-        ::raise(c.signal);
+    // The signal comes from outside the window's loop, as the system's does, once the panel has had
+    // blocks 0 to 3 of the download.
+    std::atomic<std::size_t> signalAt{std::numeric_limits<std::size_t>::max()};
+    std::atomic<std::size_t> requestsAtTheSignal{0};
+    std::atomic<bool> over{false};
+    std::thread signaller([&] {
+        while (!over) {
+            const std::size_t requests = panel->Requests().size();
+            if (requests >= signalAt) {
+                requestsAtTheSignal = requests;
+                ::kill(::getpid(), c.signal);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
+    const auto joined = qScopeGuard([&] {
+        over = true;
+        signaller.join();
+    });
+    // Turns of the window's events once the end was taken: the transfer gives it no turn after
+    // the one that brought the end, whatever it waited for.
+    int turnsAfterTheEnd = 0;
+    QTimer turning;
+    turning.setInterval(2);
+    QObject::connect(&turning, &QTimer::timeout, [&] { turnsAfterTheEnd += Window().SessionEnded() ? 1 : 0; });
     bool connected = false;
     Ask.Dialogs.push_back([&](QDialog &dialog) {
         auto *window = qobject_cast<TFormTelech *>(&dialog);
@@ -236,9 +254,11 @@ TEST_P(DownloadAtTheSessionsEnd, StopsItWithinASecond)
             button("BtnConnect")->click();
         connected = window->IsConnected();
         if (connected) {
-            signalling.start();
+            signalAt = panel->Requests().size() + 4;
+            turning.start();
             button("BtnTelecharge")->click();
         }
+        turning.stop();
         return window->result();
     });
     Ask.YesNo.push_back(true); // the compile's remarks: send it all the same
@@ -246,14 +266,15 @@ TEST_P(DownloadAtTheSessionsEnd, StopsItWithinASecond)
     Window().SelectOnly(ItemOf(cmsi));
     Window().UpdateSelection(cmsi.GetTreeNode());
     Window().OpenTransfer();
-    const qint64 endedAfter = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
-    signalling.stop();
 
     ASSERT_TRUE(connected);
-    ASSERT_GE(endedAfter, 0) << "no signal was sent";
-    EXPECT_LT(endedAfter, 1000) << "the download went on after the signal";
+    ASSERT_GT(requestsAtTheSignal.load(), 0u) << "no signal was sent";
     EXPECT_TRUE(Window().SessionEnded());
+    EXPECT_LE(turnsAfterTheEnd, 1) << "the download went on after the end";
     const std::vector<std::uint8_t> requests = panel->Requests();
+    if (c.waiting) {
+        EXPECT_EQ(requests.size(), requestsAtTheSignal.load()) << "a request went out after the end";
+    }
     EXPECT_EQ(std::count(requests.begin(), requests.end(), 102), 0) << "the panel was told the transfer ended";
     EXPECT_LT(std::count(requests.begin(), requests.end(), 101), 8) << "blocks kept going out";
     EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList{TexteMulti(220)});
@@ -262,10 +283,10 @@ TEST_P(DownloadAtTheSessionsEnd, StopsItWithinASecond)
 INSTANTIATE_TEST_SUITE_P(
     Signals, DownloadAtTheSessionsEnd,
     ::testing::Values(SignalDuringDownload{"SIGTERM, in the pause after a busy reply", SIGTERM,
-                                           FaultPlan{SimFault::Busy, 0, 3, 0, -1}, 0},
+                                           FaultPlan{SimFault::Busy, 0, 3, 0, -1}, 0, true},
                       SignalDuringDownload{"SIGINT, waiting for a reply that never comes", SIGINT,
-                                           FaultPlan{SimFault::Silent, 0, 3, 0, -1}, 0},
-                      SignalDuringDownload{"SIGHUP, blocks flowing at 19200 baud", SIGHUP, FaultPlan{}, 19200}),
+                                           FaultPlan{SimFault::Silent, 0, 3, 0, -1}, 0, true},
+                      SignalDuringDownload{"SIGHUP, blocks flowing at 19200 baud", SIGHUP, FaultPlan{}, 19200, false}),
     [](const ::testing::TestParamInfo<SignalDuringDownload> &info) {
         return std::string(info.param.signal == SIGTERM ? "Terminate" : info.param.signal == SIGINT ? "Interrupt" : "HangUp");
     });

@@ -9,13 +9,13 @@
 #include "DragController.h"
 #include "EditTelecharge.h"
 #include "EditorFixture.h"
+#include "HeldAddButton.h"
 #include "ListeMenu.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
 #include "NodePage.h"
 #include "TreeItemView.h"
 
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -23,9 +23,10 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <numeric>
 
 namespace {
 
@@ -79,53 +80,6 @@ protected:
     }
 };
 
-// A press of the button held for the time given, the window's events going on meanwhile, then
-// the release. The press returns at once: nothing of the window runs inside it. Should it not
-// return, the button is released anyway a while after the time given.
-struct Hold {
-    qint64 PressMs = 0;         // how long the press took to return
-    qint64 HeldMs = 0;          // how long the button was down
-    bool RepeatingAtEnd = false; // the button still repeated when it was released
-};
-Hold holdButton(QPushButton *button, qint64 ms)
-{
-    bool rescued = false;
-    QTimer rescue;
-    rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, button, [button, &rescued] {
-        rescued = true;
-        QTest::mouseRelease(button, Qt::LeftButton);
-    });
-    rescue.start(static_cast<int>(ms) + 3000);
-    QElapsedTimer clock;
-    clock.start();
-    Hold hold;
-    QTest::mousePress(button, Qt::LeftButton);
-    hold.PressMs = clock.elapsed();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    hold.HeldMs = clock.elapsed();
-    hold.RepeatingAtEnd = button->autoRepeat();
-    // Released where it was pressed, also when a box that opened meanwhile took the button's
-    // pressed look away, as the user's hand lets go.
-    if (!rescued)
-        QTest::mouseRelease(button, Qt::LeftButton);
-    return hold;
-}
-
-// How long a press may take before it returns, on a loaded machine: far less than the first
-// repeat's second.
-constexpr qint64 kPressReturns = 200;
-// How far past the time asked a hold may end and still count as that hold: each case's time lies
-// in the middle of a repeat's 100 ms.
-constexpr qint64 kHoldSlack = 45;
-// A busy machine can keep the test's thread away past the end of a hold, and the button then
-// rightly adds for the longer time: such a run tells nothing of the button, so the case runs again
-// on a fresh configuration, up to this many times in all.
-constexpr int kHoldRuns = 3;
-
 TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
 {
     enum class Node { Cmsi, Ecs, Bus };
@@ -140,49 +94,63 @@ TEST_F(TreeCommands, AddButtonsRepeatWhileHeldAndStopAtTheFirstRefusal)
         int modules;      // bus 2's modules afterwards
         int transfers;
         bool stoppedEarly; // the repeat stopped while the button was held
+        int addedAtRelease; // children the release adds (a short click adds one)
     };
     const Case cases[] = {
-        {"held 1.55 s: six racks, nothing at release", Node::Cmsi, 1, 1, 1550, {1, 2, 3, 4, 5, 6, 7}, {1, 3}, 0, 0, false},
-        {"short click: one rack", Node::Cmsi, 1, 1, 300, {1, 2}, {1, 3}, 0, 0, false},
+        {"held 1.55 s: six racks, nothing at release", Node::Cmsi, 1, 1, 1550, {1, 2, 3, 4, 5, 6, 7}, {1, 3}, 0, 0, false, 0},
+        {"short click: one rack", Node::Cmsi, 1, 1, 300, {1, 2}, {1, 3}, 0, 0, false, 1},
+        {"held just short of a second: nothing while held, one rack at release", Node::Cmsi, 1, 1, 999, {1, 2}, {1, 3}, 0, 0,
+         false, 1},
         {"held near the limit: stops at the first refusal", Node::Cmsi, 1, 28, 1550,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
-         {1, 3}, 0, 0, true},
-        {"ECS held: zones after the last, no picker", Node::Ecs, 1, 1, 1250, {1}, {1, 3, 4, 5, 6}, 0, 0, false},
-        {"transfer held: no repeat, opens once on release", Node::Cmsi, 2, 1, 1550, {1}, {1, 3}, 0, 1, true},
-        {"held 2.55 s on a bus: sixteen modules", Node::Bus, 1, 1, 2550, {1}, {1, 3}, 16, 0, false},
+         {1, 3}, 0, 0, true, 0},
+        {"ECS held: zones after the last, no picker", Node::Ecs, 1, 1, 1250, {1}, {1, 3, 4, 5, 6}, 0, 0, false, 0},
+        {"transfer held: no repeat, opens once on release", Node::Cmsi, 2, 1, 1550, {1}, {1, 3}, 0, 1, true, 0},
+        {"held 2.55 s on a bus: sixteen modules", Node::Bus, 1, 1, 2550, {1}, {1, 3}, 16, 0, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Hold hold;
-        for (int run = 0; run < kHoldRuns; ++run) {
-            ASSERT_NO_FATAL_FAILURE(SetUp());
-            while (Racks().size() < c.racksBefore)
-                ASSERT_TRUE(Cmsi().AddRack());
-            Ask.Clear();
-            TAdresse &node = c.node == Node::Cmsi ? static_cast<TAdresse &>(Cmsi())
-                             : c.node == Node::Ecs ? static_cast<TAdresse &>(Ecs())
-                                                   : static_cast<TAdresse &>(*Cmsi().GetBus(2));
-            ASSERT_NO_FATAL_FAILURE(Select(node));
-            QPushButton *button =
-                Window().AddButtonOf(c.button == 2 ? EditorHost::AddSlot::Second : EditorHost::AddSlot::First);
-            ASSERT_TRUE(button->isEnabled() && button->isVisibleTo(&Window()));
-            if (c.transfers) {
-                Ask.Dialogs.push_back([](QDialog &dialog) {
-                    EXPECT_TRUE(qobject_cast<TFormTelech *>(&dialog));
-                    return 0;
-                });
-            }
-            hold = holdButton(button, c.heldMs);
-            if (hold.HeldMs < c.heldMs + kHoldSlack)
-                break;
+        ASSERT_NO_FATAL_FAILURE(SetUp());
+        while (Racks().size() < c.racksBefore)
+            ASSERT_TRUE(Cmsi().AddRack());
+        Ask.Clear();
+        TAdresse &node = c.node == Node::Cmsi ? static_cast<TAdresse &>(Cmsi())
+                         : c.node == Node::Ecs ? static_cast<TAdresse &>(Ecs())
+                                               : static_cast<TAdresse &>(*Cmsi().GetBus(2));
+        ASSERT_NO_FATAL_FAILURE(Select(node));
+        QPushButton *button =
+            Window().AddButtonOf(c.button == 2 ? EditorHost::AddSlot::Second : EditorHost::AddSlot::First);
+        ASSERT_TRUE(button->isEnabled() && button->isVisibleTo(&Window()));
+        if (c.transfers) {
+            Ask.Dialogs.push_back([](QDialog &dialog) {
+                EXPECT_TRUE(qobject_cast<TFormTelech *>(&dialog));
+                return 0;
+            });
         }
-        EXPECT_LT(hold.PressMs, kPressReturns) << "the press ran the hold inside itself";
-        ASSERT_LT(hold.HeldMs, c.heldMs + kHoldSlack) << "the machine held the button longer than the case";
+        const auto counts = [this] {
+            return QList<qsizetype>{Racks().size(), Zones().size(), Cmsi().GetBus(2)->GetChildCount()};
+        };
+        HeldAddButton hold(button);
+        hold.Press();
+        EXPECT_FALSE(hold.Rescued()) << "the press ran the hold inside itself";
+        hold.HoldUntil(c.heldMs);
+        // Qt's coarse timer may come a little early or late: whenever it comes, it adds what the
+        // time held calls for, no more.
+        EXPECT_EQ(hold.FireRepeatTimer(), !c.stoppedEarly);
+        const QList<qsizetype> held = counts();
+        hold.Release();
+        const QList<qsizetype> released = counts();
+        EXPECT_EQ(std::accumulate(released.begin(), released.end(), qsizetype(0)) -
+                      std::accumulate(held.begin(), held.end(), qsizetype(0)),
+                  c.addedAtRelease);
+        // The button is up: time goes by without an add.
+        hold.HoldUntil(c.heldMs + 1000);
+        EXPECT_FALSE(hold.FireRepeatTimer());
+        EXPECT_EQ(counts(), released);
         EXPECT_EQ(Racks(), c.racks);
         EXPECT_EQ(Zones(), c.zones);
         EXPECT_EQ(Cmsi().GetBus(2)->GetChildCount(), c.modules);
         EXPECT_EQ(Ask.Texts(QStringLiteral("modal")).size(), c.transfers);
-        EXPECT_EQ(hold.RepeatingAtEnd, !c.stoppedEarly);
         EXPECT_FALSE(State().AutoRepeating);
         EXPECT_EQ(TreeDatabaseDifference(), QString());
     }
@@ -204,24 +172,13 @@ TEST(AddButtonRepeat, ChildrenDueForTheTimeHeld)
 // could not fire still adds what its time calls for, by the release.
 TEST_F(TreeCommands, AHoldAddsWhatItsTimeCallsForWhenTheTimerCouldNotFire)
 {
-    qint64 held = 0;
-    for (int run = 0; run < kHoldRuns; ++run) {
-        if (run > 0) {
-            ASSERT_NO_FATAL_FAILURE(SetUp());
-        }
-        ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
-        QPushButton *button = Window().AddButtonOf(EditorHost::AddSlot::First);
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mousePress(button, Qt::LeftButton);
-        // The thread busy elsewhere for the whole hold: no event goes through.
-        QThread::msleep(1250);
-        held = clock.elapsed();
-        QTest::mouseRelease(button, Qt::LeftButton);
-        if (held < 1300)
-            break;
-    }
-    ASSERT_LT(held, 1300) << "the machine held the button longer than the case";
+    ASSERT_NO_FATAL_FAILURE(Select(Cmsi()));
+    HeldAddButton hold(Window().AddButtonOf(EditorHost::AddSlot::First));
+    hold.Press();
+    // The thread busy elsewhere for the whole hold: no event goes through.
+    hold.HoldUntil(1250, false);
+    EXPECT_EQ(Racks(), QList<int>({1}));
+    hold.Release();
     // Racks 2 to 4 at 1000, 1100 and 1200 ms, all at the release; nothing more for it.
     EXPECT_EQ(Racks(), QList<int>({1, 2, 3, 4}));
     EXPECT_FALSE(State().AutoRepeating);
@@ -284,8 +241,11 @@ TEST_F(TreeCommands, ShortClickOnAnEcsPicksFreeZoneNumbers)
         SavePicture(picker, QStringLiteral("zone-picker"));
         return ScriptedPrompts::Pick({QStringLiteral("2"), QStringLiteral("7")}, Qt::ControlModifier)(dialog);
     });
-    const Hold hold = holdButton(button, 200);
-    EXPECT_LT(hold.PressMs, kPressReturns);
+    HeldAddButton hold(button);
+    hold.Press();
+    EXPECT_FALSE(hold.Rescued());
+    hold.HoldUntil(200);
+    hold.Release();
     // Zones 1 and 3 exist: 2 and 4 to 512 are free.
     ASSERT_EQ(offered.size(), 510);
     EXPECT_EQ(offered.mid(0, 3), QStringList({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")}));

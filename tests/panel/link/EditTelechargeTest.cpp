@@ -8,11 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <limits>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -83,45 +80,6 @@ protected:
     bool RealPause = false; // the window's own pause, which really waits
     std::shared_ptr<FakeUsbState> Usb = std::make_shared<FakeUsbState>();
     std::unique_ptr<TFormTelech> Window;
-};
-
-// The longest time the window's events waited: a timer that comes round every millisecond or two
-// whenever they go through.
-class EventGaps {
-public:
-    EventGaps()
-    {
-        Timer.setTimerType(Qt::PreciseTimer);
-        Timer.setInterval(1);
-        QObject::connect(&Timer, &QTimer::timeout, [this] { Note(); });
-    }
-    void Start()
-    {
-        Longest = 0;
-        Clock.start();
-        Last = 0;
-        Timer.start();
-    }
-    // The longest gap in ms, up to now.
-    qint64 Stop()
-    {
-        Note();
-        Timer.stop();
-        return Longest;
-    }
-
-private:
-    void Note()
-    {
-        const qint64 now = Clock.elapsed();
-        Longest = std::max(Longest, now - Last);
-        Last = now;
-    }
-
-    QTimer Timer;
-    QElapsedTimer Clock;
-    qint64 Last = 0;
-    qint64 Longest = 0;
 };
 
 TEST_F(WindowTest, OpensDisconnected)
@@ -221,13 +179,14 @@ TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceed
     EXPECT_EQ(PanelMemory(image.size()), image);
 }
 
-// Whatever the exchange waits for, the window's events go through at least every 50 ms while it
-// stays disabled: a USB device whose transfers really block until their time limit (slow to answer,
-// slow to take a request), the real pause after a busy reply or a silence, a serial line that never
-// falls quiet before a request.
+// Whatever the exchange waits for, the window's events go through while it stays disabled: a USB
+// device whose transfers really block until their time limit (slow to answer, slow to take a
+// request), the real pause after a busy reply or a silence, a serial line that never falls quiet
+// before a request. How often they go through is the waits' own, which the link tests count on a
+// clock they set (and transfer_bench measures on a real machine): here, that the window lets its
+// events through every one of them.
 TEST_F(WindowTest, TheWindowsEventsGoThroughWhileTheLinkWaits)
 {
-    constexpr qint64 kBoundMs = 50;
     constexpr int kImageBytes = 300; // 16 blocks
     const auto serialFault = [](SimFault kind) {
         SimOptions options;
@@ -238,59 +197,72 @@ TEST_F(WindowTest, TheWindowsEventsGoThroughWhileTheLinkWaits)
         const char *what;
         SimOptions serial;
         bool slowUsb;
+        bool connectWaits; // the connection waits for the panel (the others are over in a moment)
         bool connects;
     };
     const Case cases[] = {
-        {"a USB panel whose first try runs out, then busy once, slow to take a request", {}, true, true},
-        {"a serial panel busy once", serialFault(SimFault::Busy), false, true},
-        {"a serial panel silent once", serialFault(SimFault::Silent), false, true},
-        {"a serial line that never falls quiet", serialFault(SimFault::Chatter), false, false},
+        {"a USB panel whose first try runs out, then busy once, slow to take a request", {}, true, true, true},
+        {"a serial panel busy once", serialFault(SimFault::Busy), false, false, true},
+        {"a serial panel silent once", serialFault(SimFault::Silent), false, false, true},
+        {"a serial line that never falls quiet", serialFault(SimFault::Chatter), false, false, false},
     };
     Compiler.Path = Dir.file(QStringLiteral("Config.hex"));
     ASSERT_TRUE(writeFile(Compiler.Path, MakeImage(kImageBytes)));
     RealPause = true;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // A busy machine can hold any process back for a moment: a case counts as slow only when
-        // three runs in a row are. A wait that blocks is slow every time.
-        qint64 connecting = std::numeric_limits<qint64>::max();
-        qint64 downloading = c.connects ? connecting : 0;
-        for (int run = 0; run < 3 && (connecting >= kBoundMs || downloading >= kBoundMs); ++run) {
-            Usb = std::make_shared<FakeUsbState>();
-            if (c.slowUsb) {
-                Usb->DevicePresent = true;
-                Usb->RealTime = true;
-                Usb->ReplyDelayMs = TUSB::kTimeout + 100;
-                Usb->Answers.push_back(IdentifyReply("SOLVANE"));
-            }
-            ASSERT_NO_FATAL_FAILURE(Open(c.serial));
-            // Drawn once, as it is before anyone can click in it.
-            QCoreApplication::processEvents();
-            EventGaps gaps;
-            gaps.Start();
-            Button("BtnConnect")->click();
-            connecting = std::min(connecting, gaps.Stop());
-            ASSERT_EQ(Window->IsConnected(), c.connects) << Memo().join(u'|').toStdString();
-            if (c.connects) {
-                if (c.slowUsb) {
-                    Usb->ReplyDelayMs = 0;
-                    Usb->StallNextWriteMs = 300;
-                    Usb->Answers.push_back(PanelException(101, 6));
-                    for (int block = 0; block < TelechargeSession::BlockCount(kImageBytes); ++block)
-                        Usb->Answers.push_back(PanelReply(101, {}));
-                    Usb->Answers.push_back(PanelReply(102, {}));
-                }
-                gaps.Start();
-                Button("BtnTelecharge")->click();
-                downloading = std::min(downloading, gaps.Stop());
-                EXPECT_EQ(Memo().last(), TexteMulti(205));
-                EXPECT_EQ(Usb->Answers.size(), 0u);
-            }
-            EXPECT_TRUE(Window->isEnabled());
-            Close();
+        Usb = std::make_shared<FakeUsbState>();
+        if (c.slowUsb) {
+            Usb->DevicePresent = true;
+            Usb->RealTime = true;
+            Usb->ReplyDelayMs = TUSB::kTimeout + 100;
+            Usb->Answers.push_back(IdentifyReply("SOLVANE"));
         }
-        EXPECT_LT(connecting, kBoundMs) << "while connecting";
-        EXPECT_LT(downloading, kBoundMs) << "while downloading";
+        ASSERT_NO_FATAL_FAILURE(Open(c.serial));
+        // The turns of the window's events while it is disabled, that is within an exchange; and,
+        // of the USB panel's download, those of the pause after its busy reply: between that reply
+        // and the request repeated after it (the first turn there only notes the writes so far).
+        int turns = 0;
+        int turnsInThePause = 0;
+        std::size_t answersAfterTheBusyReply = 0;
+        int writesBeforeThePause = -1;
+        QTimer ticking;
+        QObject::connect(&ticking, &QTimer::timeout, [&] {
+            turns += Window->isEnabled() ? 0 : 1;
+            if (answersAfterTheBusyReply == 0 || Usb->Answers.size() != answersAfterTheBusyReply)
+                return;
+            if (writesBeforeThePause < 0)
+                writesBeforeThePause = Usb->Writes;
+            else if (Usb->Writes == writesBeforeThePause)
+                ++turnsInThePause;
+        });
+        ticking.start(1);
+        Button("BtnConnect")->click();
+        if (c.connectWaits) {
+            EXPECT_GT(turns, 0) << "while connecting";
+        }
+        ASSERT_EQ(Window->IsConnected(), c.connects) << Memo().join(u'|').toStdString();
+        if (c.connects) {
+            if (c.slowUsb) {
+                Usb->ReplyDelayMs = 0;
+                Usb->StallNextWriteMs = 300;
+                Usb->Answers.push_back(PanelException(101, 6));
+                for (int block = 0; block < TelechargeSession::BlockCount(kImageBytes); ++block)
+                    Usb->Answers.push_back(PanelReply(101, {}));
+                Usb->Answers.push_back(PanelReply(102, {}));
+                answersAfterTheBusyReply = Usb->Answers.size() - 1;
+            }
+            turns = 0;
+            Button("BtnTelecharge")->click();
+            EXPECT_GT(turns, 0) << "while downloading";
+            if (c.slowUsb) {
+                EXPECT_GT(turnsInThePause, 0) << "in the pause after the busy reply";
+            }
+            EXPECT_EQ(Memo().last(), TexteMulti(205));
+            EXPECT_EQ(Usb->Answers.size(), 0u);
+        }
+        EXPECT_TRUE(Window->isEnabled());
+        Close();
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The panel's scan waits 250 ms for a port's first byte; a simulator thread on a machine busy with
@@ -30,6 +31,7 @@ public:
     {
         Position = position;
         Maximum = maximum;
+        Progress.push_back({position, maximum});
     }
     void SetBusyCursor(bool busy) override { BusyDepth += busy ? 1 : -1; }
 
@@ -37,7 +39,33 @@ public:
     QStringList History; // every line ever added
     int Position = 0;
     int Maximum = 0;
+    std::vector<std::pair<int, int>> Progress; // every position shown, with its maximum
     int BusyDepth = 0;
+};
+
+// A clock on which time passes only while the window's events go through: each call of the pump
+// takes EventWait::kSliceMs of it, and nothing else moves it. A wait of known length on it lets
+// the events through a known number of times, whatever the machine's load.
+class PumpedClock : public MessagePump {
+public:
+    void PumpMessages() override
+    {
+        ++Pumps;
+        NowMs += EventWait::kSliceMs;
+        Readings = 0;
+    }
+    // A wait that stopped calling the pump would never end on this clock: after that many
+    // readings without a pump it jumps an hour ahead, so that the count of pumps tells it.
+    LinkClock Clock()
+    {
+        return [this] { return ++Readings > 100000 ? NowMs + 3600000 : NowMs; };
+    }
+
+    int Pumps = 0;
+    std::int64_t NowMs = 0;
+
+private:
+    int Readings = 0;
 };
 
 // Pauses that return at once and remember how long they would have lasted.

@@ -256,10 +256,10 @@ struct Pty {
         Probe.Reset(::open(Name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
         ASSERT_TRUE(Probe.Valid());
     }
-    std::unique_ptr<com232> Link() const
+    std::unique_ptr<com232> Link(const QString &baud = QStringLiteral("19200"), LinkClock now = {}) const
     {
-        return std::make_unique<com232>(QString::fromLocal8Bit(Name), QStringLiteral("19200"), QStringLiteral("8"),
-                                         QStringLiteral("n"), QStringLiteral("1"));
+        return std::make_unique<com232>(QString::fromLocal8Bit(Name), baud, QStringLiteral("8"), QStringLiteral("n"),
+                                         QStringLiteral("1"), std::move(now));
     }
     bool Write(const std::uint8_t *bytes, std::size_t size) const
     {
@@ -315,6 +315,56 @@ TEST(SerialLink, LineThatHangsUpGivesNoReply)
         EXPECT_EQ(link.Receive(), TransferResult::NoReply);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(com232::kDefaultTimeout));
     }
+}
+
+// Every wait of the link lasts its time on the link's clock, cut into slices with the window's
+// events let through before each: on a clock that moves only while they go through, a wait of known
+// length lets them through a known number of times.
+TEST(SerialLink, EachWaitLetsTheEventsThroughBeforeEachSliceOfIt)
+{
+    const std::vector<std::uint8_t> reply = IdentifyReply("SOLVANE");
+    struct Case {
+        const char *what;
+        std::vector<std::uint8_t> sentFirst; // on the line before the link waits
+        TransferResult received;
+        int turns;
+    };
+    const Case cases[] = {
+        {"the first byte of a reply that never comes, 300 ms", {}, TransferResult::NoReply, 30},
+        // Its first bytes are there at once, then 200 ms of silence end it.
+        {"the rest of a reply that stops halfway", {reply.begin(), reply.begin() + 6}, TransferResult::BadCrc, 1 + 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Pty pty;
+        ASSERT_NO_FATAL_FAILURE(pty.Open());
+        PumpedClock clock;
+        const std::unique_ptr<com232> link = pty.Link(QStringLiteral("19200"), clock.Clock());
+        link->SetMessagePump(&clock);
+        link->SetTimeout(300);
+        ASSERT_TRUE(link->Open());
+        if (!c.sentFirst.empty()) {
+            ASSERT_TRUE(pty.Write(c.sentFirst.data(), c.sentFirst.size()));
+            ASSERT_TRUE(eventually([&] { return pty.Waiting() == int(c.sentFirst.size()); }));
+        }
+        EXPECT_EQ(link->Receive(), c.received);
+        EXPECT_EQ(clock.Pumps, c.turns);
+    }
+
+    // Before a request the line must have been quiet for the frame separator; at 50 baud that is
+    // 700 ms, longer than the 200 ms a request is held back at most: just after a byte came, the
+    // request goes out once those 200 ms have passed.
+    Pty pty;
+    ASSERT_NO_FATAL_FAILURE(pty.Open());
+    PumpedClock clock;
+    const std::unique_ptr<com232> link = pty.Link(QStringLiteral("50"), clock.Clock());
+    link->SetMessagePump(&clock);
+    ASSERT_TRUE(link->Open());
+    const std::uint8_t filler = 0;
+    ASSERT_TRUE(pty.Write(&filler, 1));
+    ASSERT_TRUE(eventually([&] { return pty.Waiting() == 1; }));
+    EXPECT_TRUE(link->Send(kIdentify));
+    EXPECT_EQ(clock.Pumps, 20);
 }
 
 // The window's events, let through while the link waits for the rest of a reply, may take longer

@@ -381,9 +381,15 @@ TEST_F(SessionTest, UploadReadsTheImageBack)
     const QByteArray image = MakeImage(1000);
     ASSERT_EQ(Session().Download(ImageFile(image)), 0);
     const QString target = Dir.file(QStringLiteral("ImportConfig.hex"));
+    View.Progress.clear();
     EXPECT_EQ(Session().Upload(target), 0);
     EXPECT_EQ(readFile(target), image);
     EXPECT_EQ(View.Lines.last(), TexteMulti(209));
+    // The bar starts empty, whatever the download left on it, and fills block by block: 32 blocks.
+    ASSERT_FALSE(View.Progress.empty());
+    EXPECT_EQ(View.Progress.front(), std::make_pair(0, 32));
+    EXPECT_EQ(View.Progress.back(), std::make_pair(32, 32));
+    EXPECT_TRUE(std::is_sorted(View.Progress.begin(), View.Progress.end()));
 }
 
 TEST_F(SessionTest, FailedUploadKeepsThePreviousReadBack)
