@@ -30,7 +30,8 @@ public:
     virtual void Repaint() = 0;
     // The whole tree is being replaced (a configuration loaded): from Started, which comes before
     // the old tree goes, to Ended, once the new one is built, the window may hold back drawing the
-    // tree and put each new root's items in it at once. Ended follows every Started.
+    // tree and put each new root's items in it at once. At Started it takes down what the old
+    // selection showed. Ended follows every Started.
     virtual void TreeRebuildStarted() {}
     virtual void TreeRebuildEnded() {}
 

@@ -332,6 +332,12 @@ bool MainForm::AskYesNo(const QString &question)
 
 void MainForm::UpdateSelection(NodeView *item)
 {
+    const KeyboardWatch keyboard(*this);
+    FollowSelection(item);
+}
+
+void MainForm::FollowSelection(NodeView *item)
+{
     AttachRootOffTree();
     TForm1 &s = *Form;
     const bool wasSeveral = s.SelectedTreeNodes.size() > 1;
@@ -435,9 +441,31 @@ void MainForm::GiveKeyboardBack()
     if (!had)
         return;
     // A list that the work emptied and hid (a load takes the pages down) hands it to the tree.
-    if (!had->isVisible() || !had->isEnabled() || had->focusPolicy() == Qt::NoFocus)
+    if (!CanKeepKeyboard(had))
         had = TreeMateriel;
     had->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainForm::CanKeepKeyboard(const QWidget *widget)
+{
+    return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+}
+
+MainForm::KeyboardWatch::KeyboardWatch(MainForm &window)
+    : Window(window), Had(window.focusWidget()), HadOne(Had && Had != window.TreeMateriel)
+{
+}
+
+MainForm::KeyboardWatch::~KeyboardWatch()
+{
+    // Qt hands the keyboard of a widget it hides to the next one in the window's chain (a button
+    // of the tool bar, most often); a list shown again with another node's rows is not the one
+    // the user was in either. While the window is disabled, the keyboard comes back with it.
+    if (!HadOne || !Window.Client->isEnabled())
+        return;
+    if (Window.focusWidget() == Had && CanKeepKeyboard(Had))
+        return;
+    Window.TreeMateriel->setFocus(Qt::OtherFocusReason);
 }
 
 void MainForm::ShowStatus(const QString &text)
@@ -565,11 +593,26 @@ void MainForm::TakeRootsOffTree()
 
 void MainForm::TreeRebuildStarted()
 {
+    TakeDownPages();
     Rebuilding = true;
     // The tree panel and the pages are drawn once, at the end: each root's page shown on the way
     // would otherwise be drawn by the status bar's immediate repaint of the next root's text.
     HoldDrawing(true);
     TakeRootsOffTree();
+}
+
+void MainForm::TakeDownPages()
+{
+    // The old selection leaves its pages as a deselection does: the add buttons captioned for no
+    // node, the selected function's label, the lists and the channel panels emptied and hidden. The
+    // model has taken down what the pages showed (a bus's modules, a rack, a zone) already.
+    for (QTreeWidgetItem *item : TreeMateriel->selectedItems()) {
+        if (TreeItemView *view = TreeItemView::Of(item))
+            TAdresse::HidePanel(view->Node());
+    }
+    // No page is in front until a node of the new configuration shows its own.
+    for (QScrollArea *box : ScrollBoxes)
+        box->setVisible(false);
 }
 
 void MainForm::TreeRebuildEnded()
@@ -632,9 +675,12 @@ void MainForm::GoToNode(TAdresse &node, bool addToSelection)
 {
     NodeView *view = node.GetTreeNode();
     QTreeWidgetItem *item = ItemOf(view);
+    // The partner's item is made current as well as selected: the list that asked goes with its
+    // page, and the keyboard goes to the tree (UpdateSelection's rule) on that item, which the
+    // arrows then move from.
     TreeMateriel->scrollToItem(item);
     if (addToSelection)
-        item->setSelected(true);
+        TreeMateriel->setCurrentItem(item, 0, QItemSelectionModel::Select);
     else
         SelectOnly(item);
     UpdateSelection(view);

@@ -228,10 +228,33 @@ private:
     void AttachRootOffTree();
     // Takes every root's item out of the tree, before the roots go.
     void TakeRootsOffTree();
+    // Before a configuration replaces the tree: nothing of the old one stays on the pages or the
+    // tree panel's buttons.
+    void TakeDownPages();
     // Holds back, or lets go, the drawing of the tree panel and the pages.
     void HoldDrawing(bool hold);
     // After the window was disabled: the keyboard to the widget that had it before.
     void GiveKeyboardBack();
+    // Whether the widget can go on holding the keyboard: shown, enabled and taking it.
+    static bool CanKeepKeyboard(const QWidget *widget);
+    // The keyboard's one rule when the tree's current node changes (a jump from a list, a page
+    // that changes, a dialog that closes on a new selection): a widget of the window that had the
+    // keyboard and was hidden or given another node's content by that change hands it to the
+    // tree, on the node now current. Watches from its making to its end.
+    class KeyboardWatch {
+    public:
+        explicit KeyboardWatch(MainForm &window);
+        ~KeyboardWatch();
+        KeyboardWatch(const KeyboardWatch &) = delete;
+        KeyboardWatch &operator=(const KeyboardWatch &) = delete;
+
+    private:
+        MainForm &Window;
+        QPointer<QWidget> Had;
+        bool HadOne;
+    };
+    // UpdateSelection's work, under the keyboard's rule.
+    void FollowSelection(NodeView *item);
     TreeItemView *SelectedView() const;
     TreeItemView *ViewAt(const QPoint &pos) const;
     static QTreeWidgetItem *ItemOf(NodeView *view);

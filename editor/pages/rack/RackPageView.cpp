@@ -74,6 +74,9 @@ RackPageView::RackPageView(EditorHost &host)
     BtnRackImprim->setObjectName(QStringLiteral("BtnRackImprim"));
     // The design width, or the text's where the desktop's font is wider.
     BtnRackImprim->setGeometry(672, 430, std::max(92, BtnRackImprim->sizeHint().width()), 25);
+    // Like the tree panel's buttons, it acts on the tree's node: a click leaves the keyboard with
+    // the tree, where it is when the print dialog closes; Tab still reaches it.
+    BtnRackImprim->setFocusPolicy(Qt::TabFocus);
     connect(BtnRackImprim, &QPushButton::clicked, this, [this] { BtnRackImprimClick(); });
 }
 

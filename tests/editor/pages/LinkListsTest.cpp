@@ -15,6 +15,7 @@
 #include "PagesFixture.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
+#include "TreeItemView.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -346,6 +347,65 @@ TEST_F(LinkListsTest, DoubleClickShowsThePartnerAndSelectionnerAddsItToTheSelect
     EXPECT_EQ(State().CurrentNode, &zone);
     EXPECT_TRUE(Window().PageBox(EditorHost::Page::Zone)->isVisible());
     EXPECT_EQ(Captions("ListViewZone"), QStringList({CaptionOf(f)}));
+}
+
+// A jump from a list to its partner takes the list's page away with the list, which had the
+// keyboard from the click on its row: the keyboard goes to the tree, on the partner's item, where
+// the arrows go on from.
+TEST_F(LinkListsTest, AJumpFromAListLeavesTheKeyboardOnTheTreeOnThePartner)
+{
+    TRTX4 &module = *Bus(1).GetModule(1);
+    TVoieTrans &cp = Channel(module, 1, VoieDirection::Entree, VoieKind::CP);
+    TFonction &f = Function(Rack(2), 1, 0);
+    TZone &zone = Zone(1);
+    ASSERT_TRUE(TAdresse::Link(f, &zone, kInputSide));
+    ASSERT_TRUE(TAdresse::Link(cp, &f, kInputSide));
+    Window().Tree()->expandAll();
+    struct Case {
+        const char *What;
+        TAdresse *Shown; // whose page shows the list
+        const char *List;
+        TAdresse *Partner;
+        bool Menu; // "Selectionner" in the list's popup, else a double click on the row
+    };
+    const Case cases[] = {
+        {"double click in a function's input list", &f, "ListViewEntree", &zone, false},
+        {"double click in a zone's list", &zone, "ListViewZone", &f, false},
+        {"Selectionner in a channel's list", &module, "ListVoie1", &f, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Select(*c.Shown);
+        ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
+        QTreeWidget &list = List(c.List);
+        ASSERT_TRUE(list.isVisible());
+        const QList<QTreeWidgetItem *> rows = list.findItems(CaptionOf(*c.Partner), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        const QPoint row = list.visualItemRect(rows.first()).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
+        ASSERT_EQ(QApplication::focusWidget(), &list);
+        if (c.Menu)
+            OpenMenu(c.List, QStringLiteral("Selectionner"));
+        else
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
+        // Offscreen, no window is active once the popup has gone; a window system gives the main
+        // window its activation back, and with it the keyboard to the window's focus.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&Window());
+        EXPECT_EQ(State().CurrentNode, c.Partner);
+        EXPECT_FALSE(list.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Window().Tree()) << "the keyboard went elsewhere than the tree";
+        EXPECT_EQ(Window().Tree()->currentItem(), ItemOf(*c.Partner));
+        SavePicture(Window(), QStringLiteral("keyboard-after-jump-%1").arg(c.List));
+
+        // Up selects the item above the partner's alone, and its page shows.
+        QTreeWidgetItem *above = Window().Tree()->itemAbove(ItemOf(*c.Partner));
+        ASSERT_TRUE(above);
+        ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Up));
+        EXPECT_EQ(State().CurrentNode, &TreeItemView::Of(above)->Node());
+        EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({above}));
+    }
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
 // The rack and zone pages build their link lists and the lists' titles themselves, in their own

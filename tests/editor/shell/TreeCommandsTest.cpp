@@ -427,6 +427,38 @@ TEST_F(TreeCommands, DragAFunctionOntoAnotherRackMovesIt)
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
+// A module dragged onto a folded bus moves there selected: the bus opens, so that the moved
+// module's item is seen, and the keyboard, with the tree, goes on from it.
+TEST_F(TreeCommands, AModuleDroppedOnAFoldedBusIsSeenThereSelected)
+{
+    TBus &bus2 = *Cmsi().GetBus(2);
+    ASSERT_TRUE(bus2.AddModule());
+    ShowExpanded();
+    ItemOf(*bus2.GetModule(1))->setExpanded(false);
+    ItemOf(bus2)->setExpanded(false);
+    ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
+    TAdresse &module = *Cmsi().GetBus(1)->GetModule(1);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(module));
+    QTest::mouseMove(Viewport(), Centre(bus2));
+    ASSERT_TRUE(Window().Drag().Active());
+    ASSERT_TRUE(Window().Drag().Accepting());
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, Centre(bus2));
+    QApplication::processEvents();
+    ASSERT_EQ(module.GetParent(), &bus2);
+    EXPECT_TRUE(ItemOf(bus2)->isExpanded());
+    EXPECT_EQ(Window().Tree()->currentItem(), ItemOf(module));
+    EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({ItemOf(module)}));
+    EXPECT_TRUE(Viewport()->rect().intersects(Window().Tree()->visualItemRect(ItemOf(module))));
+    EXPECT_EQ(State().CurrentNode, &module);
+    EXPECT_EQ(QApplication::focusWidget(), Window().Tree());
+    SavePicture(Window(), QStringLiteral("module-dropped-on-folded-bus"));
+    QTreeWidgetItem *above = Window().Tree()->itemAbove(ItemOf(module));
+    ASSERT_EQ(above, ItemOf(*bus2.GetModule(1)));
+    QTest::keyClick(Window().Tree(), Qt::Key_Up);
+    EXPECT_EQ(State().CurrentNode, bus2.GetModule(1));
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
 TEST_F(TreeCommands, RefusedDropLeavesTreeAndDatabaseUnchanged)
 {
     ShowExpanded();
