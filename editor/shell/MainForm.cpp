@@ -474,11 +474,27 @@ void MainForm::ShowStatus(const QString &text)
     BarStatus->repaint();
 }
 
-void MainForm::ResetLinkLists(const QString &zoneCaption)
+void MainForm::ResetLinkLists()
 {
     // The lists are the pages'.
     for (const LinkListReset &reset : LinkListResets)
-        reset(zoneCaption);
+        reset();
+}
+
+void MainForm::AddLinkList(QObject *list, LinkListRefresh refreshTexts)
+{
+    LinkLists.emplace_back(list, std::move(refreshTexts));
+}
+
+void MainForm::RefreshLinkLists()
+{
+    // A list that is gone is forgotten.
+    std::erase_if(LinkLists, [](const auto &list) { return list.first.isNull(); });
+    const auto lists = LinkLists;
+    for (const auto &[list, refresh] : lists) {
+        if (list)
+            refresh();
+    }
 }
 
 void MainForm::Repaint()
@@ -538,7 +554,9 @@ std::unique_ptr<NodeView> MainForm::CreateView(TAdresse &node)
         else
             InsertInOrder(*TreeMateriel->invisibleRootItem(), *view->Item(), node);
     }
-    Live.insert(&node);
+    // Tokens are never given again, so a node made where one died is not taken for it.
+    Live.insert(++LastToken, &node);
+    Tokens.insert(&node, LastToken);
     return view;
 }
 
@@ -635,7 +653,7 @@ void MainForm::ViewGone(TreeItemView &view)
         RootOffTree = nullptr;
         SelectRootWhenIn = false;
     }
-    Live.remove(&view.Node());
+    Live.remove(Tokens.take(&view.Node()));
     Dragger->Forget(&view.Node());
 }
 
@@ -645,11 +663,13 @@ void MainForm::OpenEditor(TAdresse &node)
     if (it == EditorOpeners.end() || !it->second)
         return;
     ++ModalCount;
+    const NodeToken token = TokenOf(node);
     it->second(node, *this);
     // The editor may have renamed the node.
-    if (IsAlive(&node) && (node.GetType() == NodeType::CMSI || node.GetType() == NodeType::ECS ||
-                           node.GetType() == NodeType::Zone))
-        node.RefreshTreeText();
+    TAdresse *edited = NodeOf(token);
+    if (edited && (edited->GetType() == NodeType::CMSI || edited->GetType() == NodeType::ECS ||
+                   edited->GetType() == NodeType::Zone))
+        edited->RefreshTreeText();
 }
 
 void MainForm::SelectOnly(QTreeWidgetItem *item)
@@ -701,10 +721,72 @@ void MainForm::RemoveDropSite(QWidget *widget)
     Dragger->UnregisterSite(widget);
 }
 
-void MainForm::StartDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended)
+void MainForm::StartDrag(TAdresse &node, const QPoint &globalPos)
+{
+    Form->DraggedNode = &node;
+    BeginDrag(node, globalPos, [this] { PageDragEnded(); });
+}
+
+void MainForm::BeginDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended)
 {
     Dragger->Begin(&node, std::move(ended));
     Dragger->MoveTo(globalPos);
+}
+
+void MainForm::PageDragEnded()
+{
+    // What a drop on the tree or a list left behind belongs to this drag only.
+    TForm1 &s = *Form;
+    s.DragOverItem = nullptr;
+    s.HoverItem = nullptr;
+    s.MovedByDrag = false;
+}
+
+void MainForm::KeepCurrentNodeAfterDrag()
+{
+    TForm1 &s = *Form;
+    s.DragOverItem = s.CurrentNode ? s.CurrentNode->GetTreeNode() : nullptr;
+}
+
+TBus *MainForm::ShownBus() const
+{
+    return Form->ShownBus;
+}
+
+void MainForm::SetShownBus(TBus *bus)
+{
+    Form->ShownBus = bus;
+}
+
+TRack *MainForm::ShownRack() const
+{
+    return Form->ShownRack;
+}
+
+void MainForm::SetShownRack(TRack *rack)
+{
+    Form->ShownRack = rack;
+}
+
+TZone *MainForm::ShownZone() const
+{
+    return Form->ShownZone;
+}
+
+void MainForm::SetShownZone(TZone *zone)
+{
+    Form->ShownZone = zone;
+}
+
+EditorHost::NodeToken MainForm::TokenOf(const TAdresse &node) const
+{
+    // Read by address only: the node may be dying.
+    return NodeToken{Tokens.value(&node)};
+}
+
+TAdresse *MainForm::NodeOf(NodeToken token) const
+{
+    return Live.value(static_cast<quint64>(token));
 }
 
 QTreeWidgetItem *MainForm::ItemOf(NodeView *view)

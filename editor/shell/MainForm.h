@@ -7,9 +7,9 @@
 #include "NodeView.h"
 #include "PictureFactory.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 
 #include <array>
 #include <functional>
@@ -79,6 +79,9 @@ public:
     QPushButton *AddButtonOf(AddSlot slot) const;
     QTreeWidget *Tree() const;
     QLabel *StatusText() const;
+    // The shared state, for whoever built the window (the program, the tests, the benchmark); the
+    // pages and editors do not see it.
+    TForm1 &State() const { return *Form; }
     QAction *SaveAction() const { return Enregistrer1; }
     const QString &ProjectPath() const { return Project; }
 
@@ -88,8 +91,14 @@ public:
     void SetEditorOpener(NodeType type, EditorOpener opener) override;
     void SetScenarioOpener(EditorOpener opener) override { ScenarioOpener = std::move(opener); }
     void OnLinkListsReset(LinkListReset reset) override { LinkListResets.push_back(std::move(reset)); }
-    TForm1 &State() const override { return *Form; }
-    bool IsAlive(const TAdresse *node) const override { return Live.contains(node); }
+    TBus *ShownBus() const override;
+    void SetShownBus(TBus *bus) override;
+    TRack *ShownRack() const override;
+    void SetShownRack(TRack *rack) override;
+    TZone *ShownZone() const override;
+    void SetShownZone(TZone *zone) override;
+    NodeToken TokenOf(const TAdresse &node) const override;
+    TAdresse *NodeOf(NodeToken token) const override;
     PictureFactory &Pictures() override { return PictureBook; }
     QWidget *PageContent(Page page) const override;
     void ShowPage(Page page) override;
@@ -100,7 +109,10 @@ public:
     void PicturePressed() override;
     void AddDropSite(QWidget *widget, DragSite *site) override;
     void RemoveDropSite(QWidget *widget) override;
-    void StartDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended) override;
+    void StartDrag(TAdresse &node, const QPoint &globalPos) override;
+    void KeepCurrentNodeAfterDrag() override;
+    void AddLinkList(QObject *list, LinkListRefresh refreshTexts) override;
+    void RefreshLinkLists() override;
     Prompts &Ask() const override { return Questions; }
     QWidget *DialogOwner() override { return this; }
     QString FileFolder() const override;
@@ -126,7 +138,7 @@ public:
     void SetBusyCursor(bool busy) override;
     void SetWindowEnabled(bool enabled) override;
     void ShowStatus(const QString &text) override;
-    void ResetLinkLists(const QString &zoneCaption) override;
+    void ResetLinkLists() override;
     void Repaint() override;
     void TreeRebuildStarted() override;
     void TreeRebuildEnded() override;
@@ -255,6 +267,10 @@ private:
     };
     // UpdateSelection's work, under the keyboard's rule.
     void FollowSelection(NodeView *item);
+    // A drag of a node, the mouse at a screen position; ended runs once when it ends.
+    void BeginDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended);
+    // A page's drag ended: nothing of it is left for the next one.
+    void PageDragEnded();
     TreeItemView *SelectedView() const;
     TreeItemView *ViewAt(const QPoint &pos) const;
     static QTreeWidgetItem *ItemOf(NodeView *view);
@@ -271,7 +287,11 @@ private:
     std::map<NodeType, EditorOpener> EditorOpeners;
     EditorOpener ScenarioOpener;
     std::vector<LinkListReset> LinkListResets;
-    QSet<const TAdresse *> Live;
+    // The living nodes by token, and their tokens; a token is never given twice in a session.
+    QHash<quint64, TAdresse *> Live;
+    QHash<const TAdresse *, quint64> Tokens;
+    quint64 LastToken = 0;
+    std::vector<std::pair<QPointer<QObject>, LinkListRefresh>> LinkLists;
     QString Project;
     int ModalCount = 0;
     int BusyDepth = 0;

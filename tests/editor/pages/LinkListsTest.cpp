@@ -15,7 +15,6 @@
 #include "PagesFixture.h"
 #include "TForm1.h"
 #include "TexteMulti.h"
-#include "TreeItemView.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -26,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -398,12 +398,7 @@ TEST_F(LinkListsTest, AJumpFromAListLeavesTheKeyboardOnTheTreeOnThePartner)
         EXPECT_EQ(Window().Tree()->currentItem(), ItemOf(*c.Partner));
         SavePicture(Window(), QStringLiteral("keyboard-after-jump-%1").arg(c.List));
 
-        // Up selects the item above the partner's alone, and its page shows.
-        QTreeWidgetItem *above = Window().Tree()->itemAbove(ItemOf(*c.Partner));
-        ASSERT_TRUE(above);
-        ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Up));
-        EXPECT_EQ(State().CurrentNode, &TreeItemView::Of(above)->Node());
-        EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({above}));
+        ASSERT_NO_FATAL_FAILURE(UpSelectsTheItemAbove(*c.Partner));
     }
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
@@ -504,6 +499,28 @@ TEST_F(LinkListsTest, RowsFollowLinksMadeElsewhereAndTheirPartnersTexts)
     ASSERT_TRUE(TAdresse::Unlink(f, &g, false));
     EXPECT_TRUE(Captions("ListViewSortie").isEmpty());
     EXPECT_EQ(Captions("ListViewEntree"), QStringList({CaptionOf(zone)}));
+}
+
+// The window refreshes the link lists registered with it, wherever their widgets are: a list
+// outside the page boxes follows its partner's new name too, and a list that is gone is forgotten.
+TEST_F(LinkListsTest, TheWindowRefreshesEveryListRegisteredWithIt)
+{
+    TFonction &f = Function(Rack(2), 1, 0);
+    TZone &zone = Zone(1);
+    ASSERT_TRUE(TAdresse::Link(zone, &f, kInputSide));
+    auto elsewhere = std::make_unique<QTreeWidget>();
+    auto *view = new LinkListView(*elsewhere, LinkListKind::Inputs, Window());
+    view->Show(&f);
+    ASSERT_EQ(elsewhere->topLevelItemCount(), 1);
+    ZoneChange change;
+    change.Label = QStringLiteral("Quai");
+    change.Tempo = true;
+    ASSERT_EQ(ElementEdit(State()).Apply(zone, change), EditOutcome::Applied);
+    EXPECT_TRUE(elsewhere->topLevelItem(0)->text(1).endsWith(QStringLiteral(" : Quai")))
+        << elsewhere->topLevelItem(0)->text(1).toStdString();
+    elsewhere.reset();
+    change.Label = QStringLiteral("Hall");
+    ASSERT_EQ(ElementEdit(State()).Apply(zone, change), EditOutcome::Applied);
 }
 
 } // namespace

@@ -258,7 +258,7 @@ TEST_F(RackPageTest, DropPositionsOnTheGroupFollowTheRackAndItsUsedCards)
                                  "," + std::to_string(c.Point.y());
         EXPECT_EQ(accepted, c.Position != 0) << name;
         if (c.Position != 0) {
-            EXPECT_EQ(State().RackDropPosition, c.Position) << name;
+            EXPECT_EQ(View().DropPosition(), c.Position) << name;
         }
         Window().Drag().Cancel();
         QTest::mouseRelease(Window().Tree()->viewport(), Qt::LeftButton);
@@ -376,9 +376,9 @@ TEST_F(RackPageTest, ADoubleClickOpensTheEditorAndTheTooltipFollowsTheLabel)
     TUGA &u = Uga(rack2, 5);
     int opened = 0;
     // What a function editor's validation does: a new label and, for the function, a new kind.
-    auto editor = [&opened](TAdresse &node, EditorHost &window) {
+    auto editor = [&opened](TAdresse &node, EditorHost &) {
         ++opened;
-        ElementEdit edit(window.State());
+        ElementEdit edit(node.Form());
         FonctionChange change;
         change.Label = QStringLiteral("Désenfumage %1").arg(opened);
         if (auto *function = nodeAs<TFonction>(&node)) {
@@ -438,8 +438,10 @@ TEST_F(RackPageTest, TheRightButtonOpensTheNodeMenuOnAPictureAndTheRacksOnTheGro
     Ask.Menus.push_back(record);
     QTest::mouseClick(Group(), Qt::RightButton, {}, QPoint(600, 300));
     EXPECT_EQ(State().CurrentNode, &rack2);
-    EXPECT_FALSE(State().RackRightButtonDown);
     EXPECT_TRUE(entries.contains(TexteMulti(54)));
+    EXPECT_EQ(Ask.Texts(QStringLiteral("menu")).size(), 2);
+    // The press went with its release: a release alone opens nothing.
+    QTest::mouseRelease(Group(), Qt::RightButton, {}, QPoint(600, 300));
     EXPECT_EQ(Ask.Texts(QStringLiteral("menu")).size(), 2);
 }
 
@@ -545,10 +547,6 @@ namespace {
 
 class RackPrinting : public RackPageFixture {
 protected:
-    RackPageView &View() const
-    {
-        return *RackPage()->findChild<RackPageView *>(QStringLiteral("RackPageView"));
-    }
     void Name(TAdresse &node, const QString &label)
     {
         ASSERT_TRUE(State().Db().UpdateAddressLabel(node.GetId(), toCp1252(label)));
@@ -626,10 +624,7 @@ TEST_F(RackPrinting, AfterThePrintDialogTheKeyboardIsOnTheTree)
         EXPECT_EQ(QApplication::focusWidget(), Window().Tree()) << "the keyboard went elsewhere than the tree";
     }
     SavePicture(Window(), QStringLiteral("keyboard-after-print"));
-    QTreeWidgetItem *above = Window().Tree()->itemAbove(ItemOf(rack1));
-    ASSERT_TRUE(above);
-    ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Up));
-    EXPECT_EQ(State().CurrentNode, &TreeItemView::Of(above)->Node());
+    ASSERT_NO_FATAL_FAILURE(UpSelectsTheItemAbove(rack1));
 }
 
 TEST_F(RackPrinting, LabelsCoverTheCaptionsAndAreCutAtTheirWidth)
