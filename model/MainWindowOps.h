@@ -25,12 +25,14 @@ public:
     virtual void SetWindowEnabled(bool enabled) = 0;
     // Status panel 1, repainted at once.
     virtual void ShowStatus(const QString &text) = 0;
-    // Empties the rack page's and zone page's link lists and gives the zone label its caption.
-    virtual void ResetLinkLists(const QString &zoneCaption) = 0;
+    // A configuration is being loaded: the pages empty their link lists and give their captions
+    // their start texts.
+    virtual void ResetLinkLists() = 0;
     virtual void Repaint() = 0;
     // The whole tree is being replaced (a configuration loaded): from Started, which comes before
     // the old tree goes, to Ended, once the new one is built, the window may hold back drawing the
-    // tree and put each new root's items in it at once. Ended follows every Started.
+    // tree and put each new root's items in it at once. At Started it takes down what the old
+    // selection showed. Ended follows every Started.
     virtual void TreeRebuildStarted() {}
     virtual void TreeRebuildEnded() {}
 

@@ -17,7 +17,7 @@ public:
     void SetBusyCursor(bool) override {}
     void SetWindowEnabled(bool) override {}
     void ShowStatus(const QString &) override {}
-    void ResetLinkLists(const QString &) override {}
+    void ResetLinkLists() override {}
     void Repaint() override {}
     bool AskYesNo(const QString &) override { return true; }
 };

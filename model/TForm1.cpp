@@ -224,7 +224,7 @@ bool TForm1::LoadConfiguration()
     Dragging = false;
     NbCMSI = 1;
     NbECS = 1;
-    WindowOps.ResetLinkLists(TexteMulti(18));
+    WindowOps.ResetLinkLists();
 
     DefaultTookOver = false;
     ConfigurationLoader::Result result = BuildTree();

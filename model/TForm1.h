@@ -93,9 +93,7 @@ public:
     bool Loaded = false;
     bool TreeBusy = false;
     bool QuitAtShow = false;
-    bool RackRightButtonDown = false;
     NodeView *DragOverItem = nullptr;
-    int RackDropPosition = 0;
     QList<NodeView *> SelectionCopy;
     QList<NodeView *> SelectedTreeNodes;
     QByteArray ConfigVersion = "1.01";

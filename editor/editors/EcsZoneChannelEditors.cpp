@@ -35,9 +35,10 @@ void RegisterEcsZoneChannelEditors(EditorHost &window)
     window.SetEditorOpener(NodeType::ECS, runEditor<TEditECS, TECS>);
     window.SetEditorOpener(NodeType::Zone, runEditor<TEditZone, TZone>);
     window.SetEditorOpener(NodeType::Voie, [](TAdresse &node, EditorHost &w) {
+        const EditorHost::NodeToken token = w.TokenOf(node);
         runEditor<TFormEditVoie, TVoieTrans>(node, w);
-        // The channel's picture and tree text follow what the dialog left.
-        if (w.IsAlive(&node))
-            TAdresse::RefreshLabel(node);
+        // The channel's picture and tree text follow what the dialog left, while it lives.
+        if (TAdresse *edited = w.NodeOf(token))
+            TAdresse::RefreshLabel(*edited);
     });
 }

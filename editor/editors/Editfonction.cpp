@@ -80,8 +80,8 @@ void TFormEditFonct::Open(TAdresse &node, EditorHost &window)
     TInfoFonct record;
     QByteArrayList typeNames;
     try {
-        record = window.State().Db().ReadFonction(node.GetId());
-        window.State().Db().ListFunctionTypeNames(typeNames);
+        record = node.Form().Db().ReadFonction(node.GetId());
+        node.Form().Db().ListFunctionTypeNames(typeNames);
     } catch (const fb::Error &error) {
         window.ShowMessage(error.Message());
         return;
@@ -315,7 +315,7 @@ void TFormEditFonct::UpdateOptionGroups()
 void TFormEditFonct::BtnValidClick()
 {
     const FonctionChange change = Editor.Change();
-    ElementEdit edit(Window.State());
+    ElementEdit edit(Node.Form());
     EditOutcome outcome = EditOutcome::Failed;
     if (auto *uga = nodeAs<TUGA>(&Node)) {
         outcome = edit.Apply(*uga, change);

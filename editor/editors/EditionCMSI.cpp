@@ -50,7 +50,7 @@ const QString TEditCMSI::kBuiltInLogo = QStringLiteral("LogoKal");
 
 void TEditCMSI::Open(TCMSI &cmsi, EditorHost &window)
 {
-    FireBEmbed &db = window.State().Db();
+    FireBEmbed &db = cmsi.Form().Db();
     TInfoCMSI record;
     QString label;
     try {
@@ -256,7 +256,7 @@ void TEditCMSI::BtnValidClick()
         return;
     }
     const CmsiChange change = Editor.Change();
-    ElementEdit edit(Window.State());
+    ElementEdit edit(Cmsi.Form());
     bool confirmed = false;
     if (edit.NeedsConfirmation(Cmsi, change)) {
         confirmed = Window.Ask().AskYesNo(this, TexteMulti(0), TexteMulti(226));

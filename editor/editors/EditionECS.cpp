@@ -146,7 +146,7 @@ TEditECS::TEditECS(QWidget *owner, TECS &node, EditorHost &window)
     Button2->setText(TexteMulti(233));
 
     // An ECS without its row reads -1: it opens on port 2, and validation reports the row.
-    FireBEmbed &db = Window.State().Db();
+    FireBEmbed &db = Node.Form().Db();
     Logic.Load(fromCp1252(db.GetAddressLabel(Node.GetId())), db.GetEcsPort(Node.GetId()));
     Edit1->setText(Logic.Label());
     BtnPort1->setChecked(!Logic.PortTwo());
@@ -158,6 +158,6 @@ void TEditECS::Button1Click()
 {
     Logic.SetLabel(Edit1->text());
     Logic.SetPortTwo(!BtnPort1->isChecked());
-    ElementEdit edit(Window.State());
+    ElementEdit edit(Node.Form());
     CloseAfter(*this, edit.Apply(Node, Logic.Change()));
 }

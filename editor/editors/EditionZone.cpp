@@ -59,7 +59,7 @@ TEditZone::TEditZone(QWidget *owner, TZone &node, EditorHost &window)
     BtnTempo->setText(TexteMulti(183));
     BtnImmediate->setText(TexteMulti(184));
     // A database error leaves as fb::Error: the opener reports it and the dialog never shows.
-    Logic.Load(Window.State().Db().ReadZone(Node.GetId()));
+    Logic.Load(Node.Form().Db().ReadZone(Node.GetId()));
     Edit1->setText(Logic.Label());
     BtnTempo->setChecked(Logic.Tempo());
     BtnImmediate->setChecked(!Logic.Tempo());
@@ -76,6 +76,6 @@ void TEditZone::BtnValiderClick()
     Logic.SetLabel(Edit1->text());
     Logic.SetTempo(BtnTempo->isChecked());
     Logic.SetNoBlocage(BtnCheckNoBloc->isChecked());
-    ElementEdit edit(Window.State());
+    ElementEdit edit(Node.Form());
     CloseAfter(*this, edit.Apply(Node, Logic.Change()));
 }

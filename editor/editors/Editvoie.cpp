@@ -120,7 +120,7 @@ TFormEditVoie::TFormEditVoie(QWidget *owner, TVoieTrans &node, EditorHost &windo
 
     // A database error of the record leaves as fb::Error: the opener reports it and the dialog
     // never shows.
-    FireBEmbed &db = Window.State().Db();
+    FireBEmbed &db = Node.Form().Db();
     const bool configured = Node.GetDirection() != VoieDirection::NotConfigured;
     const QByteArray storedType = configured ? db.GetVoieModeType(Node.GetId()) : QByteArray();
     Edit.Load(configured, storedType, db.ReadVoieTrans(Node.GetId()), caption);
@@ -134,7 +134,7 @@ ChannelEditorLogic::ModeSource TFormEditVoie::ModesFromDatabase()
     return [this](const QByteArray &type, bool channel5) {
         std::array<TmodeDas, kModesDasSize> table{};
         try {
-            Window.State().Db().SelectModesDas(type, table, channel5);
+            Node.Form().Db().SelectModesDas(type, table, channel5);
         } catch (const fb::Error &error) {
             // The list stays empty; validation then writes nothing that the database refuses.
             Window.ShowMessage(error.Message());
@@ -413,7 +413,7 @@ void TFormEditVoie::ShowControls()
 void TFormEditVoie::BtnValidClick()
 {
     const ChannelChange change = Edit.Change();
-    ElementEdit edit(Window.State());
+    ElementEdit edit(Node.Form());
     bool confirmed = false;
     if (edit.NeedsConfirmation(Node, change))
         confirmed = Window.Ask().AskYesNo(this, TexteMulti(0), TexteMulti(226));
@@ -422,12 +422,12 @@ void TFormEditVoie::BtnValidClick()
 
 void TFormEditVoie::BtnSuprimVoieClick()
 {
-    ElementEdit edit(Window.State());
+    ElementEdit edit(Node.Form());
     CloseAfter(*this, edit.ClearChannel(Node));
 }
 
 void TFormEditVoie::BtnEditerKVEBClick()
 {
-    TFormLabelKveb labels(this, Window.State().Db(), Edit.ShownDevices(), Node.GetId(), Edit.DeviceLabels());
+    TFormLabelKveb labels(this, Node.Form().Db(), Edit.ShownDevices(), Node.GetId(), Edit.DeviceLabels());
     Window.Ask().RunModal(labels);
 }

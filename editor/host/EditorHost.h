@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -10,17 +11,22 @@ class DragSite;
 class NodePage;
 class PictureFactory;
 class Prompts;
+class QObject;
 class QPoint;
 class QWidget;
 class TAdresse;
-class TForm1;
+class TBus;
+class TRack;
+class TZone;
 enum class NodeType : int;
 
 // What the pages and the element editors know of the editor's main window: where they plug in,
 // and the few things they ask of it while the user works. The main window (MainForm) implements
-// it and stays the one owner of the state: the tree, the selection and the database live in its
-// TForm1, which it lends out here. The pages and editors keep nothing of the window's, and see no
-// widget of it beyond the content of the page boxes they fill.
+// it and stays the one owner of its state: the tree, the selection, the drag and what each page
+// shows live in its TForm1, which it does not lend out here. A page changes only what it shows
+// (the bus, the rack, the zone), through the named calls below; the editors reach the model through
+// the node they edit. The pages and editors keep nothing of the window's, and see no widget of it
+// beyond the content of the page boxes they fill.
 class EditorHost {
 public:
     // The three boxes of the page area; one is in front at a time.
@@ -33,9 +39,15 @@ public:
     using PageMaker = std::function<std::unique_ptr<NodePage>(TAdresse &node, EditorHost &host)>;
     // Opens the modal editor of a node.
     using EditorOpener = std::function<void(TAdresse &node, EditorHost &host)>;
-    // A configuration is being loaded, before the old tree goes: the page empties its link lists,
-    // and the zone label takes the caption given.
-    using LinkListReset = std::function<void(const QString &zoneCaption)>;
+    // A configuration is being loaded, before the old tree goes: the page empties its link lists
+    // and gives its captions their start texts.
+    using LinkListReset = std::function<void()>;
+    // Refreshes the rows' texts of one link list.
+    using LinkListRefresh = std::function<void()>;
+    // A node named for the whole session. Taken before a modal window, it tells afterwards whether
+    // that very node still lives: its address does not (a node made meanwhile may take the address
+    // of one that died), nor does its identifier (a load gives identifiers again).
+    enum class NodeToken : quint64 {};
 
     // Plug-in points, where whoever builds the window puts its pages and editors, before any node
     // exists (PlugEditorParts).
@@ -48,11 +60,19 @@ public:
     virtual void SetScenarioOpener(EditorOpener opener) = 0;
     virtual void OnLinkListsReset(LinkListReset reset) = 0;
 
-    // The shared state: the current node and the selection, the bus, rack and zone shown, the
-    // drag's nodes, and the database object.
-    virtual TForm1 &State() const = 0;
-    // Whether the node still lives: an event of a page may have deleted it.
-    virtual bool IsAlive(const TAdresse *node) const = 0;
+    // What the pages show, one bus, one rack and one zone at a time: each page puts its own, and
+    // the model reads them (a node that dies is no longer shown).
+    virtual TBus *ShownBus() const = 0;
+    virtual void SetShownBus(TBus *bus) = 0;
+    virtual TRack *ShownRack() const = 0;
+    virtual void SetShownRack(TRack *rack) = 0;
+    virtual TZone *ShownZone() const = 0;
+    virtual void SetShownZone(TZone *zone) = 0;
+
+    // The node's token, for as long as the session lasts; and the node of a token while it lives,
+    // else none: an event of a page, a modal window may have deleted it. NodeToken{} names no node.
+    virtual NodeToken TokenOf(const TAdresse &node) const = 0;
+    virtual TAdresse *NodeOf(NodeToken token) const = 0;
     virtual PictureFactory &Pictures() = 0;
 
     // Where a page builds its controls: the content of its box, at the places of the design.
@@ -74,10 +94,19 @@ public:
     virtual void PicturePressed() = 0;
 
     // The drag: the places a node can be dropped on (registered while their widget lives), and a
-    // drag of a node from a page, the mouse at a screen position; ended runs once when it ends.
+    // drag of a node from a page, the mouse at a screen position, whose state the window keeps and
+    // clears when it ends.
     virtual void AddDropSite(QWidget *widget, DragSite *site) = 0;
     virtual void RemoveDropSite(QWidget *widget) = 0;
-    virtual void StartDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended) = 0;
+    virtual void StartDrag(TAdresse &node, const QPoint &globalPos) = 0;
+    // A drop site of a page that refuses the dragged node, or takes it: a drag from the tree that
+    // ends there gives the tree its current node back (the dragged node was selected as it began).
+    virtual void KeepCurrentNodeAfterDrag() = 0;
+
+    // The link lists of the pages, each registered as it is made, for as long as its object
+    // lives: a partner renamed, renumbered or moved refreshes the rows' texts of them all.
+    virtual void AddLinkList(QObject *list, LinkListRefresh refreshTexts) = 0;
+    virtual void RefreshLinkLists() = 0;
 
     // Every question goes through the prompts; the dialogs of the editors are owned by the window.
     virtual Prompts &Ask() const = 0;

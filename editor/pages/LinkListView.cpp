@@ -1,11 +1,11 @@
 #include "LinkListView.h"
 
 #include "BusPageGeometry.h"
+#include "Classadresse.h"
 #include "EditorHost.h"
 #include "LinkListEdit.h"
 #include "PictureFactory.h"
 #include "Prompts.h"
-#include "TForm1.h"
 #include "ZoneAdding.h"
 
 #include <QContextMenuEvent>
@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kPartnerRole = Qt::UserRole + 1;
+constexpr int kTokenRole = Qt::UserRole + 2;
 constexpr int kLeastColumn = 40;
 
 std::array<int, 3> columnWidths(LinkListKind kind)
@@ -47,6 +48,7 @@ LinkListView::LinkListView(QTreeWidget &list, LinkListKind kind, EditorHost &hos
     list.installEventFilter(this);
     Viewport->installEventFilter(this);
     host.AddDropSite(&list, this);
+    host.AddLinkList(this, [this] { RefreshTexts(); });
 }
 
 void LinkListView::Configure(QTreeWidget &list, LinkListKind kind)
@@ -102,6 +104,8 @@ void LinkListView::AddItem(const LinkListRow &row)
 {
     auto *item = new QTreeWidgetItem;
     item->setData(0, kPartnerRole, QVariant::fromValue(reinterpret_cast<quintptr>(row.Partner)));
+    // The row names its partner for the session too: a jump goes only to that very node.
+    item->setData(0, kTokenRole, QVariant::fromValue(static_cast<quint64>(Host.TokenOf(*row.Partner))));
     SetTexts(*item, row);
     Widget.addTopLevelItem(item);
 }
@@ -149,14 +153,6 @@ void LinkListView::RefreshTexts()
     Arrange();
 }
 
-void LinkListView::RefreshAll(const EditorHost &host)
-{
-    for (EditorHost::Page page : {EditorHost::Page::Bus, EditorHost::Page::Rack, EditorHost::Page::Zone}) {
-        for (LinkListView *view : host.PageContent(page)->findChildren<LinkListView *>())
-            view->RefreshTexts();
-    }
-}
-
 std::vector<TAdresse *> LinkListView::SelectedPartners() const
 {
     std::vector<TAdresse *> partners;
@@ -188,11 +184,14 @@ void LinkListView::EmptyList()
 
 void LinkListView::SelectPartner(bool addToSelection)
 {
-    const std::vector<TAdresse *> partners = SelectedPartners();
-    if (partners.size() != 1 || !Host.IsAlive(partners.front()))
+    const QList<QTreeWidgetItem *> rows = Widget.selectedItems();
+    if (rows.size() != 1)
+        return;
+    TAdresse *partner = Host.NodeOf(EditorHost::NodeToken{rows.first()->data(0, kTokenRole).value<quint64>()});
+    if (!partner)
         return;
     // The page of the partner replaces this list's page: nothing after this may touch the rows.
-    Host.GoToNode(*partners.front(), addToSelection);
+    Host.GoToNode(*partner, addToSelection);
 }
 
 void LinkListView::AddZones()
@@ -200,10 +199,13 @@ void LinkListView::AddZones()
     TAdresse *owner = Rows.Owner();
     if (!owner || Rows.Kind() != LinkListKind::Inputs)
         return;
+    // The picker is modal: the function may go meanwhile, and another node take its address.
+    const EditorHost::NodeToken token = Host.TokenOf(*owner);
     const QStringList picked = Host.ChooseZones();
-    if (picked.isEmpty() || !Host.IsAlive(owner))
+    TAdresse *function = Host.NodeOf(token);
+    if (picked.isEmpty() || !function)
         return;
-    ZoneAdding::Add(Host.State(), *owner, picked);
+    ZoneAdding::Add(function->Form(), *function, picked);
     Sync();
 }
 
@@ -227,25 +229,18 @@ void LinkListView::OpenMenu(const QPoint &globalPos)
     Host.Ask().RunMenu(menu, globalPos);
 }
 
-void LinkListView::KeepCurrentItem()
-{
-    TForm1 &state = Host.State();
-    state.DragOverItem = state.CurrentNode ? state.CurrentNode->GetTreeNode() : nullptr;
-}
-
 bool LinkListView::DragOver(TAdresse *dragged, const QPoint &)
 {
-    Host.State().DraggedNode = dragged;
     TAdresse *owner = Rows.Owner();
     const bool accept = owner && LinkListEdit::Accepts(*owner, Rows.Kind(), dragged);
     if (!accept)
-        KeepCurrentItem();
+        Host.KeepCurrentNodeAfterDrag();
     return accept;
 }
 
 void LinkListView::Drop(TAdresse *dragged, const QPoint &)
 {
-    KeepCurrentItem();
+    Host.KeepCurrentNodeAfterDrag();
     TAdresse *owner = Rows.Owner();
     if (!owner)
         return;

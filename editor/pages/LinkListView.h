@@ -19,7 +19,8 @@ class TAdresse;
 // shows, drops on it, the Delete key, its popup menu ("Effacer", "Selectionner", "Vider la
 // liste", "Ajouter zones") and its double click. Every link and unlink goes through the model
 // (LinkListEdit); a row comes and goes only when the model says its link did (LinkList::Sync).
-// A Qt child of the list widget it serves, registered as a drop site of the window's drag.
+// A Qt child of the list widget it serves, registered as a drop site of the window's drag and as
+// one of its link lists.
 class LinkListView : public QObject, public DragSite {
     Q_OBJECT
 public:
@@ -43,10 +44,9 @@ public:
     void Clear() { Show(nullptr); }
     // After the model added or removed a link of the owner: rows follow the model.
     void Sync();
-    // The rows' texts again, after a partner was renamed, renumbered or moved.
+    // The rows' texts again, after a partner was renamed, renumbered or moved (the window asks
+    // every list it knows, EditorHost::RefreshLinkLists).
     void RefreshTexts();
-    // Every link list of the pages refreshes its texts.
-    static void RefreshAll(const EditorHost &host);
 
     // The partners of the selected rows, in list order.
     std::vector<TAdresse *> SelectedPartners() const;
@@ -72,8 +72,6 @@ private:
     void SetTexts(QTreeWidgetItem &item, const LinkListRow &row) const;
     // Sorted where the kind is, the captions whole.
     void Arrange();
-    // The tree item of the current node is selected again when a drag from the tree ends.
-    void KeepCurrentItem();
 
     QTreeWidget &Widget;
     // Kept apart: the filter may see the viewport's last events while the list is being freed.

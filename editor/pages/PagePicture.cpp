@@ -2,7 +2,6 @@
 
 #include "Classadresse.h"
 #include "EditorHost.h"
-#include "TForm1.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,7 +15,6 @@ bool PagePicture::DragOver(TAdresse *dragged, const QPoint &)
 {
     if (!Shown)
         return false;
-    Host.State().DraggedNode = dragged;
     Shown->SetDragPartner(dragged);
     return dragged && TAdresse::CanAccept(*Shown, dragged, false, false);
 }
@@ -52,14 +50,7 @@ void PagePicture::mouseMoveEvent(QMouseEvent *event)
         (event->position().toPoint() - PressPos).manhattanLength() < QApplication::startDragDistance())
         return;
     DragArmed = false;
-    TForm1 &state = Host.State();
-    state.DraggedNode = Shown;
-    Host.StartDrag(*Shown, event->globalPosition().toPoint(), [&state] {
-        // What a drop on the tree or a list left behind belongs to this drag only.
-        state.DragOverItem = nullptr;
-        state.HoverItem = nullptr;
-        state.MovedByDrag = false;
-    });
+    Host.StartDrag(*Shown, event->globalPosition().toPoint());
 }
 
 void PagePicture::mouseReleaseEvent(QMouseEvent *event)

@@ -332,6 +332,12 @@ bool MainForm::AskYesNo(const QString &question)
 
 void MainForm::UpdateSelection(NodeView *item)
 {
+    const KeyboardWatch keyboard(*this);
+    FollowSelection(item);
+}
+
+void MainForm::FollowSelection(NodeView *item)
+{
     AttachRootOffTree();
     TForm1 &s = *Form;
     const bool wasSeveral = s.SelectedTreeNodes.size() > 1;
@@ -435,9 +441,31 @@ void MainForm::GiveKeyboardBack()
     if (!had)
         return;
     // A list that the work emptied and hid (a load takes the pages down) hands it to the tree.
-    if (!had->isVisible() || !had->isEnabled() || had->focusPolicy() == Qt::NoFocus)
+    if (!CanKeepKeyboard(had))
         had = TreeMateriel;
     had->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainForm::CanKeepKeyboard(const QWidget *widget)
+{
+    return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+}
+
+MainForm::KeyboardWatch::KeyboardWatch(MainForm &window)
+    : Window(window), Had(window.focusWidget()), HadOne(Had && Had != window.TreeMateriel)
+{
+}
+
+MainForm::KeyboardWatch::~KeyboardWatch()
+{
+    // Qt hands the keyboard of a widget it hides to the next one in the window's chain (a button
+    // of the tool bar, most often); a list shown again with another node's rows is not the one
+    // the user was in either. While the window is disabled, the keyboard comes back with it.
+    if (!HadOne || !Window.Client->isEnabled())
+        return;
+    if (Window.focusWidget() == Had && CanKeepKeyboard(Had))
+        return;
+    Window.TreeMateriel->setFocus(Qt::OtherFocusReason);
 }
 
 void MainForm::ShowStatus(const QString &text)
@@ -446,11 +474,27 @@ void MainForm::ShowStatus(const QString &text)
     BarStatus->repaint();
 }
 
-void MainForm::ResetLinkLists(const QString &zoneCaption)
+void MainForm::ResetLinkLists()
 {
     // The lists are the pages'.
     for (const LinkListReset &reset : LinkListResets)
-        reset(zoneCaption);
+        reset();
+}
+
+void MainForm::AddLinkList(QObject *list, LinkListRefresh refreshTexts)
+{
+    LinkLists.emplace_back(list, std::move(refreshTexts));
+}
+
+void MainForm::RefreshLinkLists()
+{
+    // A list that is gone is forgotten.
+    std::erase_if(LinkLists, [](const auto &list) { return list.first.isNull(); });
+    const auto lists = LinkLists;
+    for (const auto &[list, refresh] : lists) {
+        if (list)
+            refresh();
+    }
 }
 
 void MainForm::Repaint()
@@ -510,7 +554,9 @@ std::unique_ptr<NodeView> MainForm::CreateView(TAdresse &node)
         else
             InsertInOrder(*TreeMateriel->invisibleRootItem(), *view->Item(), node);
     }
-    Live.insert(&node);
+    // Tokens are never given again, so a node made where one died is not taken for it.
+    Live.insert(++LastToken, &node);
+    Tokens.insert(&node, LastToken);
     return view;
 }
 
@@ -565,11 +611,26 @@ void MainForm::TakeRootsOffTree()
 
 void MainForm::TreeRebuildStarted()
 {
+    TakeDownPages();
     Rebuilding = true;
     // The tree panel and the pages are drawn once, at the end: each root's page shown on the way
     // would otherwise be drawn by the status bar's immediate repaint of the next root's text.
     HoldDrawing(true);
     TakeRootsOffTree();
+}
+
+void MainForm::TakeDownPages()
+{
+    // The old selection leaves its pages as a deselection does: the add buttons captioned for no
+    // node, the selected function's label, the lists and the channel panels emptied and hidden. The
+    // model has taken down what the pages showed (a bus's modules, a rack, a zone) already.
+    for (QTreeWidgetItem *item : TreeMateriel->selectedItems()) {
+        if (TreeItemView *view = TreeItemView::Of(item))
+            TAdresse::HidePanel(view->Node());
+    }
+    // No page is in front until a node of the new configuration shows its own.
+    for (QScrollArea *box : ScrollBoxes)
+        box->setVisible(false);
 }
 
 void MainForm::TreeRebuildEnded()
@@ -592,7 +653,7 @@ void MainForm::ViewGone(TreeItemView &view)
         RootOffTree = nullptr;
         SelectRootWhenIn = false;
     }
-    Live.remove(&view.Node());
+    Live.remove(Tokens.take(&view.Node()));
     Dragger->Forget(&view.Node());
 }
 
@@ -602,11 +663,13 @@ void MainForm::OpenEditor(TAdresse &node)
     if (it == EditorOpeners.end() || !it->second)
         return;
     ++ModalCount;
+    const NodeToken token = TokenOf(node);
     it->second(node, *this);
     // The editor may have renamed the node.
-    if (IsAlive(&node) && (node.GetType() == NodeType::CMSI || node.GetType() == NodeType::ECS ||
-                           node.GetType() == NodeType::Zone))
-        node.RefreshTreeText();
+    TAdresse *edited = NodeOf(token);
+    if (edited && (edited->GetType() == NodeType::CMSI || edited->GetType() == NodeType::ECS ||
+                   edited->GetType() == NodeType::Zone))
+        edited->RefreshTreeText();
 }
 
 void MainForm::SelectOnly(QTreeWidgetItem *item)
@@ -632,9 +695,12 @@ void MainForm::GoToNode(TAdresse &node, bool addToSelection)
 {
     NodeView *view = node.GetTreeNode();
     QTreeWidgetItem *item = ItemOf(view);
+    // The partner's item is made current as well as selected: the list that asked goes with its
+    // page, and the keyboard goes to the tree (UpdateSelection's rule) on that item, which the
+    // arrows then move from.
     TreeMateriel->scrollToItem(item);
     if (addToSelection)
-        item->setSelected(true);
+        TreeMateriel->setCurrentItem(item, 0, QItemSelectionModel::Select);
     else
         SelectOnly(item);
     UpdateSelection(view);
@@ -655,10 +721,72 @@ void MainForm::RemoveDropSite(QWidget *widget)
     Dragger->UnregisterSite(widget);
 }
 
-void MainForm::StartDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended)
+void MainForm::StartDrag(TAdresse &node, const QPoint &globalPos)
+{
+    Form->DraggedNode = &node;
+    BeginDrag(node, globalPos, [this] { PageDragEnded(); });
+}
+
+void MainForm::BeginDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended)
 {
     Dragger->Begin(&node, std::move(ended));
     Dragger->MoveTo(globalPos);
+}
+
+void MainForm::PageDragEnded()
+{
+    // What a drop on the tree or a list left behind belongs to this drag only.
+    TForm1 &s = *Form;
+    s.DragOverItem = nullptr;
+    s.HoverItem = nullptr;
+    s.MovedByDrag = false;
+}
+
+void MainForm::KeepCurrentNodeAfterDrag()
+{
+    TForm1 &s = *Form;
+    s.DragOverItem = s.CurrentNode ? s.CurrentNode->GetTreeNode() : nullptr;
+}
+
+TBus *MainForm::ShownBus() const
+{
+    return Form->ShownBus;
+}
+
+void MainForm::SetShownBus(TBus *bus)
+{
+    Form->ShownBus = bus;
+}
+
+TRack *MainForm::ShownRack() const
+{
+    return Form->ShownRack;
+}
+
+void MainForm::SetShownRack(TRack *rack)
+{
+    Form->ShownRack = rack;
+}
+
+TZone *MainForm::ShownZone() const
+{
+    return Form->ShownZone;
+}
+
+void MainForm::SetShownZone(TZone *zone)
+{
+    Form->ShownZone = zone;
+}
+
+EditorHost::NodeToken MainForm::TokenOf(const TAdresse &node) const
+{
+    // Read by address only: the node may be dying.
+    return NodeToken{Tokens.value(&node)};
+}
+
+TAdresse *MainForm::NodeOf(NodeToken token) const
+{
+    return Live.value(static_cast<quint64>(token));
 }
 
 QTreeWidgetItem *MainForm::ItemOf(NodeView *view)

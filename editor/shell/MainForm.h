@@ -7,9 +7,9 @@
 #include "NodeView.h"
 #include "PictureFactory.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 
 #include <array>
 #include <functional>
@@ -79,6 +79,9 @@ public:
     QPushButton *AddButtonOf(AddSlot slot) const;
     QTreeWidget *Tree() const;
     QLabel *StatusText() const;
+    // The shared state, for whoever built the window (the program, the tests, the benchmark); the
+    // pages and editors do not see it.
+    TForm1 &State() const { return *Form; }
     QAction *SaveAction() const { return Enregistrer1; }
     const QString &ProjectPath() const { return Project; }
 
@@ -88,8 +91,14 @@ public:
     void SetEditorOpener(NodeType type, EditorOpener opener) override;
     void SetScenarioOpener(EditorOpener opener) override { ScenarioOpener = std::move(opener); }
     void OnLinkListsReset(LinkListReset reset) override { LinkListResets.push_back(std::move(reset)); }
-    TForm1 &State() const override { return *Form; }
-    bool IsAlive(const TAdresse *node) const override { return Live.contains(node); }
+    TBus *ShownBus() const override;
+    void SetShownBus(TBus *bus) override;
+    TRack *ShownRack() const override;
+    void SetShownRack(TRack *rack) override;
+    TZone *ShownZone() const override;
+    void SetShownZone(TZone *zone) override;
+    NodeToken TokenOf(const TAdresse &node) const override;
+    TAdresse *NodeOf(NodeToken token) const override;
     PictureFactory &Pictures() override { return PictureBook; }
     QWidget *PageContent(Page page) const override;
     void ShowPage(Page page) override;
@@ -100,7 +109,10 @@ public:
     void PicturePressed() override;
     void AddDropSite(QWidget *widget, DragSite *site) override;
     void RemoveDropSite(QWidget *widget) override;
-    void StartDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended) override;
+    void StartDrag(TAdresse &node, const QPoint &globalPos) override;
+    void KeepCurrentNodeAfterDrag() override;
+    void AddLinkList(QObject *list, LinkListRefresh refreshTexts) override;
+    void RefreshLinkLists() override;
     Prompts &Ask() const override { return Questions; }
     QWidget *DialogOwner() override { return this; }
     QString FileFolder() const override;
@@ -126,7 +138,7 @@ public:
     void SetBusyCursor(bool busy) override;
     void SetWindowEnabled(bool enabled) override;
     void ShowStatus(const QString &text) override;
-    void ResetLinkLists(const QString &zoneCaption) override;
+    void ResetLinkLists() override;
     void Repaint() override;
     void TreeRebuildStarted() override;
     void TreeRebuildEnded() override;
@@ -230,10 +242,37 @@ private:
     void AttachRootOffTree();
     // Takes every root's item out of the tree, before the roots go.
     void TakeRootsOffTree();
+    // Before a configuration replaces the tree: nothing of the old one stays on the pages or the
+    // tree panel's buttons.
+    void TakeDownPages();
     // Holds back, or lets go, the drawing of the tree panel and the pages.
     void HoldDrawing(bool hold);
     // After the window was disabled: the keyboard to the widget that had it before.
     void GiveKeyboardBack();
+    // Whether the widget can go on holding the keyboard: shown, enabled and taking it.
+    static bool CanKeepKeyboard(const QWidget *widget);
+    // The keyboard's one rule when the tree's current node changes (a jump from a list, a page
+    // that changes, a dialog that closes on a new selection): a widget of the window that had the
+    // keyboard and was hidden or given another node's content by that change hands it to the
+    // tree, on the node now current. Watches from its making to its end.
+    class KeyboardWatch {
+    public:
+        explicit KeyboardWatch(MainForm &window);
+        ~KeyboardWatch();
+        KeyboardWatch(const KeyboardWatch &) = delete;
+        KeyboardWatch &operator=(const KeyboardWatch &) = delete;
+
+    private:
+        MainForm &Window;
+        QPointer<QWidget> Had;
+        bool HadOne;
+    };
+    // UpdateSelection's work, under the keyboard's rule.
+    void FollowSelection(NodeView *item);
+    // A drag of a node, the mouse at a screen position; ended runs once when it ends.
+    void BeginDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended);
+    // A page's drag ended: nothing of it is left for the next one.
+    void PageDragEnded();
     TreeItemView *SelectedView() const;
     TreeItemView *ViewAt(const QPoint &pos) const;
     static QTreeWidgetItem *ItemOf(NodeView *view);
@@ -250,7 +289,11 @@ private:
     std::map<NodeType, EditorOpener> EditorOpeners;
     EditorOpener ScenarioOpener;
     std::vector<LinkListReset> LinkListResets;
-    QSet<const TAdresse *> Live;
+    // The living nodes by token, and their tokens; a token is never given twice in a session.
+    QHash<quint64, TAdresse *> Live;
+    QHash<const TAdresse *, quint64> Tokens;
+    quint64 LastToken = 0;
+    std::vector<std::pair<QPointer<QObject>, LinkListRefresh>> LinkLists;
     QString Project;
     int ModalCount = 0;
     int BusyDepth = 0;

@@ -109,16 +109,19 @@ void MainForm::DeleteSelection()
 {
     TForm1 &s = *Form;
     s.SelectionCopy = s.SelectedTreeNodes;
-    TAdresse *lastParent = nullptr;
+    // Tokens, not addresses: the questions are modal, and a node made meanwhile may take the
+    // address of one that went.
+    NodeToken lastParent{};
     bool any = false;
     while (!s.SelectionCopy.isEmpty()) {
         NodeView *item = s.SelectionCopy.takeFirst();
         s.SelectedTreeNodes.removeOne(item);
         TAdresse &node = static_cast<TreeItemView *>(item)->Node();
+        const NodeToken token = TokenOf(node);
         TAdresse *parent = node.GetParent();
         const int number = node.GetNumber();
         any = true;
-        lastParent = parent;
+        lastParent = parent ? TokenOf(*parent) : NodeToken{};
         if (parent && node.GetType() == NodeType::Bus) {
             if (AskYesNo(TexteMulti(254)))
                 TAdresse::DeleteChildren(node);
@@ -130,14 +133,14 @@ void MainForm::DeleteSelection()
         // Out of the selection, a node that stays (its deletion refused, a bus that kept itself)
         // leaves the page as well: no frame, no channel panel or link list that would still take
         // drops and edits, and a click on its picture picks it again.
-        if (IsAlive(&node))
-            TAdresse::HidePanel(node);
+        if (TAdresse *kept = NodeOf(token))
+            TAdresse::HidePanel(*kept);
     }
     if (!any)
         return;
     // The parent may have gone with the selection; only a living node is selected again.
-    if (lastParent && IsAlive(lastParent)) {
-        SelectNode(*lastParent);
+    if (TAdresse *parent = NodeOf(lastParent)) {
+        SelectNode(*parent);
     } else {
         TreeMateriel->clearSelection();
         UpdateSelection(nullptr);
@@ -325,7 +328,7 @@ bool MainForm::TreeMouseMove(const QPoint &pos)
         return false;
     s.Dragging = true;
     SelectOnly(ItemOf(s.MouseDownItem));
-    StartDrag(static_cast<TreeItemView *>(s.MouseDownItem)->Node(), TreeMateriel->viewport()->mapToGlobal(pos),
+    BeginDrag(static_cast<TreeItemView *>(s.MouseDownItem)->Node(), TreeMateriel->viewport()->mapToGlobal(pos),
               [this] { TreeEndDrag(); });
     return true;
 }

@@ -70,6 +70,7 @@ void TreeItemView::MoveItem(NodeView *before, NodeView &parent)
     QTreeWidget *tree = TreeItem->treeWidget();
     const QSignalBlocker block(tree);
     const bool wasSelected = TreeItem->isSelected();
+    const bool wasCurrent = tree && tree->currentItem() == TreeItem;
     const bool wasExpanded = TreeItem->isExpanded();
     QTreeWidgetItem *oldParent = TreeItem->parent() ? TreeItem->parent() : tree->invisibleRootItem();
     oldParent->removeChild(TreeItem);
@@ -82,6 +83,15 @@ void TreeItemView::MoveItem(NodeView *before, NodeView &parent)
     newParent->insertChild(index, TreeItem);
     TreeItem->setSelected(wasSelected);
     TreeItem->setExpanded(wasExpanded);
+    if (!tree || (!wasSelected && !wasCurrent))
+        return;
+    // The keyboard's node stays where the keyboard acts from, in sight: a folded parent that it
+    // moved into (a module dropped on a bus) opens.
+    if (wasCurrent)
+        tree->setCurrentItem(TreeItem, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem *above = TreeItem->parent(); above; above = above->parent())
+        above->setExpanded(true);
+    tree->scrollToItem(TreeItem);
 }
 
 void TreeItemView::RefreshLabel()

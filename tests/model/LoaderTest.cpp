@@ -59,6 +59,7 @@ TEST_F(LoaderTest, AnEmptyDatabaseGivesAnEmptyLoadedTree)
     Form.CurrentNode = Form.GetCmsi(1);
     ASSERT_TRUE(IsLoaded(F.Db().LoadProject(F.Data.DefaultScript(), false, "1.01")));
     Form.Saved = false;
+    const int resets = F.Window.LinkListResets;
     EXPECT_TRUE(Form.LoadConfiguration());
     EXPECT_TRUE(Form.Loaded);
     EXPECT_TRUE(Form.Saved);
@@ -68,7 +69,7 @@ TEST_F(LoaderTest, AnEmptyDatabaseGivesAnEmptyLoadedTree)
     // Nothing of the old tree stays in the state.
     EXPECT_EQ(Form.CurrentNode, nullptr);
     EXPECT_TRUE(Form.SelectedTreeNodes.isEmpty());
-    EXPECT_EQ(F.Window.ZoneCaption, TexteMulti(18));
+    EXPECT_EQ(F.Window.LinkListResets, resets + 1);
     EXPECT_EQ(F.Window.Status.first(), TexteMulti(37));
     EXPECT_TRUE(F.Window.Enabled);
     EXPECT_TRUE(F.Window.Messages.isEmpty());

@@ -26,7 +26,7 @@ public:
     void SetBusyCursor(bool busy) override { Busy = busy; }
     void SetWindowEnabled(bool enabled) override { Enabled = enabled; }
     void ShowStatus(const QString &text) override { Status.append(text); }
-    void ResetLinkLists(const QString &zoneCaption) override { ZoneCaption = zoneCaption; }
+    void ResetLinkLists() override { ++LinkListResets; }
     void Repaint() override {}
     void TreeRebuildStarted() override
     {
@@ -50,12 +50,12 @@ public:
     QStringList Questions;
     QStringList Status;
     QString Caption;
-    QString ZoneCaption;
     bool Answer = true;
     bool Busy = false;
     bool Enabled = true;
     int Selections = 0;
     int Transfers = 0;
+    int LinkListResets = 0;
     // Runs at each selection, to see the tree as the page that the selection shows would.
     std::function<void()> OnSelection;
     // The brackets of a whole tree's rebuild, and what runs at each.

@@ -6,7 +6,6 @@
 #include "EditorHost.h"
 #include "PageCaptions.h"
 #include "PictureFactory.h"
-#include "TForm1.h"
 #include "TexteMulti.h"
 
 #include <QGroupBox>
@@ -47,14 +46,13 @@ void BusPage::ShowBus(TBus &bus)
     }
     GroupBus->setTitle(PageCaptions::BusGroup(bus.GetNumber()));
     Window.ShowPage(EditorHost::Page::Bus);
-    Window.State().ShownBus = &bus;
+    Window.SetShownBus(&bus);
 }
 
 void BusPage::HideBus(TBus &bus)
 {
-    TForm1 &state = Window.State();
-    if (state.ShownBus == &bus)
-        state.ShownBus = nullptr;
+    if (Window.ShownBus() == &bus)
+        Window.SetShownBus(nullptr);
     if (!bus.IsShown())
         return;
     for (TAdresse *module : bus.GetSlots()) {
@@ -66,7 +64,7 @@ void BusPage::HideBus(TBus &bus)
 
 void BusPage::SwitchTo(TBus &bus)
 {
-    TBus *shown = Window.State().ShownBus;
+    TBus *shown = Window.ShownBus();
     if (shown && shown != &bus)
         HideBus(*shown);
     ShowBus(bus);

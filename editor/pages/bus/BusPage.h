@@ -10,11 +10,11 @@ class EditorHost;
 class QGroupBox;
 class TBus;
 
-// The bus page (the first of the main window's page boxes): the module group, where the modules of the shown bus
-// have their pictures, and the five channel panels of the selected module. It puts one bus at a
-// time on the page and keeps the window state's ShownBus and the buses' shown flags; the pages of
-// the buses, modules and channels fill it. A Qt child of the page; made once by the window's page
-// registration.
+// The bus page (the first of the main window's page boxes): the module group, where the modules of
+// the shown bus have their pictures, and the five channel panels of the selected module. It puts
+// one bus at a time on the page, tells the window which one (EditorHost::SetShownBus) and keeps the
+// buses' shown flags; the pages of the buses, modules and channels fill it. A Qt child of the page;
+// made once by the window's page registration.
 class BusPage : public QObject {
     Q_OBJECT
 public:

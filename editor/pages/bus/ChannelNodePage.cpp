@@ -3,6 +3,7 @@
 #include "BusPage.h"
 #include "ChannelPanel.h"
 #include "Classvoietrans.h"
+#include "EditorHost.h"
 #include "LinkListView.h"
 
 ChannelNodePage::~ChannelNodePage()
@@ -33,7 +34,7 @@ void ChannelNodePage::RefreshLabel()
     if (ChannelPanel *panel = ShownPanel())
         panel->Refresh(static_cast<TVoieTrans &>(Channel));
     // The rows that show this channel as a partner.
-    LinkListView::RefreshAll(Page.Host());
+    Page.Host().RefreshLinkLists();
 }
 
 void ChannelNodePage::SyncLinks()

@@ -36,8 +36,10 @@ void ChannelPicture::DoubleClick()
     TAdresse *channel = Node();
     if (!channel)
         return;
+    // The editor is modal: the channel may go meanwhile, and another node take its address.
+    const EditorHost::NodeToken token = Host.TokenOf(*channel);
     TAdresse::Edit(*channel);
     // The panel shows what the editor left, whatever it did.
-    if (Host.IsAlive(channel))
-        TAdresse::RefreshLabel(*channel);
+    if (TAdresse *edited = Host.NodeOf(token))
+        TAdresse::RefreshLabel(*edited);
 }

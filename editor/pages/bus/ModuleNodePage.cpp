@@ -7,9 +7,7 @@
 #include "Classrtx4.h"
 #include "Classvoietrans.h"
 #include "EditorHost.h"
-#include "LinkListView.h"
 #include "ModulePicture.h"
-#include "TForm1.h"
 
 #include <QGroupBox>
 
@@ -108,7 +106,7 @@ void ModuleNodePage::RefreshLabel()
 {
     // A module moved or renumbered shows its bus, where its picture goes to its new place.
     TBus *bus = Node().GetBus();
-    if (bus && Page.Host().State().ShownBus != bus)
+    if (bus && Page.Host().ShownBus() != bus)
         Page.SwitchTo(*bus);
     if (Picture) {
         Picture->move(BusPageGeometry::ModulePicturePlace(Module.GetNumber()).topLeft());
@@ -123,5 +121,5 @@ void ModuleNodePage::RefreshLabel()
         if (channel && panel.Shows(*channel))
             panel.Refresh(*channel);
     }
-    LinkListView::RefreshAll(Page.Host());
+    Page.Host().RefreshLinkLists();
 }

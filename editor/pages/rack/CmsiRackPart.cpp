@@ -4,7 +4,6 @@
 #include "Classrack.h"
 #include "EditorHost.h"
 #include "RackPageView.h"
-#include "TForm1.h"
 
 void CmsiRackPart::ShowPanel(bool)
 {
@@ -15,6 +14,6 @@ void CmsiRackPart::ShowPanel(bool)
         return;
     }
     // A CMSI without rack 1: no rack stays on the page.
-    if (TForm1 &state = View.Host().State(); state.ShownRack)
-        state.ShownRack->GetTreeNode()->HidePage();
+    if (TRack *shown = View.Host().ShownRack())
+        shown->GetTreeNode()->HidePage();
 }

@@ -1,7 +1,6 @@
 #include "FunctionLinksPart.h"
 
 #include "EditorHost.h"
-#include "LinkListView.h"
 #include "RackLinkLists.h"
 
 FunctionLinksPart::~FunctionLinksPart()
@@ -33,7 +32,7 @@ void FunctionLinksPart::HidePanel()
 void FunctionLinksPart::RefreshLabel()
 {
     // The rows that show this node as a partner.
-    LinkListView::RefreshAll(Host);
+    Host.RefreshLinkLists();
 }
 
 void FunctionLinksPart::SyncLinks()

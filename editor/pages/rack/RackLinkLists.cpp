@@ -26,7 +26,8 @@ QLabel *title(QWidget *page, const char *name, const QPoint &at, const QString &
 } // namespace
 
 RackLinkLists::RackLinkLists(EditorHost &host)
-    : QObject(host.PageContent(EditorHost::Page::Rack)), Page(host.PageContent(EditorHost::Page::Rack))
+    : QObject(host.PageContent(EditorHost::Page::Rack)), Page(host.PageContent(EditorHost::Page::Rack)),
+      PageHeight(Page->height())
 {
     setObjectName(QStringLiteral("RackLinkLists"));
     Label1 = title(Page, "Label1", QPoint(8, 488), TexteMulti(13));
@@ -44,16 +45,15 @@ bool RackLinkLists::Shows(const TAdresse &node) const
 
 void RackLinkLists::Show(TAdresse &node)
 {
-    if (node.GetType() == NodeType::UGA) {
-        int bottom = 0;
-        for (QTreeWidget *widget : {ListViewEntree, ListViewSortie}) {
+    int bottom = PageHeight;
+    for (QTreeWidget *widget : {ListViewEntree, ListViewSortie}) {
+        if (node.GetType() == NodeType::UGA)
             widget->resize(widget->width(), kUgaListHeight);
-            bottom = std::max(bottom, widget->geometry().bottom() + 1);
-        }
-        // The page grows with the lists, so that the scroll box reaches their last row.
-        if (Page->height() < bottom)
-            Page->resize(Page->width(), bottom);
+        bottom = std::max(bottom, widget->geometry().bottom() + 1);
     }
+    // The page grows with the lists while they show, so that the scroll box reaches their last
+    // row.
+    Page->resize(Page->width(), bottom);
     InputView->Show(&node);
     OutputView->Show(&node);
     SetVisible(true);
@@ -64,6 +64,9 @@ void RackLinkLists::Hide()
     InputView->Clear();
     OutputView->Clear();
     SetVisible(false);
+    // And is its own height again without them: no scroll bar is left, and a page that Tab had
+    // scrolled to a list comes back to its top, where the rack's number is read.
+    Page->resize(Page->width(), PageHeight);
 }
 
 void RackLinkLists::Reset()

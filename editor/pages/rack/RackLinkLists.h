@@ -12,8 +12,9 @@ class TAdresse;
 // The input and output lists under the rack, with their titles: the links of the function or UGA
 // selected alone on the rack page. It builds, captions, shows and empties its controls (Label1,
 // Label2, ListViewEntree, ListViewSortie). Selecting a UGA makes both lists 160 pixels high, and
-// they keep that height. A Qt child of the rack page's content; made once by the page's
-// registration; the functions' and UGA's page parts and the rack page call it.
+// they keep that height; the page is as high as the lists while they show. A Qt child of the rack
+// page's content; made once by the page's registration; the functions' and UGA's page parts and
+// the rack page call it.
 class RackLinkLists : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ private:
     void SetVisible(bool visible);
 
     QWidget *Page = nullptr;
+    int PageHeight = 0; // the page's own height, without the lists of a UGA
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QTreeWidget *ListViewEntree = nullptr;

@@ -6,7 +6,6 @@
 #include "PageCaptions.h"
 #include "RackPageGeometry.h"
 #include "RackPageView.h"
-#include "TForm1.h"
 
 RackMemberPage::~RackMemberPage()
 {
@@ -129,7 +128,7 @@ void RackMemberPage::RefreshLabel()
     TRack *rack = Rack();
     if (!rack)
         return;
-    if (View.Host().State().ShownRack != rack)
+    if (View.Host().ShownRack() != rack)
         ShowOwnRack();
     if (!Image) {
         CreateImage();
@@ -153,13 +152,7 @@ void RackMemberPage::PictureDragStart(const QPoint &globalPos)
     if (!Movable() || !DragArmed)
         return;
     DragArmed = false;
-    TForm1 &state = View.Host().State();
-    // Nothing of the tree's drag is left behind for the next one.
-    View.Host().StartDrag(Node, globalPos, [&state] {
-        state.MovedByDrag = false;
-        state.DragOverItem = nullptr;
-        state.HoverItem = nullptr;
-    });
+    View.Host().StartDrag(Node, globalPos);
 }
 
 void RackMemberPage::PictureClick()

@@ -3,7 +3,6 @@
 #include "Classrack.h"
 #include "EditorHost.h"
 #include "RackPageView.h"
-#include "TForm1.h"
 #include "TexteMulti.h"
 
 RackPage::~RackPage()

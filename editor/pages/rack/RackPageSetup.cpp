@@ -36,7 +36,7 @@ void InstallRackPages(EditorHost &host)
     host.AddPagePart(NodeType::CMSI, [view](TAdresse &node, EditorHost &) -> std::unique_ptr<NodePage> {
         return std::make_unique<CmsiRackPart>(node, *view);
     });
-    host.OnLinkListsReset([lists = QPointer<RackLinkLists>(lists)](const QString &) {
+    host.OnLinkListsReset([lists = QPointer<RackLinkLists>(lists)] {
         if (lists)
             lists->Reset();
     });

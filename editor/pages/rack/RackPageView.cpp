@@ -11,13 +11,13 @@
 #include "RackPageDrop.h"
 #include "RackPageGeometry.h"
 #include "RackPrint.h"
-#include "TForm1.h"
 
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -61,7 +61,7 @@ RackPageView::RackPageView(EditorHost &host)
     RackGroup::Actions actions;
     actions.DragOver = [this](TAdresse *dragged, const QPoint &pos) { return GroupDragOver(dragged, pos); };
     actions.Drop = [this](TAdresse *dragged, const QPoint &pos) { GroupDrop(dragged, pos); };
-    actions.RightDown = [this] { Main.State().RackRightButtonDown = true; };
+    actions.RightDown = [this] { RightButtonDown = true; };
     actions.RightUp = [this](const QPoint &globalPos) { GroupRightUp(globalPos); };
     GroupRack = new RackGroup(page, std::move(actions));
     host.AddDropSite(GroupRack, GroupRack);
@@ -74,6 +74,9 @@ RackPageView::RackPageView(EditorHost &host)
     BtnRackImprim->setObjectName(QStringLiteral("BtnRackImprim"));
     // The design width, or the text's where the desktop's font is wider.
     BtnRackImprim->setGeometry(672, 430, std::max(92, BtnRackImprim->sizeHint().width()), 25);
+    // Like the tree panel's buttons, it acts on the tree's node: a click leaves the keyboard with
+    // the tree, where it is when the print dialog closes; Tab still reaches it.
+    BtnRackImprim->setFocusPolicy(Qt::TabFocus);
     connect(BtnRackImprim, &QPushButton::clicked, this, [this] { BtnRackImprimClick(); });
 }
 
@@ -87,10 +90,9 @@ QWidget *RackPageView::Group() const
 
 void RackPageView::ShowRack(TRack &rack)
 {
-    TForm1 &state = Main.State();
     // One rack on the page at a time.
-    if (state.ShownRack && state.ShownRack != &rack)
-        state.ShownRack->GetTreeNode()->HidePage();
+    if (TRack *shown = Main.ShownRack(); shown && shown != &rack)
+        shown->GetTreeNode()->HidePage();
     if (!rack.IsShown()) {
         // Shown first: the pictures are made only for a rack on the page.
         rack.SetShown(true);
@@ -98,15 +100,14 @@ void RackPageView::ShowRack(TRack &rack)
         ShowBackgrounds(rack.GetNumber());
     }
     SetRack(&rack, rack.GetNumber());
-    state.ShownRack = &rack;
+    Main.SetShownRack(&rack);
     Main.ShowPage(EditorHost::Page::Rack);
 }
 
 void RackPageView::HideRack(TRack &rack)
 {
-    TForm1 &state = Main.State();
-    if (state.ShownRack == &rack)
-        state.ShownRack = nullptr;
+    if (Main.ShownRack() == &rack)
+        Main.SetShownRack(nullptr);
     if (!rack.IsShown())
         return;
     forEachChild(rack, [](TAdresse &child) { TAdresse::DestroyImage(child); });
@@ -159,21 +160,22 @@ void RackPageView::SetFunctionLabel(const QString &text)
 
 bool RackPageView::GroupDragOver(TAdresse *dragged, const QPoint &pos)
 {
-    return RackPageDrop::DragOver(Main.State(), dragged, pos).has_value();
+    const std::optional<int> position = RackPageDrop::DragOver(Main.ShownRack(), dragged, pos);
+    Position = position.value_or(0);
+    return position.has_value();
 }
 
 void RackPageView::GroupDrop(TAdresse *dragged, const QPoint &pos)
 {
-    RackPageDrop::Drop(Main.State(), dragged, pos);
+    RackPageDrop::Drop(Main.ShownRack(), dragged, pos);
 }
 
 void RackPageView::GroupRightUp(const QPoint &globalPos)
 {
-    TForm1 &state = Main.State();
-    if (!state.RackRightButtonDown)
+    if (!RightButtonDown)
         return;
-    state.RackRightButtonDown = false;
-    TRack *rack = state.ShownRack;
+    RightButtonDown = false;
+    TRack *rack = Main.ShownRack();
     if (!rack)
         return;
     Main.SelectNode(*rack);
@@ -194,15 +196,14 @@ bool RackPageView::PrintRack(QPaintDevice &device, const TRack &rack) const
 
 void RackPageView::BtnRackImprimClick()
 {
-    TForm1 &state = Main.State();
-    if (!state.ShownRack)
+    if (!Main.ShownRack())
         return;
     QPrinter printer(QPrinter::HighResolution);
     if (!Main.Ask().ChoosePrinter(Main.DialogOwner(), printer))
         return;
     // The page shows the rack alone, as it is printed.
-    if (TRack *rack = state.ShownRack)
+    if (TRack *rack = Main.ShownRack())
         Main.SelectNode(*rack);
-    if (!state.ShownRack || !PrintRack(printer, *state.ShownRack))
+    if (!Main.ShownRack() || !PrintRack(printer, *Main.ShownRack()))
         Main.ShowMessage(QStringLiteral("Le rack n'a pas pu être imprimé : l'imprimante n'a pas accepté le travail."));
 }

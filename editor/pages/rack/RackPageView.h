@@ -32,7 +32,7 @@ public:
     QWidget *Group() const;
 
     // Puts the rack on the page, in front, in place of the rack that was there: the pictures of its
-    // functions and UGA, rack 1's backgrounds, its number; the state's ShownRack.
+    // functions and UGA, rack 1's backgrounds, its number; the window's shown rack.
     void ShowRack(TRack &rack);
     // Takes the rack off the page: its pictures, backgrounds and number go.
     void HideRack(TRack &rack);
@@ -48,6 +48,8 @@ public:
     bool PrintRack(QPaintDevice &device, const TRack &rack) const;
     // The picture of a name, drawn by the window's picture factory.
     QImage PictureOf(const QString &name) const;
+    // The rack position under the mouse at the last drag over the group; 0 where it was refused.
+    int DropPosition() const { return Position; }
 
 private:
     // The rack on the page, with its number over the frame.
@@ -66,4 +68,6 @@ private:
     QPointer<QPushButton> BtnRackImprim;
     std::vector<QPointer<NamedPicture>> Backgrounds;
     const TAdresse *OnPage = nullptr;
+    int Position = 0;
+    bool RightButtonDown = false; // pressed on the group: its release opens the rack's menu
 };

@@ -3,7 +3,6 @@
 #include "Classzone.h"
 #include "EditorHost.h"
 #include "LinkListView.h"
-#include "TForm1.h"
 #include "ZonePage.h"
 
 ZoneNodePage::~ZoneNodePage()
@@ -13,7 +12,7 @@ ZoneNodePage::~ZoneNodePage()
 
 void ZoneNodePage::ShowPanel(bool)
 {
-    TZone *shown = Page.Host().State().ShownZone;
+    TZone *shown = Page.Host().ShownZone();
     if (shown && shown != &Zone)
         shown->GetTreeNode()->HidePanel();
     Page.Show(static_cast<TZone &>(Zone));
@@ -33,7 +32,7 @@ void ZoneNodePage::RefreshLabel()
 {
     if (Page.Shows(Zone))
         Page.RefreshCaption(static_cast<TZone &>(Zone));
-    LinkListView::RefreshAll(Page.Host());
+    Page.Host().RefreshLinkLists();
 }
 
 void ZoneNodePage::SyncLinks()

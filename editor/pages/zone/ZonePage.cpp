@@ -5,7 +5,6 @@
 #include "LinkListView.h"
 #include "PageCaptions.h"
 #include "PageLabel.h"
-#include "TForm1.h"
 #include "TexteMulti.h"
 
 #include <QLabel>
@@ -32,7 +31,7 @@ void ZonePage::Show(TZone &zone)
 {
     RefreshCaption(zone);
     LinkView->Show(&zone);
-    Window.State().ShownZone = &zone;
+    Window.SetShownZone(&zone);
     Window.ShowPage(EditorHost::Page::Zone);
     SetVisible(true);
 }
@@ -57,9 +56,8 @@ void ZonePage::RefreshCaption(TZone &zone)
 
 void ZonePage::Hide(const TAdresse &zone)
 {
-    TForm1 &state = Window.State();
-    if (state.ShownZone == &zone)
-        state.ShownZone = nullptr;
+    if (Window.ShownZone() == &zone)
+        Window.SetShownZone(nullptr);
     Release(zone);
 }
 
@@ -71,8 +69,8 @@ void ZonePage::Release(const TAdresse &zone)
     SetVisible(false);
 }
 
-void ZonePage::Reset(const QString &caption)
+void ZonePage::Reset()
 {
     ListViewZone->clear();
-    SetPageLabel(*LabelZone, caption);
+    SetPageLabel(*LabelZone, TexteMulti(18));
 }

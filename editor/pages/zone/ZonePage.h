@@ -12,9 +12,9 @@ class TZone;
 // The zone page (the main window's third page box): the label naming the zone shown and whether
 // its alarm is delayed, and the list of the functions and UGA it triggers, under its title. It
 // builds, captions, shows and empties its controls (LabelZone, Label9, ListViewZone), shows one
-// zone at a time and keeps the window state's ShownZone; the zones' pages call it, and an ECS's
-// page shows it without a zone. A Qt child of the page's content; made once by the page's
-// registration.
+// zone at a time and tells the window which one (EditorHost::SetShownZone); the zones' pages call
+// it, and an ECS's page shows it without a zone. A Qt child of the page's content; made once by
+// the page's registration.
 class ZonePage : public QObject {
     Q_OBJECT
 public:
@@ -32,11 +32,11 @@ public:
     void RefreshCaption(TZone &zone);
     // Takes the zone off the page.
     void Hide(const TAdresse &zone);
-    // The same for a zone that dies: the widgets only, since the window state forgets the zone by
-    // itself and may be going too.
+    // The same for a zone that dies: the widgets only, since the window forgets the zone by itself
+    // and may be going too.
     void Release(const TAdresse &zone);
-    // A configuration is being loaded: the list emptied, the label captioned as given.
-    void Reset(const QString &caption);
+    // A configuration is being loaded: the list emptied, the label back to its start caption.
+    void Reset();
 
 private:
     // The zone's caption, the list and its title, shown or hidden together.

@@ -18,8 +18,8 @@ void RegisterZonePages(EditorHost &host)
     host.AddPagePart(NodeType::ECS, [zone](TAdresse &, EditorHost &) -> std::unique_ptr<NodePage> {
         return std::make_unique<EcsZonePart>(*zone);
     });
-    host.OnLinkListsReset([page = QPointer<ZonePage>(zone)](const QString &zoneCaption) {
+    host.OnLinkListsReset([page = QPointer<ZonePage>(zone)] {
         if (page)
-            page->Reset(zoneCaption);
+            page->Reset();
     });
 }

@@ -31,14 +31,11 @@ TEST_F(RackPageDropTest, ADropLandsInTheRackShownAtThePositionUnderTheMouse)
     TFonction &a = P.F.Function(shown, 1);
     TFonction &b = P.F.Function(shown, 2);
     TFonction &moved = P.F.Function(Rack(3), 1);
-    Form.ShownRack = &shown;
     // The CMSI is the current node while it shows its rack.
     Form.CurrentNode = &P.Cmsi;
 
-    EXPECT_EQ(RackPageDrop::DragOver(Form, &moved, QPoint(10, 50)), std::optional<int>(2));
-    EXPECT_EQ(Form.RackDropPosition, 2);
-    EXPECT_EQ(Form.DraggedNode, &moved);
-    ASSERT_TRUE(RackPageDrop::Drop(Form, &moved, QPoint(10, 50)));
+    EXPECT_EQ(RackPageDrop::DragOver(&shown, &moved, QPoint(10, 50)), std::optional<int>(2));
+    ASSERT_TRUE(RackPageDrop::Drop(&shown, &moved, QPoint(10, 50)));
     EXPECT_EQ(moved.GetParent(), &shown);
     EXPECT_EQ(shown.GetChild(1), &a);
     EXPECT_EQ(shown.GetChild(2), &moved);
@@ -47,7 +44,7 @@ TEST_F(RackPageDropTest, ADropLandsInTheRackShownAtThePositionUnderTheMouse)
 
     // A UGA goes to the block of four under the mouse.
     TUGA &uga = P.F.Uga(Rack(3), 1);
-    ASSERT_TRUE(RackPageDrop::Drop(Form, &uga, QPoint(200, 160)));
+    ASSERT_TRUE(RackPageDrop::Drop(&shown, &uga, QPoint(200, 160)));
     EXPECT_EQ(uga.GetParent(), &shown);
     EXPECT_EQ(uga.GetNumber(), 13);
     ExpectConsistent();
@@ -78,10 +75,8 @@ TEST_F(RackPageDropTest, ThePageRefusesWhatTheRackRulesRefuse)
     const QStringList before = describeTree(Form);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        Form.ShownRack = c.Shown;
-        EXPECT_EQ(RackPageDrop::DragOver(Form, c.Dragged, c.Point), std::nullopt);
-        EXPECT_EQ(Form.RackDropPosition, 0);
-        EXPECT_FALSE(RackPageDrop::Drop(Form, c.Dragged, c.Point));
+        EXPECT_EQ(RackPageDrop::DragOver(c.Shown, c.Dragged, c.Point), std::nullopt);
+        EXPECT_FALSE(RackPageDrop::Drop(c.Shown, c.Dragged, c.Point));
     }
     EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
 }

@@ -302,7 +302,7 @@ TEST_F(BusPageTest, ChannelPictureDoubleClickOpensTheEditorAndShowsWhatItLeft)
     TVoieTrans &channel = *module.GetChannel(2);
     int opened = 0;
     // An editor that makes the channel a DAS output and gives it a label, as a validation does.
-    Window().SetEditorOpener(NodeType::Voie, [&opened](TAdresse &node, EditorHost &window) {
+    Window().SetEditorOpener(NodeType::Voie, [&opened](TAdresse &node, EditorHost &) {
         ++opened;
         ChannelChange change;
         change.Label = QStringLiteral("Clapet hall");
@@ -310,7 +310,7 @@ TEST_F(BusPageTest, ChannelPictureDoubleClickOpensTheEditorAndShowsWhatItLeft)
         change.ModeId = 1;
         change.Mode = 0;
         change.Assignments = "IdMode = 1, ModeSortie = 'rupture'";
-        ElementEdit(window.State()).Apply(static_cast<TVoieTrans &>(node), change, true);
+        ElementEdit(node.Form()).Apply(static_cast<TVoieTrans &>(node), change, true);
     });
     Select(module);
     ChannelPicture &picture = Panel(2).Picture();

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -348,6 +349,60 @@ TEST_F(LinkListsTest, DoubleClickShowsThePartnerAndSelectionnerAddsItToTheSelect
     EXPECT_EQ(Captions("ListViewZone"), QStringList({CaptionOf(f)}));
 }
 
+// A jump from a list to its partner takes the list's page away with the list, which had the
+// keyboard from the click on its row: the keyboard goes to the tree, on the partner's item, where
+// the arrows go on from.
+TEST_F(LinkListsTest, AJumpFromAListLeavesTheKeyboardOnTheTreeOnThePartner)
+{
+    TRTX4 &module = *Bus(1).GetModule(1);
+    TVoieTrans &cp = Channel(module, 1, VoieDirection::Entree, VoieKind::CP);
+    TFonction &f = Function(Rack(2), 1, 0);
+    TZone &zone = Zone(1);
+    ASSERT_TRUE(TAdresse::Link(f, &zone, kInputSide));
+    ASSERT_TRUE(TAdresse::Link(cp, &f, kInputSide));
+    Window().Tree()->expandAll();
+    struct Case {
+        const char *What;
+        TAdresse *Shown; // whose page shows the list
+        const char *List;
+        TAdresse *Partner;
+        bool Menu; // "Selectionner" in the list's popup, else a double click on the row
+    };
+    const Case cases[] = {
+        {"double click in a function's input list", &f, "ListViewEntree", &zone, false},
+        {"double click in a zone's list", &zone, "ListViewZone", &f, false},
+        {"Selectionner in a channel's list", &module, "ListVoie1", &f, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Select(*c.Shown);
+        ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
+        QTreeWidget &list = List(c.List);
+        ASSERT_TRUE(list.isVisible());
+        const QList<QTreeWidgetItem *> rows = list.findItems(CaptionOf(*c.Partner), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        const QPoint row = list.visualItemRect(rows.first()).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
+        ASSERT_EQ(QApplication::focusWidget(), &list);
+        if (c.Menu)
+            OpenMenu(c.List, QStringLiteral("Selectionner"));
+        else
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
+        // Offscreen, no window is active once the popup has gone; a window system gives the main
+        // window its activation back, and with it the keyboard to the window's focus.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&Window());
+        EXPECT_EQ(State().CurrentNode, c.Partner);
+        EXPECT_FALSE(list.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Window().Tree()) << "the keyboard went elsewhere than the tree";
+        EXPECT_EQ(Window().Tree()->currentItem(), ItemOf(*c.Partner));
+        SavePicture(Window(), QStringLiteral("keyboard-after-jump-%1").arg(c.List));
+
+        ASSERT_NO_FATAL_FAILURE(UpSelectsTheItemAbove(*c.Partner));
+    }
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
 // The rack and zone pages build their link lists and the lists' titles themselves, in their own
 // boxes, with the names, places and captions of the design; the lists hidden until a node shows
 // them. No node is selected yet.
@@ -444,6 +499,28 @@ TEST_F(LinkListsTest, RowsFollowLinksMadeElsewhereAndTheirPartnersTexts)
     ASSERT_TRUE(TAdresse::Unlink(f, &g, false));
     EXPECT_TRUE(Captions("ListViewSortie").isEmpty());
     EXPECT_EQ(Captions("ListViewEntree"), QStringList({CaptionOf(zone)}));
+}
+
+// The window refreshes the link lists registered with it, wherever their widgets are: a list
+// outside the page boxes follows its partner's new name too, and a list that is gone is forgotten.
+TEST_F(LinkListsTest, TheWindowRefreshesEveryListRegisteredWithIt)
+{
+    TFonction &f = Function(Rack(2), 1, 0);
+    TZone &zone = Zone(1);
+    ASSERT_TRUE(TAdresse::Link(zone, &f, kInputSide));
+    auto elsewhere = std::make_unique<QTreeWidget>();
+    auto *view = new LinkListView(*elsewhere, LinkListKind::Inputs, Window());
+    view->Show(&f);
+    ASSERT_EQ(elsewhere->topLevelItemCount(), 1);
+    ZoneChange change;
+    change.Label = QStringLiteral("Quai");
+    change.Tempo = true;
+    ASSERT_EQ(ElementEdit(State()).Apply(zone, change), EditOutcome::Applied);
+    EXPECT_TRUE(elsewhere->topLevelItem(0)->text(1).endsWith(QStringLiteral(" : Quai")))
+        << elsewhere->topLevelItem(0)->text(1).toStdString();
+    elsewhere.reset();
+    change.Label = QStringLiteral("Hall");
+    ASSERT_EQ(ElementEdit(State()).Apply(zone, change), EditOutcome::Applied);
 }
 
 } // namespace

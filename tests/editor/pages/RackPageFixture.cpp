@@ -13,6 +13,7 @@
 #include "ModelFixture.h"
 #include "RackItemPicture.h"
 #include "RackMemberPage.h"
+#include "RackPageView.h"
 #include "TForm1.h"
 #include "TreeItemView.h"
 
@@ -134,6 +135,11 @@ void RackPageFixture::Type(Qt::Key key)
 QWidget *RackPageFixture::RackPage() const
 {
     return Form->PageBox(EditorHost::Page::Rack);
+}
+
+RackPageView &RackPageFixture::View() const
+{
+    return *RackPage()->findChild<RackPageView *>(QStringLiteral("RackPageView"));
 }
 
 QWidget *RackPageFixture::Group() const

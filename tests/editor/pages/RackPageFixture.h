@@ -5,6 +5,7 @@
 #include <QPoint>
 
 class RackItemPicture;
+class RackPageView;
 class TCMSI;
 class TFonction;
 class TRack;
@@ -40,6 +41,8 @@ protected:
     void Type(Qt::Key key);
     QWidget *Group() const;
     QWidget *RackPage() const;
+    // The rack page's own view: its print, the drop position under the mouse.
+    RackPageView &View() const;
     RackItemPicture *PictureOf(const TAdresse &node) const;
     // The pictures visible in the group, by their place.
     int VisiblePictures() const;

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -257,7 +258,7 @@ TEST_F(RackPageTest, DropPositionsOnTheGroupFollowTheRackAndItsUsedCards)
                                  "," + std::to_string(c.Point.y());
         EXPECT_EQ(accepted, c.Position != 0) << name;
         if (c.Position != 0) {
-            EXPECT_EQ(State().RackDropPosition, c.Position) << name;
+            EXPECT_EQ(View().DropPosition(), c.Position) << name;
         }
         Window().Drag().Cancel();
         QTest::mouseRelease(Window().Tree()->viewport(), Qt::LeftButton);
@@ -375,9 +376,9 @@ TEST_F(RackPageTest, ADoubleClickOpensTheEditorAndTheTooltipFollowsTheLabel)
     TUGA &u = Uga(rack2, 5);
     int opened = 0;
     // What a function editor's validation does: a new label and, for the function, a new kind.
-    auto editor = [&opened](TAdresse &node, EditorHost &window) {
+    auto editor = [&opened](TAdresse &node, EditorHost &) {
         ++opened;
-        ElementEdit edit(window.State());
+        ElementEdit edit(node.Form());
         FonctionChange change;
         change.Label = QStringLiteral("Désenfumage %1").arg(opened);
         if (auto *function = nodeAs<TFonction>(&node)) {
@@ -437,8 +438,10 @@ TEST_F(RackPageTest, TheRightButtonOpensTheNodeMenuOnAPictureAndTheRacksOnTheGro
     Ask.Menus.push_back(record);
     QTest::mouseClick(Group(), Qt::RightButton, {}, QPoint(600, 300));
     EXPECT_EQ(State().CurrentNode, &rack2);
-    EXPECT_FALSE(State().RackRightButtonDown);
     EXPECT_TRUE(entries.contains(TexteMulti(54)));
+    EXPECT_EQ(Ask.Texts(QStringLiteral("menu")).size(), 2);
+    // The press went with its release: a release alone opens nothing.
+    QTest::mouseRelease(Group(), Qt::RightButton, {}, QPoint(600, 300));
     EXPECT_EQ(Ask.Texts(QStringLiteral("menu")).size(), 2);
 }
 
@@ -473,6 +476,53 @@ TEST_F(RackPageTest, AClickOnAPictureLeavesTheKeyboardWithTheTreeOnTheNodePicked
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 
+// A UGA's lists reach below the page box; Tab through them scrolls the page down to show them.
+// Without them the page is its own height again, back at its top: the rack's number over the frame
+// is read whole, and no scroll bar stays.
+TEST_F(RackPageTest, TheRacksNumberIsWholeAfterAUgaAndATabThroughItsLists)
+{
+    TRack &rack2 = Rack(2);
+    TUGA &uga = Uga(rack2, 1);
+    TRack &rack3 = Rack(3);
+    TFonction &f = Function(rack3, 1);
+    QScrollArea *box = Window().PageBox(EditorHost::Page::Rack);
+    QLabel *number = PageLabel("LabelNumRack");
+    const auto tabThroughTheLists = [&] {
+        Select(uga);
+        ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
+        QWidget *print = RackPage()->findChild<QPushButton *>(QStringLiteral("BtnRackImprim"));
+        for (int tabs = 0; tabs < 30 && QApplication::focusWidget() != print; ++tabs)
+            ASSERT_NO_FATAL_FAILURE(Type(Qt::Key_Tab));
+        ASSERT_EQ(QApplication::focusWidget(), print) << "Tab did not reach the print button";
+        ASSERT_GT(box->verticalScrollBar()->value(), 0) << "Tab through the lists scrolled nothing";
+    };
+    const auto numberWhole = [&] {
+        const QRect shown(number->mapTo(box->viewport(), QPoint(0, 0)), number->size());
+        return box->viewport()->rect().contains(shown);
+    };
+    struct Case {
+        const char *What;
+        TAdresse *Next;
+        bool Lists; // whose lists show, as high as the UGA's
+    };
+    const Case cases[] = {
+        {"another rack", &rack3, false},
+        {"a function of another rack", &f, true},
+        {"the CMSI", &Cmsi(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_NO_FATAL_FAILURE(tabThroughTheLists());
+        Select(*c.Next);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(numberWhole()) << number->text().toStdString();
+        // A scroll bar only while the lists reach below the box.
+        EXPECT_EQ(box->verticalScrollBar()->isVisible(), c.Lists);
+        SavePicture(Window(), QStringLiteral("rack-number-after-uga-%1").arg(&c - cases));
+    }
+}
+
 TEST_F(RackPageTest, DeletingTheSelectedFunctionTakesItsPictureAndLabelAway)
 {
     TRack &rack2 = Rack(2);
@@ -497,10 +547,6 @@ namespace {
 
 class RackPrinting : public RackPageFixture {
 protected:
-    RackPageView &View() const
-    {
-        return *RackPage()->findChild<RackPageView *>(QStringLiteral("RackPageView"));
-    }
     void Name(TAdresse &node, const QString &label)
     {
         ASSERT_TRUE(State().Db().UpdateAddressLabel(node.GetId(), toCp1252(label)));
@@ -554,6 +600,31 @@ TEST_F(RackPrinting, ThePrintButtonPrintsTheRackShownAndThePageStaysWhereItWas)
     EXPECT_EQ(VisiblePictures(), 3);
     EXPECT_FALSE(PictureOf(f)->IsSelected());
     SavePicture(Window(), QStringLiteral("rack_page_after_printing"));
+}
+
+// The print button acts on the rack of the tree's node, as the tree panel's buttons do on its
+// node: a click on it leaves the keyboard with the tree, where it is when the print dialog has
+// closed, cancelled or printed; the arrows go on from the rack.
+TEST_F(RackPrinting, AfterThePrintDialogTheKeyboardIsOnTheTree)
+{
+    TRack &rack1 = *Cmsi().GetRack(1);
+    Window().Tree()->expandAll();
+    Select(rack1);
+    QPushButton *print = RackPage()->findChild<QPushButton *>(QStringLiteral("BtnRackImprim"));
+    Ask.PrintFile = Data.File(QStringLiteral("rack1.pdf"));
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "printed" : "cancelled");
+        ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
+        Ask.Printers.push_back(printed);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&Window());
+        EXPECT_EQ(QFile::exists(Ask.PrintFile), printed);
+        EXPECT_EQ(State().CurrentNode, &rack1);
+        EXPECT_EQ(QApplication::focusWidget(), Window().Tree()) << "the keyboard went elsewhere than the tree";
+    }
+    SavePicture(Window(), QStringLiteral("keyboard-after-print"));
+    ASSERT_NO_FATAL_FAILURE(UpSelectsTheItemAbove(rack1));
 }
 
 TEST_F(RackPrinting, LabelsCoverTheCaptionsAndAreCutAtTheirWidth)

@@ -1,5 +1,6 @@
 #include "Classcmsi.h"
 #include "Classecs.h"
+#include "Classrack.h"
 #include "EditorApplication.h"
 #include "EditorFixture.h"
 #include "NewConfiguration.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
@@ -568,6 +570,97 @@ TEST_F(FileCommands, TheKeyboardIsBackOnTheTreeAfterASaveAndAfterALoad)
         }
     }
     SavePicture(Window(), QStringLiteral("keyboard-back-after-load"));
+}
+
+// Nouveau and Ouvrir take down what the old configuration showed: the selected function's label,
+// its lists and the list that had the keyboard, the rack page with its frame and print button, the
+// add buttons of the old node. What shows after is what the new configuration's current node calls
+// for, and the keyboard is on the tree.
+TEST_F(FileCommands, ALoadLeavesNothingOfThePreviousConfigurationOnThePages)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSavedProject());
+    Window().show();
+    QWidget &rackPage = *Window().PageBox(EditorHost::Page::Rack)->widget();
+    QLabel *functionLabel = rackPage.findChild<QLabel *>(QStringLiteral("LabelFonction"));
+    QTreeWidget *inputs = rackPage.findChild<QTreeWidget *>(QStringLiteral("ListViewEntree"));
+    QPushButton *print = rackPage.findChild<QPushButton *>(QStringLiteral("BtnRackImprim"));
+    ASSERT_TRUE(functionLabel && inputs && print);
+    QPushButton *add = Window().AddButtonOf(EditorHost::AddSlot::First);
+    QPushButton *add2 = Window().AddButtonOf(EditorHost::AddSlot::Second);
+    const auto newConfiguration = [this] {
+        Ask.Dialogs.push_back([](QDialog &dialog) {
+            static_cast<TNewConf &>(dialog).BtnValid->click();
+            return dialog.result();
+        });
+        Window().Nouveau1Click();
+    };
+    const auto openProject = [this] {
+        Ask.OpenNames.push_back(Project);
+        Window().Ouvrir1Click();
+    };
+    struct Case {
+        const char *what;
+        bool onFunction; // "Fonction 2-1" selected, the keyboard in its input list; else the CMSI
+        std::function<void()> command;
+        bool empty; // the new configuration has no node
+    };
+    const Case cases[] = {
+        {"Ouvrir after Fonction 2-1", true, openProject, false},
+        {"Nouveau after Fonction 2-1", true, newConfiguration, true},
+        {"Nouveau after the CMSI", false, newConfiguration, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!State().GetCmsi(1))
+            openProject();
+        ASSERT_TRUE(State().GetCmsi(1));
+        Window().Tree()->expandAll();
+        // An unsaved change, which the question before the load lets go.
+        ASSERT_TRUE(State().GetCmsi(1)->AddRack());
+        TRack &rack2 = *State().GetCmsi(1)->GetRack(2);
+        ASSERT_TRUE(rack2.AddFonction(1));
+        TAdresse &shown = c.onFunction ? *rack2.GetChild(1) : static_cast<TAdresse &>(*State().GetCmsi(1));
+        Window().SelectOnly(ItemOf(shown));
+        Window().UpdateSelection(shown.GetTreeNode());
+        ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
+        if (c.onFunction) {
+            ASSERT_TRUE(functionLabel->text().startsWith(rack2.GetChild(1)->TreeText()));
+            QTest::mouseClick(inputs->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            ASSERT_EQ(QApplication::focusWidget(), inputs);
+        } else {
+            ASSERT_EQ(add2->text(), TexteMulti(141));
+        }
+        Ask.Clear();
+        Ask.YesNoCancel.push_back(Prompts::Answer::No);
+        c.command();
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&Window());
+        EXPECT_EQ(TreeItems().isEmpty(), c.empty);
+        EXPECT_TRUE(functionLabel->text().isEmpty());
+        EXPECT_FALSE(inputs->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Window().Tree()) << "the keyboard went elsewhere than the tree";
+        if (c.empty) {
+            // No node: no page, no command.
+            for (EditorHost::Page page : {EditorHost::Page::Bus, EditorHost::Page::Rack, EditorHost::Page::Zone})
+                EXPECT_FALSE(Window().PageBox(page)->isVisible()) << static_cast<int>(page);
+            EXPECT_FALSE(print->isVisible());
+            EXPECT_FALSE(add->isEnabled());
+            EXPECT_EQ(add->text(), TexteMulti(10));
+            EXPECT_FALSE(add2->isVisible());
+            SavePicture(Window(), QStringLiteral("pages-after-new-configuration"));
+            continue;
+        }
+        // The project's CMSI and its rack 1 show rack 1 alone.
+        for (TAdresse *node : {static_cast<TAdresse *>(State().GetCmsi(1)),
+                               static_cast<TAdresse *>(State().GetCmsi(1)->GetRack(1))}) {
+            Window().SelectOnly(ItemOf(*node));
+            Window().UpdateSelection(node->GetTreeNode());
+            EXPECT_TRUE(Window().PageBox(EditorHost::Page::Rack)->isVisible());
+            EXPECT_TRUE(functionLabel->text().isEmpty()) << functionLabel->text().toStdString();
+            EXPECT_FALSE(inputs->isVisible());
+        }
+        SavePicture(Window(), QStringLiteral("pages-after-open"));
+    }
 }
 
 // The file dialogs open beside the project being edited, else beside the most recent project,

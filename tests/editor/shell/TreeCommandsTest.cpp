@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <new>
 #include <numeric>
 
 namespace {
@@ -54,6 +55,8 @@ protected:
         return Window().Tree()->visualItemRect(item).center();
     }
     QWidget *Viewport() { return Window().Tree()->viewport(); }
+    // The window knows the node as a living one.
+    bool Alive(const TAdresse &node) { return Window().NodeOf(Window().TokenOf(node)) == &node; }
     void ShowExpanded()
     {
         Window().show();
@@ -337,9 +340,9 @@ TEST_F(TreeCommands, DeleteSelectionAsksAndNeverLeavesADeletedNodeSelected)
     EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")), QStringList({TexteMulti(252)}));
     EXPECT_FALSE(Cmsi().GetRack(2));
     for (NodeView *item : State().SelectedTreeNodes)
-        EXPECT_TRUE(Window().IsAlive(&static_cast<TreeItemView *>(item)->Node()));
+        EXPECT_TRUE(Alive(static_cast<TreeItemView *>(item)->Node()));
     for (QTreeWidgetItem *item : Window().Tree()->selectedItems())
-        EXPECT_TRUE(Window().IsAlive(&TreeItemView::Of(item)->Node()));
+        EXPECT_TRUE(Alive(TreeItemView::Of(item)->Node()));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 
     // A root: No keeps it, Yes deletes it with its subtree.
@@ -384,6 +387,57 @@ TEST_F(TreeCommands, DragAFunctionOntoAnotherRackMovesIt)
     EXPECT_EQ(function.GetParent(), &rack2);
     EXPECT_EQ(ItemOf(function)->parent(), ItemOf(rack2));
     EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+// A token names its node for the session: once the node is freed it names none, also when a new
+// node is made at the very address of the old one, as may happen while a modal window is open.
+TEST_F(TreeCommands, ATokenNamesItsNodeOnlyNotANewOneAtItsAddress)
+{
+    // The storage of one node, so that the next takes the same address.
+    alignas(TECS) unsigned char place[sizeof(TECS)];
+    auto *freed = new (place) TECS(State(), 9);
+    const EditorHost::NodeToken token = Window().TokenOf(*freed);
+    EXPECT_EQ(Window().NodeOf(token), freed);
+    freed->~TECS();
+    EXPECT_EQ(Window().NodeOf(token), nullptr);
+    auto *made = new (place) TECS(State(), 9);
+    ASSERT_EQ(static_cast<void *>(made), static_cast<void *>(freed));
+    EXPECT_EQ(Window().NodeOf(token), nullptr) << "a node made at the address of a freed one";
+    EXPECT_NE(Window().TokenOf(*made), token);
+    EXPECT_EQ(Window().NodeOf(Window().TokenOf(*made)), made);
+    EXPECT_EQ(Window().NodeOf(EditorHost::NodeToken{}), nullptr);
+    made->~TECS();
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+// A module dragged onto a folded bus moves there selected: the bus opens, so that the moved
+// module's item is seen, and the keyboard, with the tree, goes on from it.
+TEST_F(TreeCommands, AModuleDroppedOnAFoldedBusIsSeenThereSelected)
+{
+    TBus &bus2 = *Cmsi().GetBus(2);
+    ASSERT_TRUE(bus2.AddModule());
+    ShowExpanded();
+    ItemOf(*bus2.GetModule(1))->setExpanded(false);
+    ItemOf(bus2)->setExpanded(false);
+    ASSERT_NO_FATAL_FAILURE(KeyboardOnTree());
+    TAdresse &module = *Cmsi().GetBus(1)->GetModule(1);
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, Centre(module));
+    QTest::mouseMove(Viewport(), Centre(bus2));
+    ASSERT_TRUE(Window().Drag().Active());
+    ASSERT_TRUE(Window().Drag().Accepting());
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, Centre(bus2));
+    QApplication::processEvents();
+    ASSERT_EQ(module.GetParent(), &bus2);
+    EXPECT_TRUE(ItemOf(bus2)->isExpanded());
+    EXPECT_EQ(Window().Tree()->currentItem(), ItemOf(module));
+    EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({ItemOf(module)}));
+    EXPECT_TRUE(Viewport()->rect().intersects(Window().Tree()->visualItemRect(ItemOf(module))));
+    EXPECT_EQ(State().CurrentNode, &module);
+    EXPECT_EQ(QApplication::focusWidget(), Window().Tree());
+    SavePicture(Window(), QStringLiteral("module-dropped-on-folded-bus"));
+    ASSERT_EQ(Window().Tree()->itemAbove(ItemOf(module)), ItemOf(*bus2.GetModule(1)));
+    ASSERT_NO_FATAL_FAILURE(UpSelectsTheItemAbove(module));
     EXPECT_EQ(TreeDatabaseDifference(), QString());
 }
 

@@ -181,6 +181,18 @@ void EditorFixture::KeyboardOnTree()
     ASSERT_EQ(QApplication::focusWidget(), Window().Tree());
 }
 
+void EditorFixture::UpSelectsTheItemAbove(const TAdresse &node)
+{
+    QTreeWidgetItem *above = Window().Tree()->itemAbove(ItemOf(node));
+    ASSERT_TRUE(above);
+    QWidget *keyboard = QApplication::focusWidget();
+    ASSERT_TRUE(keyboard) << "nothing has the keyboard";
+    QTest::keyClick(keyboard, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(State().CurrentNode, &TreeItemView::Of(above)->Node());
+    EXPECT_EQ(Window().Tree()->selectedItems(), QList<QTreeWidgetItem *>({above}));
+}
+
 void EditorFixture::FileMenu(int text)
 {
     QMenuBar *bar = Window().menuBar();

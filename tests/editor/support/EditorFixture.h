@@ -71,6 +71,9 @@ protected:
 
     // The window active with the keyboard on the tree, as after a click there.
     void KeyboardOnTree();
+    // Up, typed where the keyboard is, selects the item above the node's alone: the keyboard is
+    // on the tree, acting from that node.
+    void UpSelectsTheItemAbove(const TAdresse &node);
     // The file menu opened with a click on the menu bar, and its entry with the caption of the
     // text clicked.
     void FileMenu(int text);
