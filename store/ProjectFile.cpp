@@ -306,12 +306,12 @@ FireBEmbed::ContentReplacement FireBEmbed::ReplaceContent(const QString &fileNam
             first.SystemError() == 0 ? QString() : QStringLiteral(" (%1)").arg(SystemErrorText(first.SystemError()));
         Report(QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a pas pu "
                               "l'enregistrer%2. Elle garde la configuration d'avant.\n\n%3")
-                   .arg(fileName, reason, first.EngineText()));
+                   .arg(fileName, reason, fb::IntroducedEngineText(first.EngineText())));
         return ContentReplacement::NotWritten;
     }
     Report(first.Kind() == fb::Trouble::Other
                ? QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\n%2")
-                     .arg(fileName, first.EngineText())
+                     .arg(fileName, fb::IntroducedEngineText(first.EngineText()))
                : first.Message());
     return ContentReplacement::Refused;
 }

@@ -56,10 +56,10 @@ TEST(DatabaseErrorMeaning, DamageUseAndFailedWritesAreSaidFirstInFrenchWithTheEn
         {"a write on a full disk", {isc_io_error, isc_io_write_err}, fb::Trouble::Unwritable,
          QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être écrite : plus de place sur le "
                         "disque.\n\n") +
-             engine,
+             introduced,
          ENOSPC},
         {"a write that failed without a reason", {isc_io_error, isc_io_write_err}, fb::Trouble::Unwritable,
-         QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être écrite.\n\n") + engine},
+         QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être écrite.\n\n") + introduced},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -514,7 +514,8 @@ TEST_F(ProjectFile, RowTheEngineRefusesIsSaidInFrenchBeforeTheEnginesText)
     EXPECT_EQ(F.AllRows(), defaults);
     ASSERT_EQ(F.Messages.Shown.size(), 1) << F.Messages.Shown.join("\n----\n").toStdString();
     EXPECT_TRUE(F.Messages.Shown.first().startsWith(
-        QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\nconversion "
+        QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\nMessage du "
+                       "moteur de base de données :\nconversion "
                        "error from string \"26-12-17\"")
             .arg(F.File(QStringLiteral("projet.slv")))))
         << F.Messages.Shown.first().toStdString();
@@ -804,7 +805,8 @@ TEST_F(ProjectFile, LoadThatRunsOutOfRoomSaysWhyOnceAndLosesNothing)
     const QString shown = F.Messages.Shown.first();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a "
                                                 "pas pu l'enregistrer (fichier trop volumineux). Elle garde la "
-                                                "configuration d'avant.\n\n")
+                                                "configuration d'avant.\n\nMessage du moteur de base de "
+                                                "données :\n")
                                      .arg(project)))
         << shown.toStdString();
 
