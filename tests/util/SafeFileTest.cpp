@@ -215,6 +215,7 @@ TEST_F(SafeFile, ALeftoverGoesOnlyOnceItsMakerNoLongerHoldsIt)
     EXPECT_FALSE(RemoveUnlessHeld(link));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readFile(Path), QByteArray("the link's target"));
+}
 
 // The system calls a test makes fail, put back when it ends.
 class FailingCalls {
