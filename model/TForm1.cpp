@@ -232,8 +232,7 @@ bool TForm1::LoadConfiguration()
         // Rows the tree does not show would stay to come back later: as after a statement of the
         // file that failed, the default configuration takes the file's place.
         DefaultTookOver = true;
-        const QString defaultScript = Database->Folder() + QLatin1String(kDefaultScriptName);
-        if (IsLoaded(Database->LoadProject(defaultScript, false, ConfigVersion)))
+        if (IsLoaded(Database->LoadProject(Database->DefaultScript(), false, ConfigVersion)))
             result = BuildTree();
         if (result != ConfigurationLoader::Result::Loaded) {
             // Not even that: the tree shows nothing rather than what the database does not hold.

@@ -57,6 +57,8 @@ public:
 
     bool Connected() const { return IsConnected; }
     QString Folder() const { return ProgramFolder; }
+    // The default configuration every new configuration starts from, beside the database.
+    QString DefaultScript() const { return ProgramFolder + QLatin1String(kDefaultScriptName); }
     void SetWindow(ProjectWindow *window) { Window = window; }
 
     class Batch {

@@ -24,17 +24,12 @@ QString programFolder()
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
 }
 
-QByteArray encoded(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
 // Makes the folder and the missing ones above it; 0, or the system's error.
 int makeFolder(const QString &folder)
 {
     const QString clean = QDir::cleanPath(folder);
     struct stat info {};
-    if (::stat(encoded(clean).constData(), &info) == 0)
+    if (::stat(QFile::encodeName(clean).constData(), &info) == 0)
         return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT)
         return errno;
@@ -43,7 +38,7 @@ int makeFolder(const QString &folder)
         if (const int error = makeFolder(parent); error != 0)
             return error;
     }
-    if (::mkdir(encoded(clean).constData(), 0777) == 0 || errno == EEXIST)
+    if (::mkdir(QFile::encodeName(clean).constData(), 0777) == 0 || errno == EEXIST)
         return 0;
     return errno;
 }
@@ -89,11 +84,11 @@ struct Subject {
 // the user is not.
 QString refusal(const QString &path, int wanted, const Subject &subject)
 {
-    if (::faccessat(AT_FDCWD, encoded(path).constData(), wanted, AT_EACCESS) == 0)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), wanted, AT_EACCESS) == 0)
         return QString();
     const int error = errno;
     struct stat info {};
-    if ((error != EACCES && error != EPERM) || ::stat(encoded(path).constData(), &info) != 0)
+    if ((error != EACCES && error != EPERM) || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return subject.Named + QStringLiteral(" ") + subject.Refused + QStringLiteral(" (%1).").arg(SystemErrorText(error));
     const uid_t self = ::geteuid();
     const QString user = userName(self);
@@ -150,7 +145,7 @@ bool SeedDefaultScript(const QString &dataFolder, QString *why)
 QString WorkingDatabaseAccessProblem(const QString &file)
 {
     struct stat info {};
-    if (::stat(encoded(file).constData(), &info) != 0 && errno == ENOENT)
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0 && errno == ENOENT)
         return QString();
     return refusal(file, R_OK | W_OK,
                    {QStringLiteral("La base de données de travail %1").arg(file), QStringLiteral("n'est pas accessible"),

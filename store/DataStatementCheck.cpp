@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -164,6 +165,14 @@ const UserColumn *columnNamed(const std::vector<UserColumn> &columns, const QByt
 }
 
 // One part of a row's key, its length first so that no two keys run together.
+// False when the set held the value already.
+template <typename T> bool insertNew(QSet<T> &set, const T &value)
+{
+    const qsizetype before = set.size();
+    set.insert(value);
+    return set.size() > before;
+}
+
 void appendKeyPart(QByteArray &key, const QByteArray &part)
 {
     key += QByteArray::number(part.size()) + ':' + part;
@@ -220,6 +229,7 @@ QString DataStatementCheck::Refusal(const QByteArray &statement)
     // Every value its column can hold, every column that may not be NULL given a value.
     QByteArray key;
     QStringList keyShown;
+    std::optional<qint64> number; // the key when it is one integer
     for (const UserColumn &column : tableColumns) {
         const auto target = std::find(targets.cbegin(), targets.cend(), &column);
         if (target == targets.cend()) {
@@ -236,16 +246,20 @@ QString DataStatementCheck::Refusal(const QByteArray &statement)
         if (!value.Refusal.isEmpty())
             return value.Refusal;
         if (column.InPrimaryKey) {
+            bool isNumber = false;
+            const qint64 n = value.Key.toLongLong(&isNumber);
+            if (isNumber && column.Type == UserColumn::Kind::Integer && keyShown.isEmpty())
+                number = n;
             appendKeyPart(key, value.Key);
             keyShown.append(fromCp1252(column.Name) + QStringLiteral(" = ") + fromCp1252(literal.Written.left(60)));
         }
     }
     if (keyShown.isEmpty())
         return QString();
-    QSet<QByteArray> &keys = Keys[table];
-    if (keys.contains(key))
+    TableKeys &keys = Keys[table];
+    const bool taken = number && keyShown.size() == 1 ? !insertNew(keys.Numbers, *number) : !insertNew(keys.Others, key);
+    if (taken)
         return QStringLiteral("la table %1 reçoit deux lignes de même clé : %2.")
             .arg(fromCp1252(table), keyShown.join(QStringLiteral(", ")));
-    keys.insert(key);
     return QString();
 }

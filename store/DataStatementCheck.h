@@ -42,5 +42,11 @@ public:
 
 private:
     Schema Tables;
-    QHash<QByteArray, QSet<QByteArray>> Keys; // table -> the primary keys of its rows so far
+    // The primary keys of a table's rows so far. A key of one integer, as every table of the
+    // configuration has, is kept as a number: a file of millions of rows keeps millions of keys.
+    struct TableKeys {
+        QSet<qint64> Numbers;
+        QSet<QByteArray> Others;
+    };
+    QHash<QByteArray, TableKeys> Keys; // by table
 };

@@ -21,11 +21,6 @@ namespace {
 // The name the copies are made under, with a random suffix.
 constexpr char kCopyName[] = "kaldorenDB-neuve.FDB";
 
-QByteArray encoded(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
 FileIdentity identityOf(const struct stat &info)
 {
     return {info.st_dev, info.st_ino};
@@ -41,7 +36,7 @@ QString renameFailure(const QString &from, int error)
 std::optional<FileIdentity> IdentityOf(const QString &path)
 {
     struct stat info {};
-    if (::stat(encoded(path).constData(), &info) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return identityOf(info);
 }
@@ -49,7 +44,7 @@ std::optional<FileIdentity> IdentityOf(const QString &path)
 FreshDatabase::FreshDatabase(const QString &dataFolder, const QString &programDatabase)
     : Folder(FolderWithSlash(dataFolder)), ProgramName(QFileInfo(programDatabase).fileName())
 {
-    if (::access(encoded(Folder).constData(), W_OK) != 0) {
+    if (::access(QFile::encodeName(Folder).constData(), W_OK) != 0) {
         Why = QStringLiteral("le dossier de données %1 n'est pas accessible en écriture (%2)")
                   .arg(Folder, SystemErrorText(errno));
         return;
@@ -105,12 +100,12 @@ FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDam
         return {Outcome::Failed, QString(), Why};
     const QString working = Working();
     // Closing it also releases its lock. Not waiting: a pipe at the name would hold the open.
-    const UniqueFd damaged(::open(encoded(working).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const UniqueFd damaged(::open(QFile::encodeName(working).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (damaged.Get() < 0) {
         const int error = errno;
         struct stat there {};
         // Nothing at the name: another SolvanePc is setting it aside at this moment.
-        if (error == ENOENT && ::lstat(encoded(working).constData(), &there) != 0)
+        if (error == ENOENT && ::lstat(QFile::encodeName(working).constData(), &there) != 0)
             return {Outcome::InUse, QString(), QString()};
         return {Outcome::Failed, QString(),
                 QStringLiteral("le fichier %1 n'a pas pu être ouvert (%2)").arg(working, SystemErrorText(error))};
@@ -127,7 +122,7 @@ FreshDatabase::Result FreshDatabase::ReplaceWorking(const FileIdentity &foundDam
     // SolvanePc may have replaced it already, and works in its fresh copy.
     struct stat opened {};
     struct stat named {};
-    if (::fstat(damaged.Get(), &opened) != 0 || ::stat(encoded(working).constData(), &named) != 0 ||
+    if (::fstat(damaged.Get(), &opened) != 0 || ::stat(QFile::encodeName(working).constData(), &named) != 0 ||
         !(identityOf(opened) == foundDamaged) || !(identityOf(named) == foundDamaged))
         return {Outcome::InUse, QString(), QString()};
 

@@ -51,7 +51,8 @@ template <typename Work> void FireBEmbed::Read(Work &&work)
 }
 
 // Statement work inside the open batch, whose failure the installer must understand: a database
-// error is shown after the French line that says what could not be done, and fails the batch.
+// error is shown after the French line that says what could not be done, and fails the batch. A
+// database that cannot be written, while an operation holds the errors, is left to it.
 template <typename Work> bool FireBEmbed::RunExplained(const QString &what, Work &&work)
 {
     if (!IsConnected || BatchDepth == 0)
@@ -63,6 +64,11 @@ template <typename Work> bool FireBEmbed::RunExplained(const QString &what, Work
         return true;
     } catch (const fb::Error &e) {
         BatchFailed = true;
+        // A database that cannot be written is said once, by the operation that holds the errors.
+        if (e.Kind() == fb::Trouble::Unwritable && HeldErrors) {
+            Report(e);
+            return false;
+        }
         LastTrouble = e.Kind();
         Report(what + QStringLiteral("\n\n") +
                (e.Kind() == fb::Trouble::Other ? fb::IntroducedEngineText(e.EngineText()) : e.Message()));

@@ -18,6 +18,9 @@
 
 #include <new>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 constexpr const char *kDumpSources[] = {
@@ -79,12 +82,16 @@ struct ProjectFileRead {
 // memory nor time; the size is that of the file opened, and no more than it is read if it grows.
 ProjectFileRead readProjectFile(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isFile())
+    // Opened without waiting and judged by what was opened, not by what the name showed before.
+    UniqueFd descriptor(::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!descriptor.Valid())
+        return {ProjectFileRead::NotOpened, {}, {}};
+    struct stat status {};
+    if (::fstat(descriptor.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return {ProjectFileRead::Unreadable, {},
                 QStringLiteral("« %1 » n'est pas un fichier ordinaire : il n'est pas lu.").arg(fileName)};
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!file.open(descriptor.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {ProjectFileRead::NotOpened, {}, {}};
     const qint64 size = file.size();
     if (size > kLargestProjectFile)
@@ -170,7 +177,7 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
     if (!IsConnected)
         return LoadOutcome::KeptPrevious;
     const BusyCursor busy(Window);
-    const QString defaultScript = ProgramFolder + QLatin1String(kDefaultScriptName);
+    const QString defaultScript = DefaultScript();
     const bool isDefault = fileName == defaultScript;
     const auto setCaption = [&](const QString &caption) {
         if (Window)

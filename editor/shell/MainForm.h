@@ -221,9 +221,9 @@ private:
 
     LoadOutcome LoadProjectFile(const QString &path, bool backupFirst);
     QString DefaultScript() const;
-    // After a load: the tree rebuilt from the database, whatever the load did. Builds the tree of what the database holds after a load that ended with outcome; returns
-    // what the tree now shows (the default configuration when the loaded rows could not all be
-    // shown).
+    // After a load that ended with outcome: the tree rebuilt from the database, whatever the load
+    // did. Returns the outcome as the tree shows it: a file loaded but not shown whole (the tree
+    // could not be read, or the default configuration took its place) counts as not loaded.
     LoadOutcome Rebuild(LoadOutcome outcome);
     void SetProject(const QString &path);
     void SaveRecent(const QString &path);

@@ -141,14 +141,18 @@ LoadOutcome MainForm::LoadProjectFile(const QString &path, bool backupFirst)
 
 QString MainForm::DefaultScript() const
 {
-    return Form->Db().Folder() + QLatin1String(kDefaultScriptName);
+    return Form->Db().DefaultScript();
 }
 
 LoadOutcome MainForm::Rebuild(LoadOutcome outcome)
 {
     Dragger->Cancel();
-    Form->LoadConfiguration();
-    return Form->DefaultTookOver ? LoadOutcome::ReplacedByDefault : outcome;
+    const bool shown = Form->LoadConfiguration();
+    // A file the tree could not show, or had to give up for the default configuration, is not the
+    // project being edited: a later save must never write over it.
+    if (IsLoaded(outcome) && (!shown || Form->DefaultTookOver))
+        return LoadOutcome::ReplacedByDefault;
+    return outcome;
 }
 
 QString MainForm::FileFolder() const

@@ -521,6 +521,20 @@ TEST_F(ProjectFile, RowTheEngineRefusesIsSaidInFrenchBeforeTheEnginesText)
         << F.Messages.Shown.first().toStdString();
 }
 
+// The load places the counter inside its transaction and relies on the engine to take the change
+// back with a transaction that does not land: a refused file must leave the counter of the content
+// that stays.
+TEST_F(ProjectFile, TheCounterChangesOnlyWithATransactionThatLands)
+{
+    ASSERT_TRUE(F.Db().ExecuteSql("SET GENERATOR GEN_ADRESSE_ID TO 500;"));
+    {
+        FireBEmbed::Batch batch(F.Db());
+        ASSERT_TRUE(F.Db().ExecuteInOpenTransaction("SET GENERATOR GEN_ADRESSE_ID TO 100;"));
+        // Ends without a commit.
+    }
+    EXPECT_EQ(F.Db().InsertEcs(1), 501);
+}
+
 // Which way a load ended, for each way it can end.
 TEST_F(ProjectFile, OutcomeSaysWhatTheDatabaseNowHolds)
 {

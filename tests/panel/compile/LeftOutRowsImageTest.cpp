@@ -36,6 +36,9 @@ void imageAfterEdits(const QByteArrayList &rows, const Edit &edit, QByteArray &i
     ASSERT_TRUE(f.Form().LoadConfiguration());
     // The saved file holds nothing the tree leaves out.
     EXPECT_TRUE(f.Window.Messages.isEmpty()) << f.Window.Messages.join(u'\n').toStdString();
+    // The save stamped today's date, which the image carries: the two runs compared may straddle
+    // midnight.
+    f.Execute("UPDATE infobase SET Creation = '2024-01-15', Modification = '2024-06-30' WHERE ID = 1;");
     TCMSI *cmsi = f.Form().GetCmsi(1);
     ASSERT_NE(cmsi, nullptr);
     const CompileResult result = ConfigCompile(*cmsi).Build();
