@@ -7,11 +7,6 @@
 
 namespace {
 
-QByteArray num(int value)
-{
-    return QByteArray::number(value);
-}
-
 // Column names are the program's own, but they go into the statement text: only plain names pass.
 bool isPlainName(const QByteArray &name)
 {
@@ -28,17 +23,17 @@ bool isPlainName(const QByteArray &name)
 
 int FireBEmbed::GetAddressType(int id)
 {
-    return SelectInteger("SELECT adresse.IdType FROM adresse WHERE adresse.IDAdresse =" + num(id) + ";");
+    return SelectInteger("SELECT adresse.IdType FROM adresse WHERE adresse.IDAdresse =" + SqlInteger(id) + ";");
 }
 
 int FireBEmbed::GetAddressNumber(int id)
 {
-    return SelectInteger("SELECT adresse.Adresse FROM adresse WHERE adresse.IDAdresse =" + num(id) + ";");
+    return SelectInteger("SELECT adresse.Adresse FROM adresse WHERE adresse.IDAdresse =" + SqlInteger(id) + ";");
 }
 
 QByteArray FireBEmbed::GetAddressLabel(int id)
 {
-    return SelectText("SELECT adresse.Libelle FROM adresse WHERE adresse.IDAdresse =" + num(id) + ";");
+    return SelectText("SELECT adresse.Libelle FROM adresse WHERE adresse.IDAdresse =" + SqlInteger(id) + ";");
 }
 
 int FireBEmbed::GetMaxAddressId()
@@ -48,24 +43,24 @@ int FireBEmbed::GetMaxAddressId()
 
 int FireBEmbed::CountChildren(int id)
 {
-    return SelectInteger("SELECT COUNT(*) FROM adresse WHERE adresse.Parent =" + num(id) + ";");
+    return SelectInteger("SELECT COUNT(*) FROM adresse WHERE adresse.Parent =" + SqlInteger(id) + ";");
 }
 
 void FireBEmbed::SelectChildren(int id, TListe &list)
 {
-    SelectIntegerList("SELECT adresse.IDAdresse FROM adresse WHERE adresse.Parent = " + num(id) + ";", {}, list);
+    SelectIntegerList("SELECT adresse.IDAdresse FROM adresse WHERE adresse.Parent = " + SqlInteger(id) + ";", {}, list);
 }
 
 void FireBEmbed::SelectChildrenByNumber(int id, TListe &list)
 {
-    SelectIntegerList("SELECT adresse.IdAdresse, adresse.Adresse FROM adresse WHERE adresse.Parent = " + num(id) +
+    SelectIntegerList("SELECT adresse.IdAdresse, adresse.Adresse FROM adresse WHERE adresse.Parent = " + SqlInteger(id) +
                           " ORDER BY adresse;",
                       {}, list);
 }
 
 void FireBEmbed::SelectChildLabels(int id, QByteArrayList &list)
 {
-    SelectTextList("SELECT adresse.Libelle,adresse.Adresse FROM adresse WHERE adresse.Parent = " + num(id) +
+    SelectTextList("SELECT adresse.Libelle,adresse.Adresse FROM adresse WHERE adresse.Parent = " + SqlInteger(id) +
                        " ORDER BY adresse.Adresse;",
                    {}, list);
 }
@@ -75,10 +70,10 @@ int FireBEmbed::CountThirdLevel(int id)
     TListe children;
     TListe grandchildren;
     int total = 0;
-    SelectIntegerList("SELECT adresse.IDAdresse FROM adresse WHERE adresse.Parent =" + num(id) + ";", {}, children);
+    SelectIntegerList("SELECT adresse.IDAdresse FROM adresse WHERE adresse.Parent =" + SqlInteger(id) + ";", {}, children);
     const int childCount = children.Count;
     for (int c = 0; c < childCount; ++c) {
-        SelectIntegerList("SELECT adresse.IDAdresse FROM adresse WHERE adresse.Parent =" + num(children.Get(c)) + ";",
+        SelectIntegerList("SELECT adresse.IDAdresse FROM adresse WHERE adresse.Parent =" + SqlInteger(children.Get(c)) + ";",
                           {}, grandchildren);
         for (int g = 0; g < grandchildren.Count; ++g)
             total += CountChildren(grandchildren.Get(g));
@@ -88,13 +83,13 @@ int FireBEmbed::CountThirdLevel(int id)
 
 bool FireBEmbed::MoveAddress(int id, int parent, int number)
 {
-    return ExecuteSql("UPDATE adresse SET Parent = " + num(parent) + ", Adresse= " + num(number) +
-                      " WHERE adresse.IDAdresse = " + num(id) + ";");
+    return ExecuteSql("UPDATE adresse SET Parent = " + SqlInteger(parent) + ", Adresse= " + SqlInteger(number) +
+                      " WHERE adresse.IDAdresse = " + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::UpdateAddressLabel(int id, const QByteArray &label)
 {
-    return ExecuteSql("UPDATE adresse SET Libelle = ? WHERE adresse.IDAdresse = " + num(id) + ";", {label});
+    return ExecuteSql("UPDATE adresse SET Libelle = ? WHERE adresse.IDAdresse = " + SqlInteger(id) + ";", {label});
 }
 
 bool FireBEmbed::UpdateAddressLabelText(const QByteArray &id, const QByteArray &label)
@@ -116,12 +111,12 @@ bool FireBEmbed::UpdateAddress(int id, const std::vector<AddressAssignment> &ass
         sql += a.Column + " = ?";
         params.emplace_back(a.Value);
     }
-    return ExecuteSql(sql + " WHERE adresse.IDAdresse = " + num(id) + ";", params);
+    return ExecuteSql(sql + " WHERE adresse.IDAdresse = " + SqlInteger(id) + ";", params);
 }
 
 bool FireBEmbed::DeleteAddress(int id)
 {
-    return ExecuteSql("DELETE FROM adresse WHERE adresse.IDAdresse = " + num(id) + ";");
+    return ExecuteSql("DELETE FROM adresse WHERE adresse.IDAdresse = " + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::DeleteAddressText(const QByteArray &id)
@@ -131,47 +126,47 @@ bool FireBEmbed::DeleteAddressText(const QByteArray &id)
 
 bool FireBEmbed::DeleteChildrenOfType10(int id)
 {
-    return ExecuteSql("DELETE FROM adresse WHERE adresse.IDType = " + num(DbAdresseType::LineDevice) +
-                      " AND adresse.Parent =" + num(id) + ";");
+    return ExecuteSql("DELETE FROM adresse WHERE adresse.IDType = " + SqlInteger(DbAdresseType::LineDevice) +
+                      " AND adresse.Parent =" + SqlInteger(id) + ";");
 }
 
 void FireBEmbed::SelectSlaves(int master, TListe &list)
 {
-    SelectIntegerList("SELECT matricage.AdresseEsclave FROM matricage WHERE matricage.AdresseMaitre = " + num(master) +
+    SelectIntegerList("SELECT matricage.AdresseEsclave FROM matricage WHERE matricage.AdresseMaitre = " + SqlInteger(master) +
                           ";",
                       {}, list);
 }
 
 void FireBEmbed::SelectMasters(int slave, TListe &list)
 {
-    SelectIntegerList("SELECT matricage.AdresseMaitre FROM matricage WHERE matricage.AdresseEsclave = " + num(slave) +
+    SelectIntegerList("SELECT matricage.AdresseMaitre FROM matricage WHERE matricage.AdresseEsclave = " + SqlInteger(slave) +
                           ";",
                       {}, list);
 }
 
 bool FireBEmbed::AddLink(int master, int slave)
 {
-    return ExecuteSql("INSERT INTO matricage VALUES ('" + num(master) + "','" + num(slave) + "');");
+    return ExecuteSql("INSERT INTO matricage VALUES ('" + SqlInteger(master) + "','" + SqlInteger(slave) + "');");
 }
 
 bool FireBEmbed::DeleteLink(int master, int slave)
 {
-    return ExecuteSql("DELETE FROM matricage WHERE matricage.AdresseMaitre=" + num(master) +
-                      " AND matricage.AdresseEsclave=" + num(slave) + ";");
+    return ExecuteSql("DELETE FROM matricage WHERE matricage.AdresseMaitre=" + SqlInteger(master) +
+                      " AND matricage.AdresseEsclave=" + SqlInteger(slave) + ";");
 }
 
 bool FireBEmbed::DeleteLinks(int id)
 {
-    return ExecuteSql("DELETE FROM matricage WHERE matricage.AdresseMaitre=" + num(id) +
-                      " OR matricage.AdresseEsclave=" + num(id) + ";");
+    return ExecuteSql("DELETE FROM matricage WHERE matricage.AdresseMaitre=" + SqlInteger(id) +
+                      " OR matricage.AdresseEsclave=" + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::DeleteLinksFromMaster(int id)
 {
-    return ExecuteSql("DELETE FROM matricage WHERE matricage.AdresseMaitre=" + num(id) + ";");
+    return ExecuteSql("DELETE FROM matricage WHERE matricage.AdresseMaitre=" + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::DeleteLinksToSlave(int id)
 {
-    return ExecuteSql("DELETE FROM matricage WHERE matricage.AdresseEsclave=" + num(id) + ";");
+    return ExecuteSql("DELETE FROM matricage WHERE matricage.AdresseEsclave=" + SqlInteger(id) + ";");
 }

@@ -9,17 +9,9 @@
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-bool isLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 int hexValue(char c)
 {
-    if (isDigit(c))
+    if (IsAsciiDigit(c))
         return c - '0';
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
@@ -77,7 +69,7 @@ NumberRead readNumber(QByteArrayView text, bool inText, Decimal &number)
     bool anyDigit = false;
     bool tooMany = false;
     const auto digits = [&](bool fraction) {
-        for (; i < text.size() && isDigit(text[i]); ++i) {
+        for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
             anyDigit = true;
             const unsigned d = unsigned(text[i] - '0');
             if (fraction)
@@ -102,7 +94,7 @@ NumberRead readNumber(QByteArrayView text, bool inText, Decimal &number)
             negative = text[i++] == '-';
         const qsizetype start = i;
         int exponent = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i)
+        for (; i < text.size() && IsAsciiDigit(text[i]); ++i)
             exponent = std::min(exponent * 10 + (text[i] - '0'), 100000);
         if (i == start)
             return NumberRead::NotNumber;
@@ -186,8 +178,8 @@ DateRead readDate(QByteArrayView text, QDate &date)
             ++i;
         }
         const qsizetype start = i;
-        const bool digits = i < text.size() && isDigit(text[i]);
-        while (i < text.size() && (digits ? isDigit(text[i]) : isLetter(text[i])))
+        const bool digits = i < text.size() && IsAsciiDigit(text[i]);
+        while (i < text.size() && (digits ? IsAsciiDigit(text[i]) : IsAsciiLetter(text[i])))
             ++i;
         if (i == start)
             return DateRead::NotDate;
@@ -195,7 +187,7 @@ DateRead readDate(QByteArrayView text, QDate &date)
     }
     if (parts.size() != 3)
         return DateRead::NotDate;
-    const auto numeric = [](const QByteArray &part) { return isDigit(part.front()); };
+    const auto numeric = [](const QByteArray &part) { return IsAsciiDigit(part.front()); };
     if (!numeric(parts[0]) || parts[0].size() != 4) {
         if (numeric(parts[0]) && parts[0].size() > 4)
             return DateRead::NotDate;

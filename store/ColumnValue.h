@@ -6,6 +6,16 @@
 #include <QString>
 
 // One literal of a project file's row, as the data-only check reads it.
+// The characters of the statement text's numbers and names, whatever the locale.
+inline bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 struct SqlLiteral {
     enum class Form { Number, Text, Null };
     Form Kind = Form::Null;

@@ -26,10 +26,10 @@ public:
     bool Name(QByteArray &name)
     {
         SkipBlanks();
-        if (Pos >= Text.size() || !isLetter(Text.at(Pos)))
+        if (Pos >= Text.size() || !IsAsciiLetter(Text.at(Pos)))
             return false;
         const qsizetype start = Pos;
-        while (Pos < Text.size() && (isLetter(Text.at(Pos)) || isDigit(Text.at(Pos)) || Text.at(Pos) == '_' ||
+        while (Pos < Text.size() && (IsAsciiLetter(Text.at(Pos)) || IsAsciiDigit(Text.at(Pos)) || Text.at(Pos) == '_' ||
                                      Text.at(Pos) == '$'))
             ++Pos;
         name = Text.mid(start, Pos - start).toUpper();
@@ -71,7 +71,7 @@ public:
         } else if ((c == 'X' || c == 'x') && Pos + 1 < Text.size() && Text.at(Pos + 1) == '\'') {
             literal.Kind = SqlLiteral::Form::Text;
             read = HexText(literal.Bytes);
-        } else if (c == '-' || c == '+' || isDigit(c)) {
+        } else if (c == '-' || c == '+' || IsAsciiDigit(c)) {
             literal.Kind = SqlLiteral::Form::Number;
             read = Number();
         } else {
@@ -83,9 +83,7 @@ public:
     }
 
 private:
-    static bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool isHex(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+    static bool isHex(char c) { return IsAsciiDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
     void SkipBlanks()
     {
@@ -97,7 +95,7 @@ private:
     qsizetype Digits()
     {
         const qsizetype start = Pos;
-        while (Pos < Text.size() && isDigit(Text.at(Pos)))
+        while (Pos < Text.size() && IsAsciiDigit(Text.at(Pos)))
             ++Pos;
         return Pos - start;
     }

@@ -6,15 +6,10 @@
 
 namespace {
 
-QByteArray num(int value)
-{
-    return QByteArray::number(value);
-}
-
 // Labels of new nodes, in Windows-1252 ("\xB0" is the degree sign).
 QByteArray label(const char *kind, int n)
 {
-    return QByteArray(kind) + "-n\xB0" + num(n);
+    return QByteArray(kind) + "-n\xB0" + SqlInteger(n);
 }
 
 } // namespace
@@ -38,38 +33,38 @@ void FireBEmbed::ListFunctionTypeNames(QByteArrayList &list)
 
 int FireBEmbed::GetFonctionDuration(int id)
 {
-    return SelectInteger("SELECT fonction.Duree  FROM fonction WHERE fonction.IDFonction =" + num(id) + " ;");
+    return SelectInteger("SELECT fonction.Duree  FROM fonction WHERE fonction.IDFonction =" + SqlInteger(id) + " ;");
 }
 
 int FireBEmbed::GetCmsiLogoOption(int id)
 {
-    return SelectInteger("SELECT cmsi.OptionLogo FROM cmsi WHERE cmsi.IdCMSI=" + num(id) + ";");
+    return SelectInteger("SELECT cmsi.OptionLogo FROM cmsi WHERE cmsi.IdCMSI=" + SqlInteger(id) + ";");
 }
 
 QByteArray FireBEmbed::GetCmsiLogoImage(int id)
 {
-    return SelectText("SELECT cmsi.ImageLogo FROM cmsi WHERE cmsi.IdCMSI=" + num(id) + ";");
+    return SelectText("SELECT cmsi.ImageLogo FROM cmsi WHERE cmsi.IdCMSI=" + SqlInteger(id) + ";");
 }
 
 int FireBEmbed::GetEcsPort(int id)
 {
-    return SelectInteger("SELECT ecs.NumPort FROM ecs WHERE ecs.IdECS = " + num(id) + ";");
+    return SelectInteger("SELECT ecs.NumPort FROM ecs WHERE ecs.IdECS = " + SqlInteger(id) + ";");
 }
 
 QByteArray FireBEmbed::GetVoieModeType(int id)
 {
-    return SelectText("SELECT modedas.Type FROM modedas,voietrans WHERE voietrans.IDVoieTrans =" + num(id) +
+    return SelectText("SELECT modedas.Type FROM modedas,voietrans WHERE voietrans.IDVoieTrans =" + SqlInteger(id) +
                       " AND voietrans.IdMode = modedas.IDModeDas;");
 }
 
 QByteArray FireBEmbed::GetVoieOutputMode(int id)
 {
-    return SelectText("SELECT voietrans.ModeSortie FROM voietrans WHERE voietrans.IDVoieTrans =" + num(id) + ";");
+    return SelectText("SELECT voietrans.ModeSortie FROM voietrans WHERE voietrans.IDVoieTrans =" + SqlInteger(id) + ";");
 }
 
 int FireBEmbed::GetVoieModeId(int id)
 {
-    return SelectInteger("SELECT modedas.IDModeDas FROM modedas,voietrans WHERE voietrans.IDVoieTrans =" + num(id) +
+    return SelectInteger("SELECT modedas.IDModeDas FROM modedas,voietrans WHERE voietrans.IDVoieTrans =" + SqlInteger(id) +
                          " AND voietrans.IdMode = modedas.IDModeDas;");
 }
 
@@ -96,25 +91,25 @@ int FireBEmbed::CountElementRows(ElementTable table, int id)
         from = "voietrans WHERE voietrans.IDVoieTrans = ";
         break;
     }
-    return SelectInteger(QByteArray("SELECT COUNT(*) FROM ") + from + num(id) + ";");
+    return SelectInteger(QByteArray("SELECT COUNT(*) FROM ") + from + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::UpdateFonction(int id, const QByteArray &assignments)
 {
-    return ExecuteSql("UPDATE fonction SET " + assignments + " WHERE fonction.IDFonction = " + num(id) + ";");
+    return ExecuteSql("UPDATE fonction SET " + assignments + " WHERE fonction.IDFonction = " + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::UpdateVoieTrans(int id, const QByteArray &assignments)
 {
-    return ExecuteSql("UPDATE voietrans SET " + assignments + " WHERE voietrans.IDVoieTrans = " + num(id) + ";");
+    return ExecuteSql("UPDATE voietrans SET " + assignments + " WHERE voietrans.IDVoieTrans = " + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::UpdateCmsi(int id, bool sortie12, bool blocETEhiver, bool maskAno, bool maskDgt,
                             const QByteArray &code2, const QByteArray &code3, int optionLogo,
                             const std::array<unsigned char, 48> &logo)
 {
-    QByteArray sql = "UPDATE cmsi SET Sortie12 = " + num(sortie12) + ", BlocETEhiver = " + num(blocETEhiver) +
-                     ", MaskAno = " + num(maskAno) + ", MaskDgt = " + num(maskDgt);
+    QByteArray sql = "UPDATE cmsi SET Sortie12 = " + SqlInteger(sortie12) + ", BlocETEhiver = " + SqlInteger(blocETEhiver) +
+                     ", MaskAno = " + SqlInteger(maskAno) + ", MaskDgt = " + SqlInteger(maskDgt);
     SqlParams params;
     if (code2 != "NULL") {
         sql += ", CodNiv2 = ?";
@@ -124,97 +119,97 @@ bool FireBEmbed::UpdateCmsi(int id, bool sortie12, bool blocETEhiver, bool maskA
         sql += ", CodNiv3 = ?";
         params.emplace_back(code3);
     }
-    sql += ", OptionLogo = " + num(optionLogo) + ", ImageLogo = ? WHERE cmsi.IdCMSI = " + num(id) + ";";
+    sql += ", OptionLogo = " + SqlInteger(optionLogo) + ", ImageLogo = ? WHERE cmsi.IdCMSI = " + SqlInteger(id) + ";";
     params.emplace_back(StoredLogoText(logo));
     return ExecuteSql(sql, params);
 }
 
 bool FireBEmbed::UpdateEcsPort(int id, int port)
 {
-    return ExecuteSql("UPDATE ecs SET NumPort = " + num(port) + " WHERE ecs.IdECS =" + num(id) + ";");
+    return ExecuteSql("UPDATE ecs SET NumPort = " + SqlInteger(port) + " WHERE ecs.IdECS =" + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::UpdateZone(int id, int tempo, int noBlocage)
 {
-    return ExecuteSql("UPDATE zone SET Tempo=" + num(tempo) + ", NoBLOCAGE =" + num(noBlocage) +
-                      " WHERE zone.IdZone =" + num(id) + ";");
+    return ExecuteSql("UPDATE zone SET Tempo=" + SqlInteger(tempo) + ", NoBLOCAGE =" + SqlInteger(noBlocage) +
+                      " WHERE zone.IdZone =" + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::InsertVoieTrans(int id)
 {
-    return ExecuteSql("INSERT INTO voietrans(IDVoieTrans) VALUES (" + num(id) + ");");
+    return ExecuteSql("INSERT INTO voietrans(IDVoieTrans) VALUES (" + SqlInteger(id) + ");");
 }
 
 bool FireBEmbed::DeleteVoieTrans(int id)
 {
-    return ExecuteSql("DELETE FROM voietrans WHERE voietrans.IDVoieTrans = " + num(id) + ";");
+    return ExecuteSql("DELETE FROM voietrans WHERE voietrans.IDVoieTrans = " + SqlInteger(id) + ";");
 }
 
 bool FireBEmbed::DeleteCmsi(int id)
 {
     Batch batch(*this);
-    ExecuteSql("DELETE FROM cmsi WHERE cmsi.IdCMSI = " + num(id) + ";") && DeleteAddress(id);
+    ExecuteSql("DELETE FROM cmsi WHERE cmsi.IdCMSI = " + SqlInteger(id) + ";") && DeleteAddress(id);
     return batch.Commit();
 }
 
 bool FireBEmbed::DeleteEcs(int id)
 {
     Batch batch(*this);
-    ExecuteSql("DELETE FROM ecs WHERE ecs.IdECS = " + num(id) + ";") && DeleteAddress(id);
+    ExecuteSql("DELETE FROM ecs WHERE ecs.IdECS = " + SqlInteger(id) + ";") && DeleteAddress(id);
     return batch.Commit();
 }
 
 bool FireBEmbed::DeleteZone(int id)
 {
     Batch batch(*this);
-    DeleteLinks(id) && ExecuteSql("DELETE FROM zone WHERE zone.IdZone = " + num(id) + ";") && DeleteAddress(id);
+    DeleteLinks(id) && ExecuteSql("DELETE FROM zone WHERE zone.IdZone = " + SqlInteger(id) + ";") && DeleteAddress(id);
     return batch.Commit();
 }
 
 bool FireBEmbed::DeleteFonction(int id)
 {
     Batch batch(*this);
-    DeleteLinks(id) && ExecuteSql("DELETE FROM fonction WHERE fonction.IDFonction = " + num(id) + ";") &&
+    DeleteLinks(id) && ExecuteSql("DELETE FROM fonction WHERE fonction.IDFonction = " + SqlInteger(id) + ";") &&
         DeleteAddress(id);
     return batch.Commit();
 }
 
 int FireBEmbed::InsertCmsi(int n, const QByteArray &code2, const QByteArray &code3)
 {
-    return SelectInteger("select IDADRESSE from INSERT_CMSI(?," + num(n) + ",?,?);", {label("CMSI", n), code2, code3});
+    return SelectInteger("select IDADRESSE from INSERT_CMSI(?," + SqlInteger(n) + ",?,?);", {label("CMSI", n), code2, code3});
 }
 
 int FireBEmbed::InsertEcs(int n)
 {
-    return SelectInteger("select ID_ECS from INSERT_ECS(" + num(n) + ",?);", {label("ECS", n)});
+    return SelectInteger("select ID_ECS from INSERT_ECS(" + SqlInteger(n) + ",?);", {label("ECS", n)});
 }
 
 int FireBEmbed::InsertBus(int n, int cmsiId)
 {
-    return SelectInteger("select ID_BUS from INSERT_BUS(" + num(n) + ",?," + num(cmsiId) + ");", {label("BUS", n)});
+    return SelectInteger("select ID_BUS from INSERT_BUS(" + SqlInteger(n) + ",?," + SqlInteger(cmsiId) + ");", {label("BUS", n)});
 }
 
 int FireBEmbed::InsertRack(int n, int cmsiId)
 {
-    return SelectInteger("select IDRACK from INSERT_RACK(" + num(n) + "," + num(cmsiId) + ",?);", {label("Rack", n)});
+    return SelectInteger("select IDRACK from INSERT_RACK(" + SqlInteger(n) + "," + SqlInteger(cmsiId) + ",?);", {label("Rack", n)});
 }
 
 int FireBEmbed::InsertRTX4(int n, int busId, int /*busNumber*/)
 {
     // The module's label carries the bus's identifier, not its number.
-    return SelectInteger("select ID_RTX4 from INSERT_RTX4(" + num(n) + "," + num(busId) + ",?);",
-                         {"RTX4-n\xB0" + num(busId) + "-" + num(n)});
+    return SelectInteger("select ID_RTX4 from INSERT_RTX4(" + SqlInteger(n) + "," + SqlInteger(busId) + ",?);",
+                         {"RTX4-n\xB0" + SqlInteger(busId) + "-" + SqlInteger(n)});
 }
 
 int FireBEmbed::InsertVoie(int n, int moduleId, int /*moduleNumber*/)
 {
-    return SelectInteger("select ID_VOIE from INSERT_VOIE(" + num(n) + "," + num(moduleId) + ",?);",
+    return SelectInteger("select ID_VOIE from INSERT_VOIE(" + SqlInteger(n) + "," + SqlInteger(moduleId) + ",?);",
                          {label("Voie", n)});
 }
 
 int FireBEmbed::InsertZone(int n, int ecsId)
 {
-    return SelectInteger("select ID_ZONE from INSERT_ZONE(" + num(n) + "," + num(ecsId) + ",?);", {label("Zone", n)});
+    return SelectInteger("select ID_ZONE from INSERT_ZONE(" + SqlInteger(n) + "," + SqlInteger(ecsId) + ",?);", {label("Zone", n)});
 }
 
 int FireBEmbed::InsertFonction(int n, int rackId, int rackNumber, bool isUGA)
@@ -227,12 +222,12 @@ int FireBEmbed::InsertFonction(int n, int rackId, int rackNumber, bool isUGA)
         type = 9;
         value = 30;
     }
-    return SelectInteger("select ID_FONCTION from INSERT_FONCTION(" + num(n) + "," + num(rackId) + ",?," + num(type) +
-                             "," + num(value) + ");",
+    return SelectInteger("select ID_FONCTION from INSERT_FONCTION(" + SqlInteger(n) + "," + SqlInteger(rackId) + ",?," + SqlInteger(type) +
+                             "," + SqlInteger(value) + ");",
                          {text});
 }
 
 int FireBEmbed::InsertKVEB(int n, int channelId, const QByteArray &text)
 {
-    return SelectInteger("select IDKVEB from INSERTKVEB(" + num(n) + "," + num(channelId) + ",?);", {text});
+    return SelectInteger("select IDKVEB from INSERTKVEB(" + SqlInteger(n) + "," + SqlInteger(channelId) + ",?);", {text});
 }

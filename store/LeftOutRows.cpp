@@ -13,25 +13,20 @@ namespace {
 // take seconds.
 constexpr std::size_t kPerStatement = 500;
 
-QByteArray num(int value)
-{
-    return QByteArray::number(value);
-}
-
 QByteArray idList(std::vector<int>::const_iterator first, std::vector<int>::const_iterator last)
 {
     QByteArray list;
     for (auto it = first; it != last; ++it) {
         if (!list.isEmpty())
             list += ',';
-        list += num(*it);
+        list += SqlInteger(*it);
     }
     return list;
 }
 
 QByteArray linkCondition(const LinkRow &link)
 {
-    return "(AdresseMaitre = " + num(link.Master) + " AND AdresseEsclave = " + num(link.Slave) + ")";
+    return "(AdresseMaitre = " + SqlInteger(link.Master) + " AND AdresseEsclave = " + SqlInteger(link.Slave) + ")";
 }
 
 void deleteLinks(fb::Statement &st, const std::vector<LinkRow> &links)
@@ -63,9 +58,9 @@ bool FireBEmbed::RemoveRowsLeftOut(const LeftOutRows &rows)
             }
             // What stays is the loaded elements and the line devices of their channels; what belongs
             // to no element of its kind among them goes.
-            st.Execute("DELETE FROM adresse WHERE IdType = " + num(DbAdresseType::LineDevice) +
+            st.Execute("DELETE FROM adresse WHERE IdType = " + SqlInteger(DbAdresseType::LineDevice) +
                        " AND NOT EXISTS (SELECT 1 FROM adresse p WHERE p.IDAdresse = adresse.Parent AND p.IdType = " +
-                       num(DbAdresseType::Voie) + ");");
+                       SqlInteger(DbAdresseType::Voie) + ");");
             const struct {
                 const char *Table;
                 const char *Key;
@@ -77,19 +72,19 @@ bool FireBEmbed::RemoveRowsLeftOut(const LeftOutRows &rows)
                          {"voietrans", "IDVoieTrans", DbAdresseType::Voie}};
             for (const auto &kind : kinds) {
                 st.Execute(QByteArray("DELETE FROM ") + kind.Table + " WHERE NOT EXISTS (SELECT 1 FROM adresse a WHERE "
-                           "a.IDAdresse = " + kind.Table + "." + kind.Key + " AND a.IdType = " + num(kind.Type) + ");");
+                           "a.IDAdresse = " + kind.Table + "." + kind.Key + " AND a.IdType = " + SqlInteger(kind.Type) + ");");
             }
             // Links join channels, functions, UGA and zones only.
             const QByteArray linkable =
-                num(DbAdresseType::Voie) + ", " + num(DbAdresseType::Fonction) + ", " + num(DbAdresseType::Zone);
+                SqlInteger(DbAdresseType::Voie) + ", " + SqlInteger(DbAdresseType::Fonction) + ", " + SqlInteger(DbAdresseType::Zone);
             st.Execute("DELETE FROM matricage WHERE NOT EXISTS (SELECT 1 FROM adresse a WHERE a.IDAdresse = "
                        "matricage.AdresseMaitre AND a.IdType IN (" + linkable + ")) OR NOT EXISTS (SELECT 1 FROM "
                        "adresse a WHERE a.IDAdresse = matricage.AdresseEsclave AND a.IdType IN (" + linkable + "));");
             deleteLinks(st, rows.Links);
             deleteLinks(st, rows.Duplicated);
             for (const LinkRow &link : rows.Duplicated) {
-                st.Execute("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (" + num(link.Master) + ", " +
-                           num(link.Slave) + ");");
+                st.Execute("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (" + SqlInteger(link.Master) + ", " +
+                           SqlInteger(link.Slave) + ");");
             }
         });
     return removed && batch.Commit();

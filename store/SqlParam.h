@@ -9,3 +9,9 @@
 // this way, never inside the SQL text.
 using SqlParam = std::variant<QByteArray, int>;
 using SqlParams = std::vector<SqlParam>;
+
+// An integer written into a statement's text, as identifiers and numbers are.
+inline QByteArray SqlInteger(int value)
+{
+    return QByteArray::number(value);
+}

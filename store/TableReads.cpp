@@ -7,11 +7,6 @@
 
 namespace {
 
-QByteArray num(int value)
-{
-    return QByteArray::number(value);
-}
-
 int integer(const fb::Statement &st, int column, int whenNull)
 {
     return st.Int(column).value_or(whenNull);
@@ -37,7 +32,7 @@ std::optional<ConfigurationRows> FireBEmbed::ReadConfigurationRows()
     ConfigurationRows rows;
     const bool ok = Run([&rows](fb::Statement &st) {
         eachRow(st, "SELECT IDAdresse, IdType, Parent, Adresse, Libelle FROM adresse WHERE IdType IS DISTINCT FROM " +
-                        num(DbAdresseType::LineDevice) + " ORDER BY IDAdresse;",
+                        SqlInteger(DbAdresseType::LineDevice) + " ORDER BY IDAdresse;",
                 [&rows](const fb::Statement &row) {
                     rows.Addresses.push_back({integer(row, 1, -1), integer(row, 2, -1), integer(row, 3, -1),
                                               integer(row, 4, -1), text(row, 5)});
@@ -67,7 +62,7 @@ std::optional<ConfigurationRows> FireBEmbed::ReadConfigurationRows()
         eachRow(st, "SELECT AdresseMaitre, AdresseEsclave FROM matricage;", [&rows](const fb::Statement &row) {
             rows.Links.push_back({integer(row, 1, -1), integer(row, 2, -1)});
         });
-        eachRow(st, "SELECT Parent FROM adresse WHERE IdType = " + num(DbAdresseType::LineDevice) + ";",
+        eachRow(st, "SELECT Parent FROM adresse WHERE IdType = " + SqlInteger(DbAdresseType::LineDevice) + ";",
                 [&rows](const fb::Statement &row) { rows.DeviceParents.push_back(integer(row, 1, -1)); });
     });
     if (!ok)
@@ -79,7 +74,7 @@ std::optional<QByteArray> FireBEmbed::ReadAddressLabel(int id)
 {
     std::optional<QByteArray> label;
     Read([&](fb::Statement &st) {
-        eachRow(st, "SELECT adresse.Libelle FROM adresse WHERE adresse.IDAdresse = " + num(id) + ";",
+        eachRow(st, "SELECT adresse.Libelle FROM adresse WHERE adresse.IDAdresse = " + SqlInteger(id) + ";",
                 [&label](const fb::Statement &row) { label = text(row, 1); });
     });
     return label;
@@ -90,8 +85,8 @@ std::vector<NumberedLabel> FireBEmbed::ReadDeviceLabels(int channelId)
     std::vector<NumberedLabel> labels;
     Read([&](fb::Statement &st) {
         eachRow(st,
-                "SELECT adresse.Adresse, adresse.Libelle FROM adresse WHERE adresse.Parent = " + num(channelId) +
-                    " AND adresse.IdType = " + num(DbAdresseType::LineDevice) + " ORDER BY adresse.Adresse;",
+                "SELECT adresse.Adresse, adresse.Libelle FROM adresse WHERE adresse.Parent = " + SqlInteger(channelId) +
+                    " AND adresse.IdType = " + SqlInteger(DbAdresseType::LineDevice) + " ORDER BY adresse.Adresse;",
                 [&labels](const fb::Statement &row) { labels.push_back({integer(row, 1, -1), text(row, 2)}); });
     });
     return labels;
@@ -104,7 +99,7 @@ std::vector<EcsZoneRow> FireBEmbed::ReadEcsZones(int ecsId)
         eachRow(st,
                 "SELECT zone.IdZone, zone.Tempo, zone.NoBlocage, adresse.Libelle FROM zone, adresse "
                 "WHERE adresse.Parent = " +
-                    num(ecsId) + " AND zone.IdZone = adresse.IDAdresse;",
+                    SqlInteger(ecsId) + " AND zone.IdZone = adresse.IDAdresse;",
                 [&zones](const fb::Statement &row) {
                     EcsZoneRow zone;
                     zone.Id = integer(row, 1, 0);
@@ -121,7 +116,7 @@ std::optional<int> FireBEmbed::ReadEcsPort(int id)
 {
     std::optional<int> port;
     Read([&](fb::Statement &st) {
-        eachRow(st, "SELECT ecs.NumPort FROM ecs WHERE ecs.IdECS = " + num(id) + ";",
+        eachRow(st, "SELECT ecs.NumPort FROM ecs WHERE ecs.IdECS = " + SqlInteger(id) + ";",
                 [&port](const fb::Statement &row) { port = integer(row, 1, 0); });
     });
     return port;
@@ -129,5 +124,5 @@ std::optional<int> FireBEmbed::ReadEcsPort(int id)
 
 int FireBEmbed::GetFonctionDelay(int id)
 {
-    return SelectInteger("SELECT fonction.Temporisation FROM fonction WHERE fonction.IDFonction = " + num(id) + ";");
+    return SelectInteger("SELECT fonction.Temporisation FROM fonction WHERE fonction.IDFonction = " + SqlInteger(id) + ";");
 }
