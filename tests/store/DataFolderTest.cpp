@@ -123,8 +123,9 @@ TEST(DataFolder, RightsThatKeepTheEditorOutAreSaidWithTheirFix)
         const QString folder = dir.file(QString::number(cases.size()));
         ASSERT_TRUE(QDir().mkdir(folder));
         const QString path = c.kind == Kind::Database ? folder + QStringLiteral("/kaldorenDB.FDB") : folder;
-        if (c.kind == Kind::Database)
+        if (c.kind == Kind::Database) {
             ASSERT_TRUE(writeFile(path, "database"));
+        }
         const uid_t owner = c.owner == Owner::User ? self : c.owner == Owner::Root ? 0 : 1;
         if (asOther) {
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);

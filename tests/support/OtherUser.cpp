@@ -1,8 +1,12 @@
 #include "OtherUser.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <cstdlib>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool CanBecomeOtherUser()
@@ -17,4 +21,14 @@ void ExitWithCheckAsOtherUser(const std::function<bool()> &check)
         ::setresuid(kOtherUserId, kOtherUserId, kOtherUserId) != 0)
         std::_Exit(3);
     std::_Exit(check() ? 0 : 1);
+}
+
+ProgramForOtherUser::ProgramForOtherUser(const QString &program)
+{
+    const QString copy = Folder.file(QFileInfo(program).fileName());
+    // A temporary folder is its owner's alone until it is opened to every user.
+    if (::chmod(QFile::encodeName(Folder.path()).constData(), 0755) != 0 || !QFile::copy(program, copy) ||
+        ::chmod(QFile::encodeName(copy).constData(), 0755) != 0)
+        return;
+    Copy = copy;
 }

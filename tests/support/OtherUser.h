@@ -1,5 +1,9 @@
 #pragma once
 
+#include "TempDir.h"
+
+#include <QString>
+
 #include <functional>
 
 #include <sys/types.h>
@@ -17,3 +21,18 @@ bool CanBecomeOtherUser();
 // Becomes the other user, then ends the process with 0 when `check` holds, 1 when it does not,
 // and 3 when the user could not be changed.
 [[noreturn]] void ExitWithCheckAsOtherUser(const std::function<bool()> &check);
+
+// A copy of a built program that the other user may run wherever the checkout lies: the build's
+// own folder may sit in one that only its owner enters (a home of mode 700, a private temporary
+// folder). The copy lies in a temporary folder of mode 755 and goes with the object; the programs
+// need only system libraries, so the copy runs as the original does.
+class ProgramForOtherUser {
+public:
+    explicit ProgramForOtherUser(const QString &program);
+    // The copy's path, or an empty text when it could not be made.
+    const QString &Path() const { return Copy; }
+
+private:
+    TempDir Folder;
+    QString Copy;
+};

@@ -107,17 +107,16 @@ protected:
     }
     // The program's database: a copy of the built one, which a test may damage.
     QString ProgramDatabase() const { return Program.file(QStringLiteral("kaldorenDB-origine.FDB")); }
-    static ProbeCommand Probe(const QString &file)
+    static QString BuiltEditor() { return BuildBinFolder() + QStringLiteral("SolvanePc"); }
+    static ProbeCommand Probe(const QString &file) { return {BuiltEditor(), {QLatin1String(kProbeArgument), file}}; }
+    // The probe with a lock folder of its own, started from `editor`.
+    static std::function<ProbeCommand(const QString &)> ProbeWithLocks(const QString &lockFolder,
+                                                                       const QString &editor = BuiltEditor())
     {
-        return {BuildBinFolder() + QStringLiteral("SolvanePc"), {QLatin1String(kProbeArgument), file}};
-    }
-    // The probe with a lock folder of its own.
-    static std::function<ProbeCommand(const QString &)> ProbeWithLocks(const QString &lockFolder)
-    {
-        return [lockFolder](const QString &file) {
+        return [lockFolder, editor](const QString &file) {
             return ProbeCommand{QStringLiteral("/usr/bin/env"),
-                                {QStringLiteral("FIREBIRD_LOCK=") + lockFolder, Probe(file).Program,
-                                 QLatin1String(kProbeArgument), file}};
+                                {QStringLiteral("FIREBIRD_LOCK=") + lockFolder, editor, QLatin1String(kProbeArgument),
+                                 file}};
         };
     }
     WorkingDatabaseCheck Check(std::chrono::milliseconds limit = kProbeTimeLimit)
@@ -667,12 +666,16 @@ TEST_F(WorkingDatabase, AReplacementThatCannotSucceedIsNotOffered)
     ASSERT_TRUE(DamageWorkingDatabase(Damage::HeaderErased));
     const bool asOther = CanBecomeOtherUser();
     WorkingDatabaseCheck check = Check();
+    // The build's folder may be closed to the other user; the probe starts from a copy it may run.
+    std::optional<ProgramForOtherUser> editor;
     if (asOther) {
         // The folder stays root's; the database is the other user's, and so are the probes' locks.
         ASSERT_EQ(::chmod(QFile::encodeName(Data.path()).constData(), 0755), 0);
         ASSERT_EQ(::chown(QFile::encodeName(File()).constData(), kOtherUserId, kOtherGroupId), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(Locks.path()).constData(), 0777), 0);
-        check.Probe = ProbeWithLocks(Locks.path());
+        editor.emplace(BuiltEditor());
+        ASSERT_FALSE(editor->Path().isEmpty());
+        check.Probe = ProbeWithLocks(Locks.path(), editor->Path());
     } else {
         ASSERT_EQ(::chmod(QFile::encodeName(Data.path()).constData(), 0555), 0);
     }
@@ -709,7 +712,7 @@ TEST_F(WorkingDatabase, ACopyLeftByAnEditorEndedBySignalGoesAtTheNextStart)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     other.setProcessEnvironment(env);
     other.setProcessChannelMode(QProcess::ForwardedChannels);
-    other.start(BuildBinFolder() + QStringLiteral("SolvanePc"), QStringList());
+    other.start(BuiltEditor(), QStringList());
     ASSERT_TRUE(other.waitForStarted(10000));
     const auto copies = [this] {
         return QDir(Data.path()).entryList({QStringLiteral("kaldorenDB-neuve.FDB.*")}, QDir::Files, QDir::Name);
