@@ -2,10 +2,12 @@
 
 #include "Classvoietrans.h"
 #include "Cp1252.h"
+#include "LineDevices.h"
 #include "TimeCaption.h"
 #include "VoieKindRule.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -46,29 +48,24 @@ Command commandOf(int voieMode)
     }
 }
 
-int gornFactor(int gornType)
+// The device words of the GORN sub-types 112, 212 and 412, by their index in the list.
+constexpr std::array<const char *, 3> kGornWords = {"gorn112", "gorn212", "gorn412"};
+
+bool isGornType(int gornType)
 {
-    switch (gornType) {
-    case 1:
-        return 2;
-    case 2:
-        return 4;
-    default:
-        return 8;
-    }
+    return gornType >= 0 && gornType < static_cast<int>(kGornWords.size());
 }
 
-int gornMaximum(int gornType)
+// The word of a sub-type index; no sub-type selected counts as the first.
+QString gornWord(int gornType)
 {
-    switch (gornType) {
-    case 1:
-        return 16;
-    case 2:
-        return 8;
-    default:
-        return 4;
-    }
+    return QLatin1String(kGornWords[static_cast<std::size_t>(isGornType(gornType) ? gornType : 0)]);
 }
+
+// The words of the devices counted one by one.
+const QString kKvebWord = QStringLiteral("kveb");
+const QString kKvebNoCpWord = QStringLiteral("kvebnocp");
+const QString kDmWord = QStringLiteral("dm");
 
 int clampTo(int value, const ChannelEditorLogic::Bar &bar)
 {
@@ -149,12 +146,11 @@ void ChannelEditorLogic::Load(bool configured, const QByteArray &storedType, con
         } else if (type == QLatin1String("kvebnocp")) {
             LoadedKvebNoCp = true;
             PickDevice(Device::KvebNoCp);
-        } else if (type.startsWith(QLatin1String("gorn"))) {
-            const int gorn = type == QLatin1String("gorn212") ? 1 : type == QLatin1String("gorn412") ? 2 : 0;
-            if (gorn != 0 || type == QLatin1String("gorn112")) {
-                C.GornType = gorn;
-                PickDevice(Device::Gorn);
-            }
+        } else if (const auto gorn = std::find_if(kGornWords.begin(), kGornWords.end(),
+                                                  [&type](const char *word) { return type == QLatin1String(word); });
+                   gorn != kGornWords.end()) {
+            C.GornType = static_cast<int>(gorn - kGornWords.begin());
+            PickDevice(Device::Gorn);
         }
         C.Interface = record.EntreeNO == 1 ? Contact::NO : Contact::NF;
         InitialDuree = record.Duree;
@@ -197,19 +193,20 @@ void ChannelEditorLogic::SetDurationMinimum(int minimum)
     C.Duration.Position = clampTo(C.Duration.Position, C.Duration);
 }
 
-void ChannelEditorLogic::ShowCountTimes(int factor)
+void ChannelEditorLogic::ShowCountOf(const QString &word)
 {
-    C.CountCaption = QString::number(C.Count.Position * factor);
+    C.CountCaption = QString::number(LineDeviceCount(C.Count.Position, word));
 }
 
 void ChannelEditorLogic::OnCountChanged()
 {
     if (C.Count.Position > 0) {
+        // Every device but a GORN that is shown counts one by one.
         const bool gorn = C.GornShown && C.DeviceType == Device::Gorn;
         if (!gorn)
-            ShowCountTimes(1);
-        else if (C.GornType >= 0 && C.GornType <= 2)
-            ShowCountTimes(gornFactor(C.GornType));
+            ShowCountOf(kKvebWord);
+        else if (isGornType(C.GornType))
+            ShowCountOf(gornWord(C.GornType));
         C.EditLabelsEnabled = true;
     } else {
         C.CountCaption = QStringLiteral("0");
@@ -225,8 +222,8 @@ void ChannelEditorLogic::PickDevice(Device device)
     C.DeviceType = device;
     switch (device) {
     case Device::Kveb:
-        SetCountRange(C.Count.Minimum, 15);
-        ShowCountTimes(1);
+        SetCountRange(C.Count.Minimum, LineDeviceMaximum(kKvebWord));
+        ShowCountOf(kKvebWord);
         C.GornTypeShown = false;
         if (C.Count.Position > 0) {
             C.FilterShown = true;
@@ -235,8 +232,8 @@ void ChannelEditorLogic::PickDevice(Device device)
         }
         break;
     case Device::KvebNoCp:
-        SetCountRange(C.Count.Minimum, 15);
-        ShowCountTimes(1);
+        SetCountRange(C.Count.Minimum, LineDeviceMaximum(kKvebNoCpWord));
+        ShowCountOf(kKvebNoCpWord);
         C.FilterShown = false;
         if (C.Count.Position > 0) {
             C.DurationRowShown = true;
@@ -245,8 +242,8 @@ void ChannelEditorLogic::PickDevice(Device device)
         break;
     case Device::Gorn:
         C.GornTypeShown = true;
-        SetCountRange(C.Count.Minimum, gornMaximum(C.GornType));
-        ShowCountTimes(gornFactor(C.GornType));
+        SetCountRange(C.Count.Minimum, LineDeviceMaximum(gornWord(C.GornType)));
+        ShowCountOf(gornWord(C.GornType));
         break;
     case Device::Dm:
     case Device::None:
@@ -262,8 +259,8 @@ void ChannelEditorLogic::SelectDevice(Device device)
 void ChannelEditorLogic::SelectGornType(int type)
 {
     C.GornType = type;
-    SetCountRange(C.Count.Minimum, gornMaximum(type));
-    ShowCountTimes(gornFactor(type));
+    SetCountRange(C.Count.Minimum, LineDeviceMaximum(gornWord(type)));
+    ShowCountOf(gornWord(type));
 }
 
 void ChannelEditorLogic::SetCount(int count)
@@ -354,9 +351,10 @@ void ChannelEditorLogic::UpdateControls()
     SetCountRange(0, C.Count.Maximum);
 
     if (!C.InputSelected) {
+        // An output's devices are KVEB, with or without CP, both counted one by one.
         C.DmShown = C.GornShown = false;
-        SetCountRange(C.Count.Minimum, 15);
-        ShowCountTimes(1);
+        SetCountRange(C.Count.Minimum, LineDeviceMaximum(kKvebWord));
+        ShowCountOf(kKvebWord);
         if (Word == "sortie") {
             C.InterfaceShown = C.FilterShown = false;
             switch (ModeId) {
@@ -412,8 +410,8 @@ void ChannelEditorLogic::UpdateControls()
                 SetCountRange(1, C.Count.Maximum);
                 C.InterfaceShown = C.DmShown = C.GornShown = false;
                 PickDevice(Device::Kveb);
-                ShowCountTimes(1);
-                SetCountRange(C.Count.Minimum, 15);
+                ShowCountOf(kKvebWord);
+                SetCountRange(C.Count.Minimum, LineDeviceMaximum(kKvebWord));
                 break;
             case 6:
             case 7:
@@ -427,8 +425,8 @@ void ChannelEditorLogic::UpdateControls()
                 PickDevice(Device::Dm);
                 C.InterfaceShown = C.FilterShown = false;
                 SetCountRange(1, C.Count.Maximum);
-                ShowCountTimes(1);
-                SetCountRange(C.Count.Minimum, 32);
+                ShowCountOf(kDmWord);
+                SetCountRange(C.Count.Minimum, LineDeviceMaximum(kDmWord));
                 break;
             case 10:
             case 12:
@@ -438,13 +436,12 @@ void ChannelEditorLogic::UpdateControls()
                 SetCountRange(1, C.Count.Maximum);
                 C.DmShown = C.InterfaceShown = false;
                 if (C.DeviceType == Device::Gorn) {
-                    const int type = C.GornType >= 0 && C.GornType <= 2 ? C.GornType : 0;
-                    SetCountRange(C.Count.Minimum, gornMaximum(type));
-                    ShowCountTimes(gornFactor(type));
+                    SetCountRange(C.Count.Minimum, LineDeviceMaximum(gornWord(C.GornType)));
+                    ShowCountOf(gornWord(C.GornType));
                 } else {
                     PickDevice(Device::Kveb);
-                    ShowCountTimes(1);
-                    SetCountRange(C.Count.Minimum, 15);
+                    ShowCountOf(kKvebWord);
+                    SetCountRange(C.Count.Minimum, LineDeviceMaximum(kKvebWord));
                 }
                 break;
             default:
@@ -486,9 +483,8 @@ ChannelEditorLogic::Written ChannelEditorLogic::Devices() const
         if (out.NbKveb > 0) {
             if (C.GornShown && C.KvebShown) {
                 if (C.DeviceType == Device::Gorn) {
-                    static const char *const gorn[] = {"gorn112", "gorn212", "gorn412"};
-                    if (C.GornType >= 0 && C.GornType <= 2)
-                        out.TypeAdr = gorn[C.GornType];
+                    if (isGornType(C.GornType))
+                        out.TypeAdr = kGornWords[static_cast<std::size_t>(C.GornType)];
                 } else {
                     out.TypeAdr = "kveb";
                 }

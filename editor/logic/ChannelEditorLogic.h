@@ -135,7 +135,7 @@ private:
     void SetCountRange(int minimum, int maximum);
     void SetCountPosition(int position);
     void SetDurationMinimum(int minimum);
-    void ShowCountTimes(int factor);
+    void ShowCountOf(const QString &word);
 
     int Channel;
     ModeSource Modes;

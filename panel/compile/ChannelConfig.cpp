@@ -2,6 +2,7 @@
 
 #include "Classvoietrans.h"
 #include "CompileError.h"
+#include "LineDevices.h"
 
 namespace {
 
@@ -118,16 +119,7 @@ int DeviceTypeCode(const QString &typeAdr)
 
 long long ScaledDeviceCount(const TInfoVoie &row)
 {
-    switch (DeviceTypeCode(row.TypeAdr)) {
-    case 1:
-        return 8LL * row.NbKveb;
-    case 6:
-        return 2LL * row.NbKveb;
-    case 7:
-        return 4LL * row.NbKveb;
-    default:
-        return row.NbKveb;
-    }
+    return LineDeviceCount(row.NbKveb, row.TypeAdr);
 }
 
 int GetConfigByte(int idMode, int voieMode, int direction, bool entreeNO, int deviceType, bool hasDevices, int filter)

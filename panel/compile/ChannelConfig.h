@@ -40,10 +40,10 @@ struct ChannelBlockResult {
 // "gorn212" 6, "gorn412" 7, anything else ("collectif") 3.
 int DeviceTypeCode(const QString &typeAdr);
 
-// The line devices the channel announces to the panel, from its voietrans row: NbKveb, a
-// multi-point device counting 8, 2 or 4. Its block's device byte, the device labels that follow
-// its own label and the count of the bus's devices asked about before a compile all take this
-// count, from the rows CompileRows reads, so that the three never differ.
+// The line devices the channel announces to the panel, from its voietrans row: NbKveb counted as
+// the channel editor counts it (LineDeviceCount). Its block's device byte, the device labels that
+// follow its own label and the count of the bus's devices asked about before a compile all take
+// this count, from the rows CompileRows reads, so that the three never differ.
 long long ScaledDeviceCount(const TInfoVoie &row);
 
 // The panel has a function code for modes 1 to 28 only; a channel in any other mode would do

@@ -10,6 +10,7 @@
 #include "LinkBook.h"
 #include "ModelEdit.h"
 #include "ModelFixture.h"
+#include "ProjectRows.h"
 #include "TexteMulti.h"
 
 #include <gtest/gtest.h>
@@ -368,4 +369,90 @@ TEST_F(MoveTest, AMoveWhoseWriteFailsChangesNothing)
     ExpectConsistent();
 }
 
+// Rack 0 holds the masked functions: nothing enters it and nothing leaves it, even where it has
+// room (a project file whose rack 0 holds one masked function); a function or a UGA goes into no
+// node but a numbered rack. Each refused move, and each drop of the same node on the same item,
+// leaves the node where it was, the tree and the database as they were and nothing to save.
+TEST(RefusedMoves, RackZeroAndItemsThatAreNoRackTakeNoFunction)
+{
+    using namespace projectrow;
+    const QByteArrayList project = {
+        Address(10, 2, 0, 1), Cmsi(10),
+        Address(11, 4, 10, 0), Address(20, 8, 11, 1, "M"), Fonction(20, 10),
+        Address(12, 4, 10, 1),
+        Address(13, 4, 10, 2), Address(21, 8, 13, 1, "F"), Fonction(21, 3), Address(22, 8, 13, 5, "U"), Fonction(22, 9),
+        Address(14, 5, 10, 1),
+        Address(15, 5, 10, 2), Address(16, 6, 15, 1), Address(17, 7, 16, 1),
+        Address(30, 3, 0, 1), Ecs(30), Address(31, 9, 30, 1), Zone(31),
+    };
+    enum class Item { Masked, Function, Uga, RackZero, RackTwo, Bus, Channel, Ecs };
+    const auto item = [](TForm1 &form, Item which) -> TAdresse & {
+        TCMSI &cmsi = *form.GetCmsi(1);
+        switch (which) {
+        case Item::Masked:
+            return *cmsi.GetRack(0)->GetChild(1);
+        case Item::Function:
+            return *cmsi.GetRack(2)->GetChild(1);
+        case Item::Uga:
+            return *cmsi.GetRack(2)->GetChild(5);
+        case Item::RackZero:
+            return *cmsi.GetRack(0);
+        case Item::RackTwo:
+            return *cmsi.GetRack(2);
+        case Item::Bus:
+            return *cmsi.GetBus(1);
+        case Item::Channel:
+            return *cmsi.GetBus(2)->GetModule(1)->GetChannel(1);
+        case Item::Ecs:
+            break;
+        }
+        return *form.GetEcs(1);
+    };
+
+    struct Case {
+        const char *what;
+        Item node;
+        Item target;
+        int n;
+        bool dropToo; // a drop on a channel links instead
+        Item parent;  // where the node stays
+        int number;
+    };
+    const Case cases[] = {
+        {"a function into rack 0, where position 2 is free", Item::Function, Item::RackZero, 2, true, Item::RackTwo, 1},
+        {"a UGA into rack 0, where positions 5 to 8 are free", Item::Uga, Item::RackZero, 5, true, Item::RackTwo, 5},
+        {"rack 0's function into rack 2, where position 2 is free", Item::Masked, Item::RackTwo, 2, true,
+         Item::RackZero, 1},
+        {"a function onto an empty bus", Item::Function, Item::Bus, 1, true, Item::RackTwo, 1},
+        {"a function onto a channel", Item::Function, Item::Channel, 1, false, Item::RackTwo, 1},
+        {"a function onto an ECS, where zone 2 is free", Item::Function, Item::Ecs, 2, true, Item::RackTwo, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture f;
+        ASSERT_NO_FATAL_FAILURE(f.LoadProjectRows(project));
+        TForm1 &form = f.Form();
+        ASSERT_EQ(form.GetCmsi(1)->GetRack(0)->GetChildCount(), 1);
+        ASSERT_EQ(item(form, Item::Uga).GetType(), NodeType::UGA);
+        TAdresse &node = item(form, c.node);
+        TAdresse &target = item(form, c.target);
+        // Rack 0 short of its 32 functions is no tree the editor makes: the rows are compared
+        // rather than checked against the tree.
+        const QByteArrayList rows = f.Data.AllRows();
+        const QStringList tree = describeTree(form);
+        form.Saved = true;
+        form.MovedByDrag = false;
+
+        EXPECT_FALSE(TAdresse::MoveTo(node, c.n, target));
+        if (c.dropToo)
+            TAdresse::AcceptDrop(target, &node);
+        EXPECT_EQ(node.GetParent(), &item(form, c.parent));
+        EXPECT_EQ(node.GetNumber(), c.number);
+        EXPECT_EQ(treeDifference(tree, describeTree(form)), QString());
+        EXPECT_EQ(f.Data.AllRows(), rows);
+        EXPECT_TRUE(form.Saved);
+        EXPECT_FALSE(form.MovedByDrag);
+        EXPECT_TRUE(f.Window.Questions.isEmpty());
+    }
+}
 } // namespace
