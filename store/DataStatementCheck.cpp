@@ -240,7 +240,7 @@ QString DataStatementCheck::Refusal(const QByteArray &statement)
             continue;
         }
         const SqlLiteral &literal = values[size_t(target - targets.cbegin())];
-        const ColumnValue value = ValueInColumn(literal, column, table);
+        const ColumnValue value = ValueInColumn(literal, column, table, Today);
         if (!value.Refusal.isEmpty())
             return value.Refusal;
         if (column.InPrimaryKey) {

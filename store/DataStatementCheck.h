@@ -3,6 +3,7 @@
 #include "UserTables.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -33,7 +34,12 @@ public:
     // The longest statement the engine prepares; nothing the save writes comes near it.
     static constexpr qsizetype kMaxStatementBytes = 65535;
 
-    explicit DataStatementCheck(Schema schema) : Tables(std::move(schema)) {}
+    // Today's date, as the engine's clock gives it, places a date written without its year or with
+    // a year of two digits.
+    explicit DataStatementCheck(Schema schema, QDate today = QDate::currentDate())
+        : Tables(std::move(schema)), Today(today)
+    {
+    }
 
     // Why the statement cannot be a row of the file, in French, after "Fichier refusé : "; empty
     // when it is one. The key of every row accepted is kept, to refuse it when given again.
@@ -42,6 +48,7 @@ public:
 
 private:
     Schema Tables;
+    QDate Today;
     // The primary keys of a table's rows so far. A key of one integer, as every table of the
     // configuration has, is kept as a number: a file of millions of rows keeps millions of keys.
     struct TableKeys {

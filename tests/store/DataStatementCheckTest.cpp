@@ -1,7 +1,9 @@
 // The data-only rule of project files, case by case: what a project file may hold is one row of
 // data per statement, and nothing that makes the engine do anything else; and each value one its
-// column can hold, so that the engine never refuses a row halfway through a load.
+// column can hold, so that the engine never refuses a row halfway through a load. The verdict on
+// each value is the engine's own, and is checked against the engine.
 #include "DataStatementCheck.h"
+#include "DatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -110,18 +112,47 @@ TEST(DataStatementCheck, RefusesEverythingElse)
 }
 
 // The columns as the built database's catalogue gives them, and a table of a SMALLINT and a BIGINT.
-DataStatementCheck typed()
+DataStatementCheck::Schema typedSchema()
 {
-    return DataStatementCheck({
+    return {
         {"ADRESSE",
          {column("IDADRESSE", Kind::Integer, 4, true, true), column("IDTYPE", Kind::Integer, 4),
           column("PARENT", Kind::Integer, 4), column("ADRESSE", Kind::Integer, 4), column("LIBELLE", Kind::Text, 40)}},
         {"INFOBASE",
-         {column("VERSION", Kind::Text, 10), column("CREATION", Kind::Date, 0, true),
+         {column("VERSION", Kind::Text, 10), column("NUMERO", Kind::Integer, 4), column("VERSIONCONFIG", Kind::Text, 10),
+          column("NOMCONFIG", Kind::Text, 40), column("NOMINSTALLATEUR", Kind::Text, 40),
+          column("CREATION", Kind::Date, 0, true), column("MODIFICATION", Kind::Date, 0, true),
           column("ID", Kind::Integer, 4, true, true)}},
         {"COMPTEUR", {column("PETIT", Kind::Integer, 2), column("GRAND", Kind::Integer, 8)}},
-    });
+    };
 }
+DataStatementCheck typed()
+{
+    return DataStatementCheck(typedSchema());
+}
+
+// The built database with the tables above empty, to ask the engine what it makes of a row.
+class EngineVerdict {
+public:
+    EngineVerdict()
+    {
+        for (const char *statement :
+             {"DELETE FROM adresse;", "DELETE FROM infobase;", "CREATE TABLE compteur (Petit SMALLINT, Grand BIGINT);"}) {
+            if (!F.Db().ExecuteSql(statement))
+                throw std::runtime_error(F.Messages.Shown.join('\n').toStdString());
+        }
+    }
+
+    // Whether the engine stores the row; what it stored is taken back.
+    bool Takes(const QByteArray &statement)
+    {
+        FireBEmbed::Batch batch(F.Db());
+        return F.Db().ExecuteInOpenTransaction(statement);
+    }
+
+private:
+    DatabaseFixture F;
+};
 
 QByteArray label(const QByteArray &literal)
 {
@@ -131,9 +162,22 @@ QByteArray type(const QByteArray &literal)
 {
     return "INSERT INTO adresse (IDAdresse, IdType) VALUES (1, " + literal + ");";
 }
+QByteArray header(const QByteArray &version, const QByteArray &creation)
+{
+    return "INSERT INTO infobase (Version, Creation, Modification, ID) VALUES (" + version + ", " + creation +
+           ", '2026-12-17', 1);";
+}
 QByteArray created(const QByteArray &literal)
 {
-    return "INSERT INTO infobase (Version, Creation, ID) VALUES ('1.01', " + literal + ", 1);";
+    return header("'1.01'", literal);
+}
+QByteArray small(const QByteArray &literal)
+{
+    return "INSERT INTO compteur (Petit) VALUES (" + literal + ");";
+}
+QByteArray big(const QByteArray &literal)
+{
+    return "INSERT INTO compteur (Grand) VALUES (" + literal + ");";
 }
 
 TEST(DataStatementCheck, AcceptsEveryValueItsColumnHolds)
@@ -143,7 +187,7 @@ TEST(DataStatementCheck, AcceptsEveryValueItsColumnHolds)
         {"a label of 40 characters and blanks, which the engine drops", label("'" + QByteArray(40, 'a') + "   '")},
         {"a label of 40 bytes in hex", label("X'" + QByteArray(40, 'a').toHex() + "'")},
         {"a doubled quote counts once", label("'" + QByteArray(39, 'a') + "'''")},
-        {"a number as a text, as the engine writes it", "INSERT INTO infobase VALUES (-1234567.5, '2026-12-17', 1);"},
+        {"a number as a text, as the engine writes it", header("-1234567.5", "'2026-12-17'")},
         {"the integer's limits", "INSERT INTO adresse (IDAdresse, IdType, Parent) VALUES (2147483647, -2147483648, 0);"},
         {"decimals rounded within the limits",
          "INSERT INTO adresse (IDAdresse, IdType, Parent) VALUES (1, 2147483647.4, -2147483648.4);"},
@@ -160,10 +204,44 @@ TEST(DataStatementCheck, AcceptsEveryValueItsColumnHolds)
         {"a month first", created("'12/17/2026'")},
         {"a month by its name", created("'17-DEC-2026'")},
         {"a date by a word", created("'today'")},
+        // The digits of a number in a text are gathered, point left out, into the column's integer
+        // before the point and the exponent apply: these stay within it.
+        {"a text with decimals whose digits stay within the integer", type("'214748364.0'")},
+        {"a text with an exponent", type("'1e9'")},
+        {"a text with decimals, rounded", type("'1.5'")},
+        {"a negative text whose digits reach the integer's lowest", type("'-214748364.8'")},
+        {"a point with no digit before it", type("'-.5'")},
+        {"leading zeros, which gather nothing", type("'0000000000000000000000000000000000000000000000000001'")},
+        {"a text of 52 characters and spaces after them", type("'   " + QByteArray(48, '0') + "7" + QByteArray(20, ' ') + "'")},
+        {"the largest exponent the engine reads", type("'0e3275'")},
+        {"the largest negative exponent the engine reads", type("'1e-3275'")},
+        {"a SMALLINT's text, gathered as an INTEGER's", small("'3276.70'")},
+        {"a BIGINT's text whose digits reach its largest", big("'922337203685477580.7'")},
+        {"a BIGINT's text whose digits reach its lowest", big("'-922337203685477580.8'")},
+        {"a BIGINT's text past an INTEGER", big("'2147483647.4'")},
+        // Dates in the other spellings the engine reads.
+        {"a month first, after a point", created("'17/12.2026'")},
+        {"a month by its whole name", created("'17-December-2026'")},
+        {"a month by its name, first", created("'DEC-17-2026'")},
+        {"a month by its name after the year", created("'2026-DEC-17'")},
+        {"parts between blanks", created("'17 Dec 2026'")},
+        {"parts run together", created("'17DEC2026'")},
+        {"commas and colons", created("'2026,12:17'")},
+        {"blanks around a separator", created("'2026 -12- 17'")},
+        {"no year: this year's", created("'12/17'")},
+        {"no year, after a point", created("'17.12.'")},
+        {"a year of two digits", created("'12/17/26'")},
+        {"a year of one digit", created("'1.1.1'")},
+        {"a year of three digits", created("'999-12-17'")},
+        {"a word of the clock and one character", created("'TODAY.'")},
+        {"a word of the clock after parts", created("'12-17-tomorrow'")},
+        {"a date of 102 characters", created("'" + QByteArray(92, ' ') + "2026-12-17'")},
     };
+    EngineVerdict engine;
     for (const Case &c : accepted) {
         DataStatementCheck check = typed();
         EXPECT_EQ(check.Refusal(c.statement), QString()) << c.what;
+        EXPECT_TRUE(engine.Takes(c.statement)) << c.what;
     }
 }
 
@@ -181,6 +259,19 @@ TEST(DataStatementCheck, RefusesAValueItsColumnCannotHoldAndSaysWhere)
         QStringLiteral("la colonne IDTYPE de la table ADRESSE tient un nombre entier ; la valeur %1 n'en est pas un.");
     const QString notDate = QStringLiteral(
         "la colonne CREATION de la table INFOBASE tient une date (AAAA-MM-JJ) ; la valeur %1 n'en est pas une.");
+    const QString dayFirst = QStringLiteral("la colonne CREATION de la table INFOBASE tient une date (AAAA-MM-JJ) ; la "
+                                            "valeur %1 n'en est pas une : la base de données la lit jour, mois, année.");
+    const QString monthFirst = QStringLiteral("la colonne CREATION de la table INFOBASE tient une date (AAAA-MM-JJ) ; "
+                                              "la valeur %1 n'en est pas une : la base de données la lit mois, jour, "
+                                              "année.");
+    const QString gathered =
+        QStringLiteral("la colonne %1 de la table %2 tient un nombre entier de %3 à %4 ; la base de données lit "
+                       "d'abord les chiffres de la valeur %5 sans le point ni l'exposant, soit %6, et n'en lit pas "
+                       "plus de %7 : écrivez ce nombre sans décimales ni exposant.");
+    const auto gatheredInteger = [&gathered](const char *value, const char *digits, const char *most) {
+        return gathered.arg("IDTYPE", "ADRESSE", "-2147483648", "2147483647", value, digits, most);
+    };
+    const QString longNumber = QLatin1Char('\'') + QString(52, QLatin1Char('0')) + QStringLiteral("1'");
     const Refused cases[] = {
         {"a label of 41 characters", label("'" + QByteArray(41, 'a') + "'"),
          QStringLiteral("la colonne LIBELLE de la table ADRESSE tient au plus 40 caractères ; la valeur '%1' en a 41.")
@@ -189,11 +280,11 @@ TEST(DataStatementCheck, RefusesAValueItsColumnCannotHoldAndSaysWhere)
          QStringLiteral("la colonne LIBELLE de la table ADRESSE tient au plus 40 caractères ; la valeur '%1  .' en a "
                         "43.")
              .arg(QString(40, QLatin1Char('a')))},
-        {"a number longer than its text column", "INSERT INTO infobase VALUES (12345678901, '2026-12-17', 1);",
+        {"a number longer than its text column", header("12345678901", "'2026-12-17'"),
          QStringLiteral("la colonne VERSION de la table INFOBASE tient au plus 10 caractères ; la valeur 12345678901 "
                         "en a 11.")},
         {"a number of more digits than the engine reads, given to a text",
-         "INSERT INTO infobase VALUES (12345678901234567890123, '2026-12-17', 1);",
+         header("12345678901234567890123", "'2026-12-17'"),
          QStringLiteral("le nombre 12345678901234567890123 donné à la colonne VERSION de la table INFOBASE a plus de "
                         "chiffres que n'en lit la base de données.")},
         {"an integer of 23 digits", type("12345678901234567890123"), integer.arg("12345678901234567890123")},
@@ -224,15 +315,90 @@ TEST(DataStatementCheck, RefusesAValueItsColumnCannotHoldAndSaysWhere)
         {"a date in words", created("'hier'"), notDate.arg("'hier'")},
         {"an empty date", created("''"), notDate.arg("''")},
         {"a number as a date", created("20261217"), notDate.arg("20261217")},
+        {"a day that is no day, read day first", created("'32.12.2026'"), dayFirst.arg("'32.12.2026'")},
+        {"a month that is no month, read month first", created("'13/13/2026'"), monthFirst.arg("'13/13/2026'")},
+        {"a day first, read month first", created("'17/12/2026'"), monthFirst.arg("'17/12/2026'")},
+        {"a month first, read day first after a point", created("'12.17/2026'"), dayFirst.arg("'12.17/2026'")},
+        {"a word that names no month", created("'Foo-12-2026'"), notDate.arg("'Foo-12-2026'")},
+        {"a month's name of two letters", created("'17-DE-2026'"), notDate.arg("'17-DE-2026'")},
+        {"a month's name too long", created("'17-DECEMBERX-2026'"), notDate.arg("'17-DECEMBERX-2026'")},
+        {"a leap day of a common year, read month first", created("'02/29/2023'"), monthFirst.arg("'02/29/2023'")},
+        {"a year of five digits after the month's name", created("'17-DEC-02026'"), dayFirst.arg("'17-DEC-02026'")},
+        {"a year alone", created("'2026'"), notDate.arg("'2026'")},
+        {"no day after the year", created("'2026-12'"), notDate.arg("'2026-12'")},
+        {"a separator after the day", created("'2026-12-17-'"), notDate.arg("'2026-12-17-'")},
+        {"a word of the clock and more", created("'TODAY x'"), notDate.arg("'TODAY x'")},
+        {"a word of the clock after a month's name", created("'17-DEC-TODAY'"), notDate.arg("'17-DEC-TODAY'")},
+        {"a date of 103 characters", created("'" + QByteArray(93, ' ') + "2026-12-17'"),
+         QStringLiteral("la colonne CREATION de la table INFOBASE tient une date (AAAA-MM-JJ) ; la valeur '%1… a 103 "
+                        "caractères et la base de données n'en lit que 102 pour une date.")
+             .arg(QString(58, QLatin1Char(' ')))},
+        {"a text with decimals whose digits pass the integer", type("'2147483647.4'"),
+         gatheredInteger("'2147483647.4'", "21474836474", "2147483647")},
+        {"a text with a zero decimal whose digits pass the integer", type("'2147483646.0'"),
+         gatheredInteger("'2147483646.0'", "21474836460", "2147483647")},
+        {"a small number with many decimals", type("'100000.00000'"),
+         gatheredInteger("'100000.00000'", "10000000000", "2147483647")},
+        {"a small number with a negative exponent", type("'5000000000e-9'"),
+         gatheredInteger("'5000000000e-9'", "5000000000", "2147483647")},
+        {"a negative text with a zero decimal at the integer's lowest", type("'-2147483648.0'"),
+         gatheredInteger("'-2147483648.0'", "21474836480", "2147483648")},
+        {"a negative text whose digits pass the integer's lowest", type("'-214748364.9'"),
+         gatheredInteger("'-214748364.9'", "2147483649", "2147483648")},
+        {"a SMALLINT's text, gathered as an INTEGER's", small("'100000.00000'"),
+         gathered.arg("PETIT", "COMPTEUR", "-32768", "32767", "'100000.00000'", "10000000000", "2147483647")},
+        {"a BIGINT's text whose digits pass its largest", big("'922337203685477580.8'"),
+         gathered.arg("GRAND", "COMPTEUR", "-9223372036854775808", "9223372036854775807", "'922337203685477580.8'",
+                      "9223372036854775808", "9223372036854775807")},
+        {"a number in a text of 53 characters", type(longNumber.toLatin1()),
+         QStringLiteral("la colonne IDTYPE de la table ADRESSE tient un nombre entier ; la valeur %1 a 53 caractères "
+                        "et la base de données n'en lit que 52 pour un nombre : retirez les blancs et les zéros du "
+                        "début.")
+             .arg(longNumber)},
+        {"an exponent the engine does not read", type("'0e3276'"),
+         QStringLiteral("la colonne IDTYPE de la table ADRESSE tient un nombre entier de -2147483648 à 2147483647 ; la "
+                        "base de données ne lit pas d'exposant au-delà de 3275 dans la valeur '0e3276' : écrivez ce "
+                        "nombre sans exposant.")},
+        {"a SMALLINT's hex text past it", small("'0xFFFF'"),
+         QStringLiteral("la colonne PETIT de la table COMPTEUR tient un nombre entier de -32768 à 32767 ; la valeur "
+                        "'0xFFFF' en sort.")},
         {"NULL where none is allowed", created("NULL"),
          QStringLiteral("la colonne CREATION de la table INFOBASE ne peut pas rester vide ; la ligne lui donne NULL.")},
-        {"no value where none is allowed", "INSERT INTO infobase (Version, ID) VALUES ('1.01', 1);",
+        {"no value where none is allowed", "INSERT INTO infobase (Version, Modification, ID) VALUES ('1.01', '2026-12-17', 1);",
          QStringLiteral("la colonne CREATION de la table INFOBASE ne peut pas rester vide ; la ligne ne lui donne "
                         "aucune valeur.")},
     };
+    EngineVerdict engine;
     for (const Refused &c : cases) {
         DataStatementCheck check = typed();
         EXPECT_EQ(check.Refusal(c.statement), c.why) << c.what;
+        EXPECT_FALSE(engine.Takes(c.statement)) << c.what;
+    }
+}
+
+// A date without a year is this year's, and a year of two digits lies within 50 years of today, as
+// the engine's clock places them: on the day the check is given, February 29th is a date or none.
+TEST(DataStatementCheck, PlacesADateWithoutItsCenturyByToday)
+{
+    struct Dated {
+        const char *what;
+        QDate today;
+        QByteArray date;
+        bool accepted;
+    };
+    const Dated cases[] = {
+        {"no year, in a common year", QDate(2026, 12, 18), "'02/29'", false},
+        {"no year, in a leap year", QDate(2028, 1, 1), "'02/29'", true},
+        {"no year, day first, in a leap year", QDate(2028, 1, 1), "'29.02'", true},
+        {"00 is 2000 until 2050", QDate(2049, 12, 31), "'02/29/00'", true},
+        {"00 is 1900 from 2050", QDate(2050, 1, 1), "'02/29/00'", false},
+        {"00 is 2000 again from 2051", QDate(2051, 1, 1), "'29.02.00'", true},
+        {"a leap year of two digits", QDate(2026, 12, 18), "'29.02.76'", true},
+        {"a common year of two digits", QDate(2026, 12, 18), "'29.02.77'", false},
+    };
+    for (const Dated &c : cases) {
+        DataStatementCheck check(typedSchema(), c.today);
+        EXPECT_EQ(check.Accepts(created(c.date)), c.accepted) << c.what;
     }
 }
 
@@ -243,7 +409,9 @@ TEST(DataStatementCheck, RefusesAPrimaryKeyGivenTwice)
     DataStatementCheck check = typed();
     ASSERT_TRUE(check.Accepts("INSERT INTO adresse (IDAdresse, Libelle) VALUES (12, 'a');"));
     EXPECT_TRUE(check.Accepts("INSERT INTO adresse (IDAdresse, Libelle) VALUES (13, 'a');")) << "another key";
-    EXPECT_TRUE(check.Accepts("INSERT INTO infobase VALUES ('1.01', '2026-12-17', 12);")) << "another table";
+    EXPECT_TRUE(check.Accepts("INSERT INTO infobase (Version, Creation, Modification, ID) VALUES ('1.01', '2026-12-17', "
+                              "'2026-12-17', 12);"))
+        << "another table";
     EXPECT_TRUE(check.Accepts("INSERT INTO compteur VALUES (1, 1);"));
     EXPECT_TRUE(check.Accepts("INSERT INTO compteur VALUES (1, 1);")) << "a table without a key";
     // A row refused for another reason keeps no key.

@@ -331,6 +331,13 @@ TEST_F(ProjectFile, ValueItsColumnCannotHoldIsRefusedBeforeTheDatabaseIsTouched)
     const QByteArrayList before = F.AllRows();
     const QByteArray header = "INSERT INTO infobase (Version,Numero,VersionConfig,NomConfig,NomInstallateur,Creation,"
                               "Modification,ID) VALUES ('1.01',1,'0','','',";
+    const auto gathered = [](const QByteArray &value) {
+        return "INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (" + value + ", 24);";
+    };
+    const QString gatheredWhy = QStringLiteral(
+        "la colonne ADRESSEMAITRE de la table MATRICAGE tient un nombre entier de -2147483648 à 2147483647 ; la base "
+        "de données lit d'abord les chiffres de la valeur %1 sans le point ni l'exposant, soit %2, et n'en lit pas "
+        "plus de 2147483647 : écrivez ce nombre sans décimales ni exposant.");
     struct Case {
         const char *what;
         QByteArray row;
@@ -356,6 +363,24 @@ TEST_F(ProjectFile, ValueItsColumnCannotHoldIsRefusedBeforeTheDatabaseIsTouched)
         {"text in a number column", "INSERT INTO adresse (IDAdresse, IdType) VALUES (900, 'not a number');",
          QStringLiteral("la colonne IDTYPE de la table ADRESSE tient un nombre entier ; la valeur 'not a number' "
                         "n'en est pas un.")},
+        // Dates in another order than the year's first, and numbers whose digits the engine gathers
+        // before their point: the engine refused these halfway through the load.
+        {"a day that is no day, read day first", header + "'32.12.2026','2026-12-17',2);",
+         QStringLiteral("la colonne CREATION de la table INFOBASE tient une date (AAAA-MM-JJ) ; la valeur "
+                        "'32.12.2026' n'en est pas une : la base de données la lit jour, mois, année.")},
+        {"a month that is no month, read month first", header + "'13/13/2026','2026-12-17',2);",
+         QStringLiteral("la colonne CREATION de la table INFOBASE tient une date (AAAA-MM-JJ) ; la valeur "
+                        "'13/13/2026' n'en est pas une : la base de données la lit mois, jour, année.")},
+        {"a word that names no month", header + "'Foo-12-2026','2026-12-17',2);",
+         QStringLiteral("la colonne CREATION de la table INFOBASE tient une date (AAAA-MM-JJ) ; la valeur "
+                        "'Foo-12-2026' n'en est pas une.")},
+        {"decimals whose digits pass the integer", gathered("'2147483647.4'"),
+         gatheredWhy.arg("'2147483647.4'", "21474836474")},
+        {"a zero decimal whose digits pass the integer", gathered("'2147483646.0'"),
+         gatheredWhy.arg("'2147483646.0'", "21474836460")},
+        {"a small number with many decimals", gathered("'100000.00000'"), gatheredWhy.arg("'100000.00000'", "10000000000")},
+        {"a small number with a negative exponent", gathered("'5000000000e-9'"),
+         gatheredWhy.arg("'5000000000e-9'", "5000000000")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -382,8 +407,12 @@ TEST_F(ProjectFile, ValuesInAnotherSpellingTheEngineReadsLoad)
     ASSERT_NE(lines.first(), Lines.first());
     lines.append("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (' 11 ', '0x16');");
     lines.append("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES (30.5, '-1.2e1');");
+    // Decimals and exponents whose digits the engine gathers within the integer.
+    lines.append("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES ('214748364.0', '1e9');");
+    lines.append("INSERT INTO matricage (AdresseMaitre, AdresseEsclave) VALUES ('1.5', 2);");
     ASSERT_EQ(load(SealProjectLines(lines)), LoadOutcome::Loaded) << F.Messages.Shown.join('\n').toStdString();
-    EXPECT_EQ(F.Rows("SELECT * FROM matricage ORDER BY AdresseMaitre"), (QByteArrayList{"11|22", "31|-12"}));
+    EXPECT_EQ(F.Rows("SELECT * FROM matricage ORDER BY AdresseMaitre"),
+              (QByteArrayList{"2|2", "11|22", "31|-12", "214748364|1000000000"}));
     EXPECT_EQ(F.Rows("SELECT Creation FROM infobase"), QByteArrayList{"2026-12-17"});
     EXPECT_TRUE(F.Messages.Shown.isEmpty()) << F.Messages.Shown.join('\n').toStdString();
 }
@@ -502,21 +531,23 @@ TEST_F(ProjectFile, ACounterThatCannotBePlacedFailsTheLoad)
 }
 
 // A row the check leaves to the engine and the engine refuses: said once, a French line before the
-// engine's own text, and the default configuration put in its place as for any refused file.
+// engine's own text, and the default configuration put in its place as for any refused file. The
+// check judges every column of the configuration; a table whose column is of a kind it leaves to
+// the engine, a time, is added for the case.
 TEST_F(ProjectFile, RowTheEngineRefusesIsSaidInFrenchBeforeTheEnginesText)
 {
+    ASSERT_TRUE(F.Db().ExecuteSql("CREATE TABLE releve (Moment TIMESTAMP);"));
     const QByteArrayList defaults = F.AllRows();
     ASSERT_NO_FATAL_FAILURE(buildConfiguration());
     QByteArrayList lines = Lines;
-    lines.first().replace("'2026-12-17'", "'26-12-17'"); // read month first, the engine finds no month 26
-    ASSERT_NE(lines.first(), Lines.first());
+    lines.append("INSERT INTO releve (Moment) VALUES ('2026-12-17 25:00');");
     EXPECT_EQ(load(SealProjectLines(lines)), LoadOutcome::ReplacedByDefault);
     EXPECT_EQ(F.AllRows(), defaults);
     ASSERT_EQ(F.Messages.Shown.size(), 1) << F.Messages.Shown.join("\n----\n").toStdString();
     EXPECT_TRUE(F.Messages.Shown.first().startsWith(
         QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données a refusé son contenu.\n\nMessage du "
                        "moteur de base de données :\nconversion "
-                       "error from string \"26-12-17\"")
+                       "error from string \"2026-12-17 25:00\"")
             .arg(F.File(QStringLiteral("projet.slv")))))
         << F.Messages.Shown.first().toStdString();
 }
