@@ -95,7 +95,9 @@ public:
 
     // The drag: the places a node can be dropped on (registered while their widget lives), and a
     // drag of a node from a page, the mouse at a screen position, whose state the window keeps and
-    // clears when it ends.
+    // clears when it ends. A drop on a tree item that moves the node ends as the same move from
+    // the tree: the node current and alone selected, its page shown; any other end of the drag
+    // leaves the selection as it was.
     virtual void AddDropSite(QWidget *widget, DragSite *site) = 0;
     virtual void RemoveDropSite(QWidget *widget) = 0;
     virtual void StartDrag(TAdresse &node, const QPoint &globalPos) = 0;

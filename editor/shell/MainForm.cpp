@@ -724,22 +724,44 @@ void MainForm::RemoveDropSite(QWidget *widget)
 void MainForm::StartDrag(TAdresse &node, const QPoint &globalPos)
 {
     Form->DraggedNode = &node;
-    BeginDrag(node, globalPos, [this] { PageDragEnded(); });
+    BeginDrag(node, globalPos, [this, dragged = TokenOf(node)] { PageDragEnded(dragged); });
 }
 
 void MainForm::BeginDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended)
 {
+    DroppedOnTree = false;
     Dragger->Begin(&node, std::move(ended));
     Dragger->MoveTo(globalPos);
 }
 
-void MainForm::PageDragEnded()
+void MainForm::PageDragEnded(NodeToken dragged)
 {
-    // What a drop on the tree or a list left behind belongs to this drag only.
     TForm1 &s = *Form;
+    // A picture moved onto a tree item leaves the tree and the page as the same move from the
+    // tree does: the page has followed the node, the selection follows it too. What the drop did
+    // not move (a link, a refusal, a move without room) keeps the selection it had.
+    if (s.MovedByDrag && DroppedOnTree) {
+        if (TAdresse *moved = NodeOf(dragged))
+            ShowMovedNode(*moved);
+    }
+    // What a drop on the tree or a list left behind belongs to this drag only.
     s.DragOverItem = nullptr;
     s.HoverItem = nullptr;
     s.MovedByDrag = false;
+    DroppedOnTree = false;
+}
+
+void MainForm::ShowMovedNode(TAdresse &moved)
+{
+    QTreeWidgetItem *item = ItemOf(moved.GetTreeNode());
+    if (!item)
+        return;
+    SelectOnly(item);
+    // A folded bus or rack that the node moved into opens.
+    for (QTreeWidgetItem *above = item->parent(); above; above = above->parent())
+        above->setExpanded(true);
+    TreeMateriel->scrollToItem(item);
+    UpdateSelection(moved.GetTreeNode());
 }
 
 void MainForm::KeepCurrentNodeAfterDrag()

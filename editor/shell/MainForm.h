@@ -192,7 +192,8 @@ public:
     bool TreeDragOver(TAdresse *dragged, const QPoint &pos);
     void TreeDragDrop(const QPoint &pos);
     void TreeDragLeave();
-    void TreeEndDrag();
+    // The end of a drag started from the tree, of the dragged node.
+    void TreeEndDrag(NodeToken dragged);
     void Timer1Timer(); // expands the item the drag rests on
 
     // The address picker: free numbers of the kind (0 CMSI, 1 ECS, 9 zones of the node), placed
@@ -271,8 +272,11 @@ private:
     void FollowSelection(NodeView *item);
     // A drag of a node, the mouse at a screen position; ended runs once when it ends.
     void BeginDrag(TAdresse &node, const QPoint &globalPos, std::function<void()> ended);
-    // A page's drag ended: nothing of it is left for the next one.
-    void PageDragEnded();
+    // A page's drag of the node ended: nothing of it is left for the next one.
+    void PageDragEnded(NodeToken dragged);
+    // The end of a drag that moved its node, whichever widget it started from: the node current
+    // and alone selected, in sight under its opened parent, its page shown.
+    void ShowMovedNode(TAdresse &moved);
     TreeItemView *SelectedView() const;
     TreeItemView *ViewAt(const QPoint &pos) const;
     static QTreeWidgetItem *ItemOf(NodeView *view);
@@ -304,6 +308,7 @@ private:
     QTreeWidgetItem *RootOffTree = nullptr;  // owned by its view; goes into the tree once built
     bool SelectRootWhenIn = false;           // it was selected while off the tree
     QPoint PressPos;
+    bool DroppedOnTree = false; // the drag in hand was dropped on a tree item
     QPoint PopupPoint; // where the tree popup opened, in window coordinates
     QPointer<QWidget> KeyboardBefore; // the widget that had the keyboard while the window is disabled
 

@@ -328,8 +328,9 @@ bool MainForm::TreeMouseMove(const QPoint &pos)
         return false;
     s.Dragging = true;
     SelectOnly(ItemOf(s.MouseDownItem));
-    BeginDrag(static_cast<TreeItemView *>(s.MouseDownItem)->Node(), TreeMateriel->viewport()->mapToGlobal(pos),
-              [this] { TreeEndDrag(); });
+    TAdresse &node = static_cast<TreeItemView *>(s.MouseDownItem)->Node();
+    BeginDrag(node, TreeMateriel->viewport()->mapToGlobal(pos),
+              [this, dragged = TokenOf(node)] { TreeEndDrag(dragged); });
     return true;
 }
 
@@ -406,8 +407,10 @@ void MainForm::TreeDragDrop(const QPoint &pos)
     TForm1 &s = *Form;
     TreeItemView *target = ViewAt(pos);
     s.DragOverItem = target;
-    if (target)
-        TAdresse::AcceptDrop(target->Node(), s.DraggedNode);
+    if (!target)
+        return;
+    DroppedOnTree = true;
+    TAdresse::AcceptDrop(target->Node(), s.DraggedNode);
 }
 
 void MainForm::TreeDragLeave()
@@ -415,19 +418,24 @@ void MainForm::TreeDragLeave()
     Timer1->stop();
 }
 
-void MainForm::TreeEndDrag()
+void MainForm::TreeEndDrag(NodeToken dragged)
 {
     TForm1 &s = *Form;
     Timer1->stop();
     TreeButtonsDown = false;
     s.TreeMouseDown = false;
     s.Dragging = false;
-    if (!s.MovedByDrag && s.DragOverItem)
-        SelectOnly(ItemOf(s.DragOverItem));
-    UpdateSelection(SelectedView());
+    if (TAdresse *moved = s.MovedByDrag ? NodeOf(dragged) : nullptr) {
+        ShowMovedNode(*moved);
+    } else {
+        if (s.DragOverItem)
+            SelectOnly(ItemOf(s.DragOverItem));
+        UpdateSelection(SelectedView());
+    }
     s.DragOverItem = nullptr;
     s.HoverItem = nullptr;
     s.MovedByDrag = false;
+    DroppedOnTree = false;
 }
 
 void MainForm::Timer1Timer()
