@@ -767,6 +767,17 @@ TEST_F(WorkingDatabase, AProgramDatabaseTheUserMayNotReadIsSaidWithItsFixAndNeve
     }
 }
 
+// An editor ended by a signal while it copied the default configuration into the folder leaves
+// that copy behind too: the next start removes it with the database's.
+TEST_F(WorkingDatabase, ACopyOfTheDefaultScriptLeftBehindGoesAtTheNextStart)
+{
+    ASSERT_TRUE(writeFile(Data.file(QStringLiteral("000.sql.Ab12Cd")), "half a script"));
+    ASSERT_TRUE(writeFile(Data.file(QStringLiteral("kaldorenDB-neuve.FDB.Ab12Cd")), "half a database"));
+    EXPECT_TRUE(CheckWorkingDatabase(Ask, Check()));
+    EXPECT_TRUE(Ask.Log.isEmpty());
+    EXPECT_EQ(DataFiles(), QStringList({QStringLiteral("000.sql"), QStringLiteral("kaldorenDB.FDB")}));
+}
+
 // An editor ended by a signal while it made or tried its fresh copy leaves the copy behind; the
 // next start removes it, but never the copy of an editor still at work. The other editor is the
 // real program, held in its first start: the engine its probe starts waits on a start lock that
