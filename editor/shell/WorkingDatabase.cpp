@@ -184,9 +184,12 @@ bool Start::Seed(std::optional<FileIdentity> &found)
                                                "réinstallez SolvanePc.")
                                     .arg(QLatin1String(kProgramDatabaseName)));
     }
-    // Said with its fix: the copy would only fail with "accès refusé", at every start.
-    if (const QString refused = ProgramDatabaseAccessProblem(Check.ProgramDatabase); !refused.isEmpty())
-        return Refuse(failure + QStringLiteral(" : la base du programme ne peut pas y être copiée.\n\n") + refused);
+    // Said with their fix: the copy would only fail with "accès refusé", at every start.
+    for (const QString &refused :
+         {DataFolderWriteProblem(Check.DataFolder), ProgramDatabaseAccessProblem(Check.ProgramDatabase)}) {
+        if (!refused.isEmpty())
+            return Refuse(failure + QStringLiteral(" : la base du programme ne peut pas y être copiée.\n\n") + refused);
+    }
     const std::unique_ptr<FreshDatabase> fresh = TriedFreshCopy(failure);
     if (!fresh)
         return false;

@@ -46,7 +46,8 @@ struct WorkingDatabaseCheck {
 // time) is said in French and the installer is asked whether to replace it with a fresh copy, the
 // old file kept aside under a dated name; the question is not asked when the replacement cannot
 // succeed (no program database, one this user may not read, a data folder this user may not write
-// in). A program database this user may not read is said with its fix at the first start too. Either way the fresh
+// in). A folder without a working database is not seeded either when the copy cannot succeed: what
+// keeps it from succeeding is said with its fix. Either way the fresh
 // copy is tried first: a damaged program database replaces and seeds nothing, and the installer is
 // told to reinstall SolvanePc. A database in use by another SolvanePc is said, and so is another
 // SolvanePc that has replaced the database or opened it while the question was asked.

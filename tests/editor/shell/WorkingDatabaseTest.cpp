@@ -767,6 +767,27 @@ TEST_F(WorkingDatabase, AProgramDatabaseTheUserMayNotReadIsSaidWithItsFixAndNeve
     }
 }
 
+// A data folder that has lost its working database, in which the user may not write: no copy could
+// be put there, and every start says what to mend, as when the database is there but damaged.
+TEST_F(WorkingDatabase, AFolderWithoutADatabaseThatTheUserMayNotWriteIsSaidWithItsFix)
+{
+    ASSERT_TRUE(QFile::remove(File()));
+    const bool asOther = CanBecomeOtherUser();
+    // Root's folder for the other user; else the user's own, read only.
+    ASSERT_EQ(::chmod(QFile::encodeName(Data.path()).constData(), asOther ? 0755 : 0555), 0);
+    const QString expected = QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : la base du programme ne "
+                                            "peut pas y être copiée.\n\nLe dossier de données %1 n'est pas accessible "
+                                            "en écriture")
+                                 .arg(Data.path());
+    const QString fix = asOther ? QStringLiteral("\nsudo chown nobody '") : QStringLiteral("\nchmod u+rwx '");
+    ExpectForTheUser([&] {
+        return RefusedAtEveryStart(Check(), [&](const QString &said) {
+            return said.startsWith(expected) && said.contains(fix) && Told.isEmpty();
+        });
+    });
+    ::chmod(QFile::encodeName(Data.path()).constData(), 0700);
+}
+
 // An editor ended by a signal while it copied the default configuration into the folder leaves
 // that copy behind too: the next start removes it with the database's.
 TEST_F(WorkingDatabase, ACopyOfTheDefaultScriptLeftBehindGoesAtTheNextStart)
