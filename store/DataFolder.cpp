@@ -24,8 +24,10 @@ QString programFolder()
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
 }
 
-// Makes the folder and the missing ones above it; 0, or the system's error.
-int makeFolder(const QString &folder)
+// Makes the folder and the missing ones above it; 0, or the system's error. A link on the way
+// whose target is gone is no folder to make (a drive not mounted, a folder moved): ENOENT, and
+// `danglingLink` names it.
+int makeFolder(const QString &folder, QString *danglingLink = nullptr)
 {
     const QString clean = QDir::cleanPath(folder);
     struct stat info {};
@@ -33,9 +35,14 @@ int makeFolder(const QString &folder)
         return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT)
         return errno;
+    if (::lstat(QFile::encodeName(clean).constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (danglingLink)
+            *danglingLink = clean;
+        return ENOENT;
+    }
     const QString parent = QFileInfo(clean).path();
     if (parent != clean) {
-        if (const int error = makeFolder(parent); error != 0)
+        if (const int error = makeFolder(parent, danglingLink); error != 0)
             return error;
     }
     if (::mkdir(QFile::encodeName(clean).constData(), 0777) == 0 || errno == EEXIST)
@@ -78,6 +85,9 @@ struct Subject {
     QString Pronoun;      // "elle", "il"
     QString Rights;       // what the user must be allowed: "de la lire et de la modifier"
     QString Letters;      // those rights for chmod: "rw"
+    // A file of the installation, which every user of the editor reads: another owner's is opened
+    // to all, never given away.
+    bool Shared = false;
 };
 
 // Why the user who runs the editor is refused `wanted` on the path, with the way out; empty when
@@ -100,6 +110,13 @@ QString refusal(const QString &path, int wanted, const Subject &subject)
                                    .arg(subject.Refused, rights, user, subject.Rights, subject.Letters, shellWord(path));
     }
     const QString owner = userName(info.st_uid);
+    if (subject.Shared) {
+        return subject.Named + QStringLiteral(" %1 à l'utilisateur %2, qui a lancé SolvanePc : %3 appartient à "
+                                              "l'utilisateur %4 (droits %5).\n\nPermettez à tous les utilisateurs %6 "
+                                              "avec la commande :\nsudo chmod a+%7 %8\npuis relancez SolvanePc.")
+                                   .arg(subject.Refused, user, subject.Pronoun, owner, rights, subject.Rights,
+                                        subject.Letters, shellWord(path));
+    }
     // The editor is never to run as root: a file of root's is only given away.
     const QString runAsOwner =
         info.st_uid == 0 ? QStringLiteral("Faites") : QStringLiteral("Lancez SolvanePc en tant que %1, ou faites").arg(owner);
@@ -120,23 +137,38 @@ QString DataFolder()
     return folder;
 }
 
-bool SeedDefaultScript(const QString &dataFolder, QString *why)
+bool SeedDefaultScript(const QString &dataFolder, QString *message)
 {
-    if (const int error = makeFolder(dataFolder); error != 0) {
-        if (why)
-            *why = QStringLiteral("le dossier n'a pas pu être créé (%1)").arg(SystemErrorText(error));
+    const QString failure = QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : ").arg(dataFolder);
+    const auto fail = [message](const QString &text) {
+        if (message)
+            *message = text;
         return false;
+    };
+    QString link;
+    if (const int error = makeFolder(dataFolder, &link); error != 0) {
+        // Every start would fail the same way without saying why; no folder is made in its stead.
+        if (!link.isEmpty()) {
+            return fail(failure + QStringLiteral("%1 est un lien vers %2, qui n'existe pas. Rétablissez sa cible ou "
+                                                 "supprimez le lien.")
+                                      .arg(link, QFileInfo(link).symLinkTarget()));
+        }
+        return fail(failure + QStringLiteral("le dossier n'a pas pu être créé (%1).").arg(SystemErrorText(error)));
     }
     const QString source = FolderWithSlash(programFolder()) + QLatin1String(kDefaultScriptName);
     const QString target = FolderWithSlash(dataFolder) + QLatin1String(kDefaultScriptName);
     if (QFileInfo::exists(target) || source == target)
         return true;
+    // Said with its fix, as the copy would only fail with "accès refusé".
+    if (const QString refused = DataFolderWriteProblem(dataFolder); !refused.isEmpty()) {
+        return fail(failure + QStringLiteral("%1 n'a pas pu y être copié.\n\n").arg(QLatin1String(kDefaultScriptName)) +
+                    refused);
+    }
     // Whole or not at all: a file cut short by a full disk would stay and never be seeded again.
     QString reason;
     if (!CopyWholeFile(source, target, &reason)) {
-        if (why)
-            *why = QStringLiteral("la copie de %1 a échoué (%2)").arg(QLatin1String(kDefaultScriptName), reason);
-        return false;
+        return fail(failure +
+                    QStringLiteral("la copie de %1 a échoué (%2).").arg(QLatin1String(kDefaultScriptName), reason));
     }
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
@@ -158,6 +190,14 @@ QString DataFolderWriteProblem(const QString &folder)
                    {QStringLiteral("Le dossier de données %1").arg(folder),
                     QStringLiteral("n'est pas accessible en écriture"), QStringLiteral("il"),
                     QStringLiteral("d'y écrire"), QStringLiteral("rwx")});
+}
+
+QString ProgramDatabaseAccessProblem(const QString &file)
+{
+    return refusal(file, R_OK,
+                   {QStringLiteral("La base de données du programme %1").arg(file),
+                    QStringLiteral("n'est pas accessible en lecture"), QStringLiteral("elle"), QStringLiteral("de la lire"),
+                    QStringLiteral("r"), true});
 }
 
 QString ProgramDatabase(const QString &programFolder, const QString &dataFolder)

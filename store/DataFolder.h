@@ -10,9 +10,11 @@ QString DataFolder();
 
 // Makes the data folder when it is still missing, then copies "000.sql" from the program's own
 // folder into it when it is missing there (the first start of an installed editor); a file
-// already present is never replaced. False, with the reason in French, when either failed. The
-// working database is put there apart, once it has been tried (FreshDatabase).
-bool SeedDefaultScript(const QString &dataFolder, QString *why = nullptr);
+// already present is never replaced. False when either failed, with the message the start shows:
+// in French, the folder, what went wrong and, where the installer can mend it (a link to nothing,
+// a folder the user may not write in), how. The working database is put there apart, once it has
+// been tried (FreshDatabase).
+bool SeedDefaultScript(const QString &dataFolder, QString *message = nullptr);
 
 // Why the user who runs the editor may not read and write the working database `file` (another
 // owner, or rights that leave its owner out), said in French with what to do about it; empty when
@@ -22,6 +24,10 @@ QString WorkingDatabaseAccessProblem(const QString &file);
 // Why that user may not make, rename or remove files in the data folder, the same way; empty when
 // the user may.
 QString DataFolderWriteProblem(const QString &folder);
+
+// Why that user may not read the program's database `file`, which the fresh copies come from, the
+// same way; empty when the user may.
+QString ProgramDatabaseAccessProblem(const QString &file);
 
 // The program's own database, which the editor never opens: the untouched copy that the build
 // leaves beside the program ("kaldorenDB-origine.FDB"), else the program folder's

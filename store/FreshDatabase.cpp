@@ -69,8 +69,12 @@ FreshDatabase::~FreshDatabase()
 
 int FreshDatabase::RemoveLeftovers(const QString &dataFolder)
 {
+    const QString folder = FolderWithSlash(dataFolder);
+    // The fresh copies, and the default script's copies of the folder's first start (CopyWholeFile).
+    QStringList copies = FilesWrittenBeside(folder + QLatin1String(kCopyName));
+    copies += FilesWrittenBeside(folder + QLatin1String(kDefaultScriptName));
     int removed = 0;
-    for (const QString &copy : FilesWrittenBeside(FolderWithSlash(dataFolder) + QLatin1String(kCopyName)))
+    for (const QString &copy : copies)
         removed += RemoveUnlessHeld(copy) ? 1 : 0;
     return removed;
 }

@@ -38,7 +38,8 @@ public:
     FreshDatabase &operator=(const FreshDatabase &) = delete;
 
     // Removes the copies left in the data folder by editors that were ended before they put theirs
-    // in place or removed it; the number removed.
+    // in place or removed it, the default script's ("000.sql.Ab12Cd") with the database's, never one
+    // still held by its maker; the number removed.
     static int RemoveLeftovers(const QString &dataFolder);
 
     // The copy, to be tried; empty when it could not be made, which Failure says in French.

@@ -209,11 +209,12 @@ std::optional<TemporaryFile> writtenBeside(const QString &target, const QByteArr
 }
 
 // Writes the content into a new file beside the target and renames it over the target. A
-// symbolic link at the target is replaced itself, never followed.
+// symbolic link at the target is replaced itself, never followed. A held file is held until it
+// has the target's name.
 bool writeReplacing(const QString &target, const QByteArray &content, mode_t creation, std::optional<mode_t> mode,
-                    QString *why)
+                    QString *why, bool hold = false)
 {
-    std::optional<TemporaryFile> file = writtenBeside(target, content, creation, mode, false, why);
+    std::optional<TemporaryFile> file = writtenBeside(target, content, creation, mode, hold, why);
     return file && file->RenameTo(target, why);
 }
 
@@ -310,7 +311,7 @@ bool CopyWholeFile(const QString &from, const QString &to, QString *why)
 {
     QByteArray content;
     mode_t mode = 0;
-    return readWhole(from, content, &mode, why) && writeReplacing(to, content, 0600, mode, why);
+    return readWhole(from, content, &mode, why) && writeReplacing(to, content, 0600, mode, why, true);
 }
 
 bool ReadWholeFile(const QString &path, QByteArray &content, QString *why)

@@ -22,7 +22,9 @@ bool WriteWholeFile(const QString &path, const QByteArray &content, QString *why
 // Copies a file the same way (read whole, then written beside and renamed); the copy is refused
 // when the source cannot be read or is no regular file. The copy has the source's permissions from its first byte on, so
 // a file readable by its owner only never has a copy readable by others. A symbolic link at `to`
-// is replaced itself, never followed: the copy lands nowhere but at `to`.
+// is replaced itself, never followed: the copy lands nowhere but at `to`. The file written beside
+// `to` is held until it has its name (as WriteNewFileBeside's with `held`), so that a cleanup of the
+// files a copy ended on the way left there (RemoveUnlessHeld) never takes one still being written.
 bool CopyWholeFile(const QString &from, const QString &to, QString *why = nullptr);
 
 // Reads a whole file; false with the reason when it cannot be read. Only a regular file is read: a

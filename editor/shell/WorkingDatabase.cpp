@@ -184,6 +184,12 @@ bool Start::Seed(std::optional<FileIdentity> &found)
                                                "réinstallez SolvanePc.")
                                     .arg(QLatin1String(kProgramDatabaseName)));
     }
+    // Said with their fix: the copy would only fail with "accès refusé", at every start.
+    for (const QString &refused :
+         {DataFolderWriteProblem(Check.DataFolder), ProgramDatabaseAccessProblem(Check.ProgramDatabase)}) {
+        if (!refused.isEmpty())
+            return Refuse(failure + QStringLiteral(" : la base du programme ne peut pas y être copiée.\n\n") + refused);
+    }
     const std::unique_ptr<FreshDatabase> fresh = TriedFreshCopy(failure);
     if (!fresh)
         return false;
@@ -218,6 +224,12 @@ bool Start::Replace(const FileIdentity &found, const ProbeResult &probe)
         return Refuse(headline +
                       QStringLiteral("\n\nElle ne peut pas être remplacée par une copie neuve tant que son dossier "
                                      "n'est pas accessible en écriture.\n\n") +
+                      refused + engineLines(probe));
+    }
+    if (const QString refused = ProgramDatabaseAccessProblem(Check.ProgramDatabase); !refused.isEmpty()) {
+        return Refuse(headline +
+                      QStringLiteral("\n\nElle ne peut pas être remplacée par une copie neuve tant que la base du "
+                                     "programme n'est pas accessible en lecture.\n\n") +
                       refused + engineLines(probe));
     }
     const QString mayWait =

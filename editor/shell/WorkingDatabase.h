@@ -38,17 +38,20 @@ struct WorkingDatabaseCheck {
 // Tries the working database and returns whether the editor goes on to open it; false after
 // anything that keeps it from doing so, said already.
 //
-// Fresh copies that editors ended on the way left in the folder are removed first, never one that
-// another SolvanePc still holds. A folder without a working database (its first start) gets a
-// fresh copy of the program's database. A working database this user may not read and write is
-// said as the permission problem it is, with its fix, and nothing more is done. A database the
-// probe cannot use (damaged, refused by the engine, an engine that crashed or did not answer in
-// time) is said in French and the installer is asked whether to replace it with a fresh copy, the
-// old file kept aside under a dated name; the question is not asked when the replacement cannot
-// succeed (no program database, a data folder this user may not write in). Either way the fresh
-// copy is tried first: a damaged program database replaces and seeds nothing, and the installer is
-// told to reinstall SolvanePc. A database in use by another SolvanePc is said, and so is another
-// SolvanePc that has replaced the database or opened it while the question was asked.
+// Copies that editors ended on the way left in the folder (fresh databases, the default
+// configuration) are removed first, never one that another SolvanePc still holds. A folder without
+// a working database (its first start) gets a fresh copy of the program's database. A working
+// database this user may not read and write is said as the permission problem it is, with its fix,
+// and nothing more is done. A database the probe cannot use (damaged, refused by the engine, an
+// engine that crashed or did not answer in time) is said in French and the installer is asked
+// whether to replace it with a fresh copy, the old file kept aside under a dated name; the question
+// is not asked when the replacement cannot succeed (no program database, one this user may not
+// read, a data folder this user may not write in). A folder without a working database is not
+// seeded either when the copy cannot succeed: what keeps it from succeeding is said with its fix.
+// Either way the fresh copy is tried first: a damaged program database replaces and seeds nothing,
+// and the installer is told to reinstall SolvanePc. A database in use by another SolvanePc is said,
+// and so is another SolvanePc that has replaced the database or opened it while the question was
+// asked.
 bool CheckWorkingDatabase(Prompts &prompts, const WorkingDatabaseCheck &check);
 
 // The same at the editor's start: the splash shows what is being done while it is done, and the

@@ -29,9 +29,7 @@ int main(int argc, char **argv)
     const QString folder = DataFolder();
     QString why;
     if (!SeedDefaultScript(folder, &why)) {
-        prompts.Inform(nullptr, app.applicationName(),
-                       QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : %2.").arg(folder, why),
-                       Prompts::Icon::Critical);
+        prompts.Inform(nullptr, app.applicationName(), why, Prompts::Icon::Critical);
         return 1;
     }
 

@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "FileSizeLimit.h"
 #include "FreshDatabase.h"
+#include "SafeFile.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -201,6 +202,42 @@ TEST_F(FreshDatabaseTest, LeftoverCopiesGoButNeverOneAnotherSolvanePcHolds)
     EXPECT_EQ(readFile(Working()), QByteArray("fresh"));
     EXPECT_EQ(Files(), QStringList({QStringLiteral("kaldorenDB-neuve.FDB.notes"), QStringLiteral("kaldorenDB.FDB")}));
     EXPECT_EQ(FreshDatabase::RemoveLeftovers(Data.path()), 0) << "the working database is no leftover";
+}
+
+// What the cleanup does while a copy of the default configuration reaches the disk: set by the
+// test, called by the copy's sync (a plain function, as the sync is).
+struct CleanupDuringTheCopy {
+    static inline QString Folder;
+    static inline int Removed = -1;
+    static int Sync(int fd)
+    {
+        Removed = FreshDatabase::RemoveLeftovers(Folder);
+        return ::fsync(fd);
+    }
+};
+
+// The first start of a folder copies the default configuration ("000.sql") there the same way: the
+// copies that editors ended on the way left go too, never the one another SolvanePc is writing at
+// this moment, which lands whole.
+TEST_F(FreshDatabaseTest, LeftoverCopiesOfTheDefaultScriptGoButNeverOneBeingWritten)
+{
+    for (const char *name : {"000.sql.Ab12Cd", "000.sql.zz99ZZ"})
+        ASSERT_TRUE(writeFile(Data.file(QLatin1String(name)), "half a script"));
+    ASSERT_TRUE(writeFile(Data.file(QStringLiteral("000.sql.notes")), "not a copy"));
+    const QString script = ProgramFolder.file(QStringLiteral("000.sql"));
+    ASSERT_TRUE(writeFile(script, "default configuration"));
+
+    // Another SolvanePc's start cleans the folder while this one's copy is on its way.
+    CleanupDuringTheCopy::Folder = Data.path();
+    SetFileSystemCalls({CleanupDuringTheCopy::Sync});
+    QString why;
+    const bool copied = CopyWholeFile(script, Data.file(QStringLiteral("000.sql")), &why);
+    SetFileSystemCalls({});
+    EXPECT_TRUE(copied) << why.toStdString();
+    EXPECT_EQ(CleanupDuringTheCopy::Removed, 2) << "the leftovers, and not the copy on its way";
+    EXPECT_EQ(readFile(Data.file(QStringLiteral("000.sql"))), QByteArray("default configuration"));
+    EXPECT_EQ(Files(), QStringList({QStringLiteral("000.sql"), QStringLiteral("000.sql.notes")}));
+    EXPECT_EQ(FreshDatabase::RemoveLeftovers(Data.path()), 0) << "the script itself is no leftover";
 }
 
 TEST_F(FreshDatabaseTest, ACopyThatCannotBeMadeSaysWhyInFrench)

@@ -693,6 +693,115 @@ TEST_F(WorkingDatabase, AReplacementThatCannotSucceedIsNotOffered)
         ::chmod(QFile::encodeName(Data.path()).constData(), 0700);
 }
 
+// A program database that the user who runs the editor may not read: no fresh copy of it could be
+// made, so neither the folder's first start nor a damaged working database tries one or offers
+// it. Each start says whose file it is and the command that mends it, and leaves the folder as it
+// was. Run as another user where the tests run as root, whom no right stops; elsewhere only the
+// user's own file is met.
+TEST_F(WorkingDatabase, AProgramDatabaseTheUserMayNotReadIsSaidWithItsFixAndNeverCopied)
+{
+    struct Case {
+        const char *what;
+        bool firstStart; // no working database yet; else a damaged one
+        bool rootsFile;  // root's, 0600; else the user's own, 000
+        const char *fix;
+    };
+    const Case cases[] = {
+        {"first start, the user's own file, rights 000", true, false, "\nchmod u+r '"},
+        {"first start, root's file", true, true, "\nsudo chmod a+r '"},
+        {"damaged database, the user's own file, rights 000", false, false, "\nchmod u+r '"},
+        {"damaged database, root's file", false, true, "\nsudo chmod a+r '"},
+    };
+    const bool asOther = CanBecomeOtherUser();
+    WorkingDatabaseCheck check = Check();
+    TempDir programCopy;
+    if (asOther) {
+        // The data folder is the other user's; the probe is a copy of the editor, with a lock folder,
+        // where every user may reach it: the checkout's folders may be closed to others.
+        ASSERT_EQ(::chown(QFile::encodeName(Data.path()).constData(), kOtherUserId, kOtherGroupId), 0);
+        for (const QString &name : DataFiles())
+            ASSERT_EQ(::chown(QFile::encodeName(Data.file(name)).constData(), kOtherUserId, kOtherGroupId), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(Program.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(programCopy.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(Locks.path()).constData(), 0777), 0);
+        const QString editor = programCopy.file(QStringLiteral("SolvanePc"));
+        ASSERT_TRUE(QFile::copy(BuildBinFolder() + QStringLiteral("SolvanePc"), editor));
+        check.Probe = [editor, locks = Locks.path()](const QString &file) {
+            return ProbeCommand{QStringLiteral("/usr/bin/env"), {QStringLiteral("FIREBIRD_LOCK=") + locks, editor,
+                                                                 QLatin1String(kProbeArgument), file}};
+        };
+    }
+    const QString unreadable =
+        QStringLiteral("La base de données du programme %1 n'est pas accessible en lecture").arg(ProgramDatabase());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.rootsFile && !asOther)
+            continue;
+        if (c.firstStart) {
+            QFile::remove(File());
+        } else {
+            ASSERT_TRUE(DamageWorkingDatabase(Damage::HeaderErased));
+            if (asOther) {
+                ASSERT_EQ(::chown(QFile::encodeName(File()).constData(), kOtherUserId, kOtherGroupId), 0);
+            }
+        }
+        if (asOther) {
+            const uid_t owner = c.rootsFile ? 0 : kOtherUserId;
+            ASSERT_EQ(::chown(QFile::encodeName(ProgramDatabase()).constData(), owner, owner), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(ProgramDatabase()).constData(), c.rootsFile ? 0600 : 0000), 0);
+        const QString first =
+            c.firstStart ? QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : la base du programme ne "
+                                          "peut pas y être copiée.\n\n")
+                               .arg(Data.path())
+                         : kDamaged + "\n" + File() +
+                               "\n\nElle ne peut pas être remplacée par une copie neuve tant que la base du programme "
+                               "n'est pas accessible en lecture.\n\n";
+        ExpectForTheUser([&] {
+            return RefusedAtEveryStart(check, [&](const QString &said) {
+                const bool fixed = said.startsWith(first + unreadable) && said.contains(QLatin1String(c.fix));
+                // Nothing prepared; the damaged database tried, and what the engine said of it kept.
+                const QStringList told =
+                    c.firstStart ? QStringList() : QStringList({QString::fromUtf8(kCheckingText), QString()});
+                return fixed && Told == told && (c.firstStart || said.contains(kEngine));
+            });
+        });
+        ::chmod(QFile::encodeName(ProgramDatabase()).constData(), 0600);
+    }
+}
+
+// A data folder that has lost its working database, in which the user may not write: no copy could
+// be put there, and every start says what to mend, as when the database is there but damaged.
+TEST_F(WorkingDatabase, AFolderWithoutADatabaseThatTheUserMayNotWriteIsSaidWithItsFix)
+{
+    ASSERT_TRUE(QFile::remove(File()));
+    const bool asOther = CanBecomeOtherUser();
+    // Root's folder for the other user; else the user's own, read only.
+    ASSERT_EQ(::chmod(QFile::encodeName(Data.path()).constData(), asOther ? 0755 : 0555), 0);
+    const QString expected = QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : la base du programme ne "
+                                            "peut pas y être copiée.\n\nLe dossier de données %1 n'est pas accessible "
+                                            "en écriture")
+                                 .arg(Data.path());
+    const QString fix = asOther ? QStringLiteral("\nsudo chown nobody '") : QStringLiteral("\nchmod u+rwx '");
+    ExpectForTheUser([&] {
+        return RefusedAtEveryStart(Check(), [&](const QString &said) {
+            return said.startsWith(expected) && said.contains(fix) && Told.isEmpty();
+        });
+    });
+    ::chmod(QFile::encodeName(Data.path()).constData(), 0700);
+}
+
+// An editor ended by a signal while it copied the default configuration into the folder leaves
+// that copy behind too: the next start removes it with the database's.
+TEST_F(WorkingDatabase, ACopyOfTheDefaultScriptLeftBehindGoesAtTheNextStart)
+{
+    ASSERT_TRUE(writeFile(Data.file(QStringLiteral("000.sql.Ab12Cd")), "half a script"));
+    ASSERT_TRUE(writeFile(Data.file(QStringLiteral("kaldorenDB-neuve.FDB.Ab12Cd")), "half a database"));
+    EXPECT_TRUE(CheckWorkingDatabase(Ask, Check()));
+    EXPECT_TRUE(Ask.Log.isEmpty());
+    EXPECT_EQ(DataFiles(), QStringList({QStringLiteral("000.sql"), QStringLiteral("kaldorenDB.FDB")}));
+}
+
 // An editor ended by a signal while it made or tried its fresh copy leaves the copy behind; the
 // next start removes it, but never the copy of an editor still at work. The other editor is the
 // real program, held in its first start: the engine its probe starts waits on a start lock that
