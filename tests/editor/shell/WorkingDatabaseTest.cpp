@@ -714,7 +714,7 @@ TEST_F(WorkingDatabase, AProgramDatabaseTheUserMayNotReadIsSaidWithItsFixAndNeve
     };
     const bool asOther = CanBecomeOtherUser();
     WorkingDatabaseCheck check = Check();
-    TempDir programCopy;
+    std::optional<ProgramForOtherUser> editor;
     if (asOther) {
         // The data folder is the other user's; the probe is a copy of the editor, with a lock folder,
         // where every user may reach it: the checkout's folders may be closed to others.
@@ -722,14 +722,10 @@ TEST_F(WorkingDatabase, AProgramDatabaseTheUserMayNotReadIsSaidWithItsFixAndNeve
         for (const QString &name : DataFiles())
             ASSERT_EQ(::chown(QFile::encodeName(Data.file(name)).constData(), kOtherUserId, kOtherGroupId), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(Program.path()).constData(), 0755), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(programCopy.path()).constData(), 0755), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(Locks.path()).constData(), 0777), 0);
-        const QString editor = programCopy.file(QStringLiteral("SolvanePc"));
-        ASSERT_TRUE(QFile::copy(BuildBinFolder() + QStringLiteral("SolvanePc"), editor));
-        check.Probe = [editor, locks = Locks.path()](const QString &file) {
-            return ProbeCommand{QStringLiteral("/usr/bin/env"), {QStringLiteral("FIREBIRD_LOCK=") + locks, editor,
-                                                                 QLatin1String(kProbeArgument), file}};
-        };
+        editor.emplace(BuiltEditor());
+        ASSERT_FALSE(editor->Path().isEmpty());
+        check.Probe = ProbeWithLocks(Locks.path(), editor->Path());
     }
     const QString unreadable =
         QStringLiteral("La base de données du programme %1 n'est pas accessible en lecture").arg(ProgramDatabase());
