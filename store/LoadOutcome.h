@@ -6,6 +6,7 @@ enum class LoadOutcome {
     Loaded,            // the file's content replaced the configuration
     KeptPrevious,      // refused: the database holds what it held before
     ReplacedByDefault, // refused: the database now holds the default configuration
+    NotWritten,        // the database could not be written (a full disk): it holds what it held before
 };
 
 inline bool IsLoaded(LoadOutcome outcome)

@@ -219,7 +219,7 @@ LoadOutcome FireBEmbed::LoadProject(const QString &fileName, bool backupFirst, c
         return refuse();
     const ContentReplacement replaced = ReplaceContent(fileName, read.Content, tables, expectedVersion);
     if (replaced == ContentReplacement::NotWritten)
-        return LoadOutcome::KeptPrevious; // said, and nothing else would be written either
+        return LoadOutcome::NotWritten; // said, and nothing else would be written either
 
     switch (replaced) {
     case ContentReplacement::Replaced:

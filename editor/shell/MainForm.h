@@ -215,8 +215,8 @@ private:
     void SetCaptions();
     void LoadFromCommandLine(const QStringList &arguments);
     // Loads a project at start (command line, start screen); on failure shows text 65. The tree is
-    // rebuilt either way. True when the project was loaded.
-    bool OpenAtStart(const QString &path, bool remember);
+    // rebuilt either way. Returns the load's outcome as the tree shows it.
+    LoadOutcome OpenAtStart(const QString &path, bool remember);
     void FormResize();
     void FormClose();
 

@@ -73,10 +73,15 @@ void MainForm::LoadFromCommandLine(const QStringList &arguments)
     // A path with blanks arrives in pieces.
     const QString path = arguments.join(QLatin1Char(' '));
     const bool projectFile = path.endsWith(kProjectExtension) || path.endsWith(QStringLiteral(".SLV"));
-    if (projectFile && OpenAtStart(path, true))
-        return;
-    if (!projectFile)
+    if (projectFile) {
+        const LoadOutcome outcome = OpenAtStart(path, true);
+        // A database that could not take the file keeps what it held, as the load has just said:
+        // the default configuration would throw that away. The tree shows it already.
+        if (IsLoaded(outcome) || outcome == LoadOutcome::NotWritten)
+            return;
+    } else {
         ShowMessage(TexteMulti(65));
+    }
     // What the refused file left gives way to the default configuration.
     Rebuild(LoadProjectFile(DefaultScript(), false));
     SetProject(QString());
@@ -101,7 +106,7 @@ int MainForm::StartNewConfiguration()
 int MainForm::StartRecentProject(const QString &file)
 {
     // The recent project is already the one the settings name.
-    return OpenAtStart(file, false) ? TMenuConfig::Opened : TMenuConfig::NewMade;
+    return IsLoaded(OpenAtStart(file, false)) ? TMenuConfig::Opened : TMenuConfig::NewMade;
 }
 
 int MainForm::StartChosenProject()
@@ -113,25 +118,25 @@ int MainForm::StartChosenProject()
         ShowMessage(TexteMulti(65));
         return 0;
     }
-    return OpenAtStart(path, true) ? TMenuConfig::Opened : TMenuConfig::NewMade;
+    return IsLoaded(OpenAtStart(path, true)) ? TMenuConfig::Opened : TMenuConfig::NewMade;
 }
 
-bool MainForm::OpenAtStart(const QString &path, bool remember)
+LoadOutcome MainForm::OpenAtStart(const QString &path, bool remember)
 {
-    bool loaded = false;
+    LoadOutcome outcome = LoadOutcome::KeptPrevious;
     {
         const BusyWhile busy(*this);
-        loaded = IsLoaded(LoadProjectFile(path, false));
-        if (loaded)
+        outcome = LoadProjectFile(path, false);
+        if (IsLoaded(outcome))
             ShowSplash(TexteMulti(71));
-        loaded = IsLoaded(Rebuild(loaded ? LoadOutcome::Loaded : LoadOutcome::ReplacedByDefault));
-        if (loaded && remember)
+        outcome = Rebuild(outcome);
+        if (IsLoaded(outcome) && remember)
             SaveRecent(path);
-        SetProject(loaded ? path : QString());
+        SetProject(IsLoaded(outcome) ? path : QString());
     }
-    if (!loaded)
+    if (!IsLoaded(outcome))
         ShowMessage(TexteMulti(65));
-    return loaded;
+    return outcome;
 }
 
 LoadOutcome MainForm::LoadProjectFile(const QString &path, bool backupFirst)
@@ -253,7 +258,7 @@ void MainForm::Ouvrir1Click()
         return;
     }
     ShowMessage(TexteMulti(26));
-    if (outcome == LoadOutcome::KeptPrevious) {
+    if (outcome == LoadOutcome::KeptPrevious || outcome == LoadOutcome::NotWritten) {
         // The configuration on screen is still the one that was open.
         Form->Saved = savedBefore;
         SetCaption(captionBefore);

@@ -4,6 +4,7 @@
 #include "FreshDatabase.h"
 #include "MessageOuverture.h"
 #include "Prompts.h"
+#include "SystemError.h"
 #include "fb/Error.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,30 @@ QString engineLines(const ProbeResult &probe)
         break;
     }
     return QStringLiteral("\n\n") + probe.Details;
+}
+
+// Why a probe could not be started, in French: Qt's text of the failure ends with the system's own
+// words for its reason, which name the error.
+QString startFailureReason(const QString &details)
+{
+    int found = 0;
+    qsizetype longest = 0;
+    for (int error = 1; error < 256; ++error) {
+        const QString words = qt_error_string(error);
+        if (words.size() > longest && details.endsWith(words)) {
+            found = error;
+            longest = words.size();
+        }
+    }
+    return found == 0 ? details : SystemErrorText(found);
+}
+
+// A probe that did not start, as the installer reads it: "the program that tries it could not be
+// started (why)".
+QString probeNotStarted(const ProbeCommand &command, const ProbeResult &probe)
+{
+    return QStringLiteral("le programme qui l'essaie, %1, n'a pas pu être lancé (%2)")
+        .arg(command.Program, startFailureReason(probe.Details));
 }
 
 // What the installer reads first of a working database the probe could not use: an engine that
@@ -91,9 +116,16 @@ private:
     {
         return Refuse(fb::TroubleHeadline(fb::Trouble::InUse) + engineLines(probe));
     }
-    ProbeResult Probe(const QString &file) const
+    ProbeResult Probe(const QString &file)
     {
-        return WatchDatabaseProbe(Check.Probe(file), Check.Limit, Check.WhileWaiting);
+        // A probe that could not be started (a busy system may lack a process or the memory for it)
+        // is started once more: nothing is known of the file until one has run.
+        ProbeResult probe;
+        for (int attempt = 0; attempt < 2 && probe.Verdict == ProbeVerdict::NotRun; ++attempt) {
+            Started = Check.Probe(file);
+            probe = WatchDatabaseProbe(Started, Check.Limit, Check.WhileWaiting);
+        }
+        return probe;
     }
     // A fresh copy of the program's database, made and tried; null after a failure, said with
     // `failure` ("…n'a pas pu être préparé", "…n'a pas pu être remplacée") as its first words.
@@ -105,6 +137,7 @@ private:
     const WorkingDatabaseCheck &Check;
     const QString File;
     QString Told;
+    ProbeCommand Started; // the last probe started
 };
 
 bool Start::Decide()
@@ -133,10 +166,16 @@ bool Start::Decide()
     const ProbeResult probe = Probe(File);
     if (probe.Verdict == ProbeVerdict::InUse)
         return InUse(probe);
-    // Nothing is known when the probe could not run: the editor's own open says what it finds.
-    if (!IsUnusable(probe.Verdict))
+    if (IsUnusable(probe.Verdict))
+        return Replace(*found, probe);
+    if (probe.Verdict == ProbeVerdict::Sound)
         return true;
-    return Replace(*found, probe);
+    // The editor opens only a file a probe has found sound: a damaged one can stop the engine, and
+    // the editor with it.
+    return Refuse(QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être vérifiée : %1.\n%2\n\n"
+                                 "SolvanePc ne l'ouvre pas sans l'avoir vérifiée. Fermez des programmes et relancez "
+                                 "SolvanePc ; si cela se reproduit, réinstallez SolvanePc.")
+                      .arg(probeNotStarted(Started, probe), File));
 }
 
 std::unique_ptr<FreshDatabase> Start::TriedFreshCopy(const QString &failure)
@@ -169,6 +208,9 @@ std::unique_ptr<FreshDatabase> Start::TriedFreshCopy(const QString &failure)
         Refuse(QStringLiteral("La base de données du programme, %1, est endommagée : SolvanePc doit être réinstallé.\n\n")
                    .arg(Check.ProgramDatabase) +
                failure + QLatin1Char('.') + engineLines(probe));
+    } else if (probe.Verdict == ProbeVerdict::NotRun) {
+        Refuse(failure + QStringLiteral(" : la copie neuve de la base n'a pas pu être essayée : %1.")
+                             .arg(probeNotStarted(Started, probe)));
     } else {
         Refuse(failure + QStringLiteral(" : la copie neuve de la base n'a pas pu être essayée.") + engineLines(probe));
     }

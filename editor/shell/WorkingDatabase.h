@@ -42,11 +42,13 @@ struct WorkingDatabaseCheck {
 // configuration) are removed first, never one that another SolvanePc still holds. A folder without
 // a working database (its first start) gets a fresh copy of the program's database. A working
 // database this user may not read and write is said as the permission problem it is, with its fix,
-// and nothing more is done. A database the probe cannot use (damaged, refused by the engine, an
-// engine that crashed or did not answer in time) is said in French and the installer is asked
-// whether to replace it with a fresh copy, the old file kept aside under a dated name; the question
-// is not asked when the replacement cannot succeed (no program database, one this user may not
-// read, a data folder this user may not write in). A folder without a working database is not
+// and nothing more is done. The editor goes on only with a file a probe has found sound: a probe
+// that cannot be started is started once more, and when it still cannot, that is said with the
+// system's reason and the start ends. A database the probe cannot use (damaged, refused by the
+// engine, an engine that crashed or did not answer in time) is said in French and the installer is
+// asked whether to replace it with a fresh copy, the old file kept aside under a dated name; the
+// question is not asked when the replacement cannot succeed (no program database, one this user may
+// not read, a data folder this user may not write in). A folder without a working database is not
 // seeded either when the copy cannot succeed: what keeps it from succeeding is said with its fix.
 // Either way the fresh copy is tried first: a damaged program database replaces and seeds nothing,
 // and the installer is told to reinstall SolvanePc. A database in use by another SolvanePc is said,

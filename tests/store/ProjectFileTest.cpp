@@ -34,6 +34,9 @@ static void PrintTo(LoadOutcome outcome, std::ostream *os)
     case LoadOutcome::ReplacedByDefault:
         *os << "ReplacedByDefault";
         break;
+    case LoadOutcome::NotWritten:
+        *os << "NotWritten";
+        break;
     }
 }
 
@@ -842,7 +845,7 @@ TEST_F(ProjectFile, LoadThatRunsOutOfRoomSaysWhyOnceAndLosesNothing)
     {
         const FileSizeLimit limit(databaseSize() + 64 * 1024);
         ASSERT_TRUE(limit.Active());
-        EXPECT_EQ(F.Db().LoadProject(project, false, "1.01"), LoadOutcome::KeptPrevious);
+        EXPECT_EQ(F.Db().LoadProject(project, false, "1.01"), LoadOutcome::NotWritten);
     }
     EXPECT_EQ(F.AllRows(), before);
     EXPECT_EQ(Window.Caption, QStringLiteral("Solvane-PC : before"));

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "FileSizeLimit.h"
 #include "MenuPrincipale.h"
 #include "NewConfiguration.h"
 #include "ProjectText.h"
@@ -7,12 +8,15 @@
 #include "TexteMulti.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,11 +48,23 @@ protected:
         ASSERT_TRUE(writeFile(Other, SealProjectLines(lines)));
         Refused = Data.File(QStringLiteral("refused.slv"));
         ASSERT_TRUE(writeFile(Refused, "not a project\r\n"));
+        // A row twice: every statement passes the check, and the engine refuses the second.
+        lines = SaveProjectLines(Data.File(QStringLiteral("scratch.slv")));
+        ASSERT_FALSE(lines.isEmpty());
+        const auto twice = std::find_if(lines.cbegin(), lines.cend(),
+                                        [](const QByteArray &line) { return line.startsWith("INSERT INTO adresse"); });
+        ASSERT_NE(twice, lines.cend());
+        EngineRefused = Data.File(QStringLiteral("engine-refused.slv"));
+        ASSERT_TRUE(writeFile(EngineRefused, SealProjectLines(lines + QByteArrayList{*twice})));
+        // A sound project grown past any project's size without writing: only its size refuses it.
+        TooLarge = Data.File(QStringLiteral("too-large.slv"));
+        ASSERT_TRUE(QFile::copy(Good, TooLarge));
+        ASSERT_TRUE(QFile::resize(TooLarge, (64LL << 20) + 1));
     }
 
     QStringList DefaultItems() const { return {}; }
 
-    QString Good, Spaced, Upper, Mixed, Other, Refused;
+    QString Good, Spaced, Upper, Mixed, Other, Refused, EngineRefused, TooLarge;
     QStringList Expected;
 };
 
@@ -68,6 +84,8 @@ TEST_F(StartTest, CommandLineLoadsOnlyProjectFilesAndAlwaysShowsWhatTheDatabaseH
         {"extension in mixed case", {Mixed}, false},
         {"a refused file", {Refused}, false},
         {"a file of another version", {Other}, false},
+        {"a file the engine refuses", {EngineRefused}, false},
+        {"a file too large", {TooLarge}, false},
         {"a missing file", {Data.File(QStringLiteral("absent.slv"))}, false},
     };
     for (const Case &c : cases) {
@@ -92,6 +110,86 @@ TEST_F(StartTest, CommandLineLoadsOnlyProjectFilesAndAlwaysShowsWhatTheDatabaseH
         EXPECT_TRUE(State().Saved);
     }
     SavePicture(Window(), QStringLiteral("main-window-after-command-line"));
+}
+
+// A disk that fills while a start load writes the database: the database keeps what it held, as
+// the load says, and the window shows it; no default configuration takes its place. Through Ouvrir
+// the same file leaves the open project as it was. The file-size limit stands in for the full disk.
+TEST_F(StartTest, ALoadTheDatabaseCannotWriteKeepsWhatItHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProjects());
+    // More rows than the database has ever held, of bytes that do not pack: loading them must grow
+    // the database file.
+    const QString big = Data.File(QStringLiteral("grand.slv"));
+    QByteArrayList lines = SaveProjectLines(big);
+    ASSERT_FALSE(lines.isEmpty());
+    quint32 seed = 1;
+    for (int row = 0; row < 20000; ++row) {
+        QByteArray logo(192, ' ');
+        for (char &c : logo) {
+            seed = seed * 1103515245 + 12345;
+            c = char('A' + (seed >> 16) % 26);
+        }
+        lines.append("INSERT INTO cmsi (IdCMSI, ImageLogo) VALUES (" + QByteArray::number(100000 + row) + ", '" + logo +
+                     "');");
+    }
+    ASSERT_TRUE(writeFile(big, SealProjectLines(lines)));
+    const QString database = Data.File(QStringLiteral("kaldorenDB.FDB"));
+    const QString noRoom = QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a pas pu "
+                                          "l'enregistrer (fichier trop volumineux). Elle garde la configuration "
+                                          "d'avant.\n\n")
+                               .arg(big);
+
+    ASSERT_TRUE(IsLoaded(State().Db().LoadProject(Good, false, "1.01")));
+    const QByteArrayList before = Data.AllRows();
+    const QString recent = RecentProject::Read().File;
+    NewWindow();
+    Ask.Clear();
+    {
+        const FileSizeLimit limit(QFileInfo(database).size() + 64 * 1024);
+        ASSERT_TRUE(limit.Active());
+        ASSERT_TRUE(Window().Start({big}));
+    }
+    QStringList shown = Ask.Texts(QStringLiteral("inform"));
+    ASSERT_EQ(shown.size(), 2) << shown.join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_TRUE(shown.first().startsWith(noRoom)) << shown.first().toStdString();
+    EXPECT_EQ(shown.last(), TexteMulti(65));
+    EXPECT_EQ(Data.AllRows(), before);
+    EXPECT_EQ(TreeItems(), Expected);
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+    EXPECT_FALSE(Window().SaveAction()->isEnabled());
+    EXPECT_EQ(Window().ProjectPath(), QString());
+    EXPECT_EQ(RecentProject::Read().File, recent);
+    EXPECT_TRUE(State().Saved);
+    SavePicture(Window(), QStringLiteral("main-window-after-command-line-without-room"));
+
+    // Ouvrir, over the good project open with an unsaved change: all of it stays.
+    Ask.OpenNames.push_back(Good);
+    Window().Ouvrir1Click();
+    ASSERT_EQ(Window().ProjectPath(), Good);
+    ASSERT_TRUE(State().AddEcs(7));
+    const QStringList changed = TreeItems();
+    const QString caption = Window().windowTitle();
+    Ask.Clear();
+    Ask.OpenNames.push_back(big);
+    Ask.YesNoCancel.push_back(Prompts::Answer::No);
+    {
+        const FileSizeLimit limit(QFileInfo(database).size() + 64 * 1024);
+        ASSERT_TRUE(limit.Active());
+        Window().Ouvrir1Click();
+    }
+    shown = Ask.Texts(QStringLiteral("inform"));
+    ASSERT_EQ(shown.size(), 2) << shown.join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_TRUE(shown.first().startsWith(noRoom)) << shown.first().toStdString();
+    EXPECT_EQ(shown.last(), TexteMulti(26));
+    // Read back, the new ECS shows its label.
+    EXPECT_EQ(TreeItems().size(), changed.size());
+    EXPECT_EQ(TreeItems().last(), changed.last() + QStringLiteral(" : ECS-n°7"));
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+    EXPECT_EQ(Window().ProjectPath(), Good);
+    EXPECT_TRUE(Window().SaveAction()->isEnabled());
+    EXPECT_FALSE(State().Saved);
+    EXPECT_EQ(Window().windowTitle(), caption);
 }
 
 // Whatever the start loaded, the window comes with the keyboard on the tree, whose keys act on

@@ -620,6 +620,72 @@ TEST_F(WorkingDatabase, ADatabaseInUseByAnotherSolvanePcIsSaidAndTheEditorStops)
     EXPECT_EQ(KeptFiles(), QStringList());
 }
 
+// A probe that cannot be started says nothing of the file. It is started once more; when it still
+// cannot start, the start says so with the system's reason and ends: the editor opens only a file a
+// probe has found sound, for a damaged one can stop the engine, and the editor with it.
+TEST_F(WorkingDatabase, AProbeThatCannotStartIsStartedOnceMoreAndNothingUncheckedIsOpened)
+{
+    const QString cannotStart = QStringLiteral("/nonexistent/SolvanePc");
+    // The working database: as built, damaged so that the engine crashes on it, or none (the fresh
+    // copy of the folder's first start is tried).
+    enum class Working { Sound, Damaged, None };
+    struct Case {
+        const char *what;
+        Working working;
+        int failures;   // starts of the probe that fail before it runs
+        bool goesOn;
+        int started;    // probes started in all
+        QString said;   // what the start says; empty for nothing
+    };
+    const QString notChecked =
+        QStringLiteral("La base de données de travail de SolvanePc n'a pas pu être vérifiée : le programme qui "
+                       "l'essaie, /nonexistent/SolvanePc, n'a pas pu être lancé (fichier ou dossier introuvable).\n") +
+        File() +
+        QStringLiteral("\n\nSolvanePc ne l'ouvre pas sans l'avoir vérifiée. Fermez des programmes et relancez "
+                       "SolvanePc ; si cela se reproduit, réinstallez SolvanePc.");
+    const Case cases[] = {
+        {"the second start runs", Working::Sound, 1, true, 2, QString()},
+        {"neither start runs, on a damaged database", Working::Damaged, 2, false, 2, notChecked},
+        {"neither start runs, on a sound database", Working::Sound, 2, false, 2, notChecked},
+        {"the fresh copy of a first start", Working::None, 2, false, 2,
+         QStringLiteral("Le dossier de données %1 n'a pas pu être préparé : la copie neuve de la base n'a pas pu être "
+                        "essayée : le programme qui l'essaie, /nonexistent/SolvanePc, n'a pas pu être lancé (fichier "
+                        "ou dossier introuvable).")
+             .arg(Data.path())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.working == Working::None) {
+            ASSERT_TRUE(QFile::remove(File()));
+        } else {
+            ASSERT_TRUE(writeFile(File(), Sound));
+        }
+        if (c.working == Working::Damaged) {
+            ASSERT_TRUE(DamageDatabase(File(), Damage::IndexPagesScrambled));
+        }
+        const QByteArray before = readFile(File());
+        const QStringList files = DataFiles();
+        WorkingDatabaseCheck check = Check();
+        int started = 0;
+        check.Probe = [&](const QString &file) {
+            ProbeCommand command = Probe(file);
+            if (started++ < c.failures)
+                command.Program = cannotStart;
+            return command;
+        };
+        Ask.Clear();
+        EXPECT_EQ(CheckWorkingDatabase(Ask, check), c.goesOn);
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), c.said.isEmpty() ? QStringList() : QStringList{c.said});
+        EXPECT_TRUE(Ask.Texts(QStringLiteral("yesno")).isEmpty());
+        EXPECT_EQ(DataFiles(), files);
+        // Nothing has opened the file (a probe that runs writes in it).
+        if (!c.goesOn) {
+            EXPECT_TRUE(readFile(File()) == before) << "the file is left as it was";
+        }
+    }
+}
+
 // A working database that the user who runs the editor may not read and write is no damage: every
 // start says so, with whose file it is and the command that mends it, and neither tries the file
 // nor offers to replace it (its rights would refuse the replacement too). Run as another user where
