@@ -24,8 +24,9 @@ class TForm1;
 // What the tree leaves out is then taken out of the database, in one transaction, so that what a
 // later save writes and a later add or move finds is what the tree shows: rows an older file kept
 // of deleted elements would otherwise come back to life under a new element that takes their
-// identifier. One message names what the installer had configured and loses (an element with its
-// subtree, a link); the leftovers of old deletions go without a word.
+// identifier. New identifiers then follow the highest that stays, whatever a leftover held. One
+// message names what the installer had configured and loses (an element with its subtree, a
+// link); the leftovers of old deletions go without a word.
 class ConfigurationLoader {
 public:
     enum class Result {

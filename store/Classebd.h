@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -173,7 +174,11 @@ public:
     bool DeleteZone(int id);
     bool DeleteFonction(int id);
 
-    // Node creation through the insert procedures: the new IDAdresse, or -1 after a failure.
+    // The largest identifier an element can hold: the counter of identifiers ends there.
+    static constexpr int kLastIdentifier = std::numeric_limits<int>::max();
+
+    // Node creation through the insert procedures: the new IDAdresse, or -1 after a failure (said),
+    // also when no identifier is left for it.
     // The CMSI's row takes the access codes its node is given, so the two never differ.
     int InsertCmsi(int n, const QByteArray &code2, const QByteArray &code3);
     int InsertEcs(int n);
@@ -191,7 +196,8 @@ public:
     std::optional<ConfigurationRows> ReadConfigurationRows();
     // Takes out, in one transaction, the rows a configuration load left out of the tree, and every
     // row that then belongs to no element (per-kind rows, line devices of no channel, links with an
-    // end gone). False, with the reason shown, when nothing could be taken out.
+    // end gone), then sets the counter of identifiers to the highest that stays. False, with the
+    // reason shown, when nothing could be taken out.
     bool RemoveRowsLeftOut(const LeftOutRows &rows);
     std::optional<QByteArray> ReadAddressLabel(int id);
     // The labels of a channel's line devices with their numbers, by ascending number; rows of
@@ -222,6 +228,7 @@ private:
     ContentReplacement ReplaceContent(const QString &fileName, const QByteArray &content, const QByteArrayList &tables,
                                       const QByteArray &expectedVersion);
     bool PlaceIdentifierCounter();
+    int InsertElement(const QByteArray &sql, const SqlParams &params);
     template <typename Work> bool Run(Work &&work, bool startAndCommit = true);
     template <typename Work> void Read(Work &&work);
     template <typename Work> bool RunExplained(const QString &what, Work &&work);

@@ -2,6 +2,7 @@
 // creation of nodes through the insert procedures.
 #include "Classebd.h"
 
+#include "OperationRun.h"
 #include "StoredLogo.h"
 
 namespace {
@@ -174,42 +175,72 @@ bool FireBEmbed::DeleteFonction(int id)
     return batch.Commit();
 }
 
+// Every new element takes the next value of the counter of identifiers, which ends at the largest
+// integer. Once that one is given, the engine would refuse every insert with its own words on a
+// numeric overflow: the add is refused before it runs instead, said in French, and the batch it
+// belongs to fails whole, so that no element lands without its children.
+int FireBEmbed::InsertElement(const QByteArray &sql, const SqlParams &params)
+{
+    bool exhausted = false;
+    int id = -1;
+    const bool ran = Run([&](fb::Statement &st) {
+        st.Execute("SELECT CASE WHEN GEN_ID(GEN_ADRESSE_ID, 0) < " + SqlInteger(kLastIdentifier) +
+                   " THEN 0 ELSE 1 END FROM RDB$DATABASE;");
+        exhausted = st.Fetch() && st.Int(1).value_or(1) != 0;
+        if (exhausted)
+            return;
+        st.Execute(sql, params);
+        while (st.Fetch()) {
+            if (const auto v = st.Int(1))
+                id = *v;
+        }
+    });
+    if (!exhausted)
+        return ran ? id : -1;
+    if (BatchDepth > 0)
+        BatchFailed = true;
+    Report(QStringLiteral("Rien n'est ajouté : la base de données n'a plus d'identifiant libre pour un nouvel élément "
+                          "(le plus grand, %1, est atteint).")
+               .arg(kLastIdentifier));
+    return -1;
+}
+
 int FireBEmbed::InsertCmsi(int n, const QByteArray &code2, const QByteArray &code3)
 {
-    return SelectInteger("select IDADRESSE from INSERT_CMSI(?," + SqlInteger(n) + ",?,?);", {label("CMSI", n), code2, code3});
+    return InsertElement("select IDADRESSE from INSERT_CMSI(?," + SqlInteger(n) + ",?,?);", {label("CMSI", n), code2, code3});
 }
 
 int FireBEmbed::InsertEcs(int n)
 {
-    return SelectInteger("select ID_ECS from INSERT_ECS(" + SqlInteger(n) + ",?);", {label("ECS", n)});
+    return InsertElement("select ID_ECS from INSERT_ECS(" + SqlInteger(n) + ",?);", {label("ECS", n)});
 }
 
 int FireBEmbed::InsertBus(int n, int cmsiId)
 {
-    return SelectInteger("select ID_BUS from INSERT_BUS(" + SqlInteger(n) + ",?," + SqlInteger(cmsiId) + ");", {label("BUS", n)});
+    return InsertElement("select ID_BUS from INSERT_BUS(" + SqlInteger(n) + ",?," + SqlInteger(cmsiId) + ");", {label("BUS", n)});
 }
 
 int FireBEmbed::InsertRack(int n, int cmsiId)
 {
-    return SelectInteger("select IDRACK from INSERT_RACK(" + SqlInteger(n) + "," + SqlInteger(cmsiId) + ",?);", {label("Rack", n)});
+    return InsertElement("select IDRACK from INSERT_RACK(" + SqlInteger(n) + "," + SqlInteger(cmsiId) + ",?);", {label("Rack", n)});
 }
 
 int FireBEmbed::InsertRTX4(int n, int busId, int /*busNumber*/)
 {
     // The module's label carries the bus's identifier, not its number.
-    return SelectInteger("select ID_RTX4 from INSERT_RTX4(" + SqlInteger(n) + "," + SqlInteger(busId) + ",?);",
+    return InsertElement("select ID_RTX4 from INSERT_RTX4(" + SqlInteger(n) + "," + SqlInteger(busId) + ",?);",
                          {"RTX4-n\xB0" + SqlInteger(busId) + "-" + SqlInteger(n)});
 }
 
 int FireBEmbed::InsertVoie(int n, int moduleId, int /*moduleNumber*/)
 {
-    return SelectInteger("select ID_VOIE from INSERT_VOIE(" + SqlInteger(n) + "," + SqlInteger(moduleId) + ",?);",
+    return InsertElement("select ID_VOIE from INSERT_VOIE(" + SqlInteger(n) + "," + SqlInteger(moduleId) + ",?);",
                          {label("Voie", n)});
 }
 
 int FireBEmbed::InsertZone(int n, int ecsId)
 {
-    return SelectInteger("select ID_ZONE from INSERT_ZONE(" + SqlInteger(n) + "," + SqlInteger(ecsId) + ",?);", {label("Zone", n)});
+    return InsertElement("select ID_ZONE from INSERT_ZONE(" + SqlInteger(n) + "," + SqlInteger(ecsId) + ",?);", {label("Zone", n)});
 }
 
 int FireBEmbed::InsertFonction(int n, int rackId, int rackNumber, bool isUGA)
@@ -222,12 +253,12 @@ int FireBEmbed::InsertFonction(int n, int rackId, int rackNumber, bool isUGA)
         type = 9;
         value = 30;
     }
-    return SelectInteger("select ID_FONCTION from INSERT_FONCTION(" + SqlInteger(n) + "," + SqlInteger(rackId) + ",?," + SqlInteger(type) +
+    return InsertElement("select ID_FONCTION from INSERT_FONCTION(" + SqlInteger(n) + "," + SqlInteger(rackId) + ",?," + SqlInteger(type) +
                              "," + SqlInteger(value) + ");",
                          {text});
 }
 
 int FireBEmbed::InsertKVEB(int n, int channelId, const QByteArray &text)
 {
-    return SelectInteger("select IDKVEB from INSERTKVEB(" + SqlInteger(n) + "," + SqlInteger(channelId) + ",?);", {text});
+    return InsertElement("select IDKVEB from INSERTKVEB(" + SqlInteger(n) + "," + SqlInteger(channelId) + ",?);", {text});
 }

@@ -87,5 +87,7 @@ bool FireBEmbed::RemoveRowsLeftOut(const LeftOutRows &rows)
                            SqlInteger(link.Slave) + ");");
             }
         });
-    return removed && batch.Commit();
+    // The counter was placed above the file's rows, these ones included: a new element now takes
+    // the identifier after the highest that stays, whatever a leftover held.
+    return removed && PlaceIdentifierCounter() && batch.Commit();
 }

@@ -323,10 +323,12 @@ FireBEmbed::ContentReplacement FireBEmbed::ReplaceContent(const QString &fileNam
     return ContentReplacement::Refused;
 }
 
-// The counter of new identifiers comes above every identifier the content holds, in every table
-// keyed by one and at both ends of every link: a new element must never take the identifier of a
-// row an older file left behind (a channel's settings, a link), or it would start from them. The
-// engine changes the counter with the transaction, so a load that fails leaves the previous one.
+// The counter of new identifiers is set to the highest identifier the database holds, in every
+// table keyed by one and at both ends of every link, or 1 when it holds none: a new element must
+// never take the identifier of a row an older file left behind (a channel's settings, a link), or
+// it would start from them. Placed by the load, and again once the rows the tree leaves out have
+// gone, so that a leftover does not keep it high. The engine changes the counter with the
+// transaction, so an operation that fails leaves the previous one.
 bool FireBEmbed::PlaceIdentifierCounter()
 {
     return RunExplained(

@@ -90,10 +90,11 @@ void MainForm::AddChild(int top, int left, bool second)
     if (selected && !s.AutoRepeating && s.CurrentNode && !Ending) {
         if (selected->Image() == 2) {
             const QList<int> numbers = ShowAddressPicker(TECS::kMaxZone, s.CurrentNode, 9, top, left);
+            // The first refusal ends the command: it has said why, and the next numbers would only
+            // say it again.
             for (int n : numbers) {
-                if (!s.CurrentNode)
+                if (!s.CurrentNode || !TAdresse::AddChild(*s.CurrentNode, n, second))
                     break;
-                TAdresse::AddChild(*s.CurrentNode, n, second);
             }
             s.PickedNumbers.Clear();
         } else {
@@ -222,9 +223,12 @@ void MainForm::BtnCMSIMouseUp()
     const QList<int> numbers = ShowAddressPicker(TForm1::kMaxCmsi, nullptr, 0, BtnCMSI->geometry().bottom() + menuBar()->height(),
                                                  BtnCMSI->x());
     s.TreeBusy = true;
+    // As for zones, the first refusal ends the command.
     for (int n : numbers) {
-        if (TCMSI *cmsi = s.AddCmsi(n))
-            UpdateSelection(cmsi->GetTreeNode());
+        TCMSI *cmsi = s.AddCmsi(n);
+        if (!cmsi)
+            break;
+        UpdateSelection(cmsi->GetTreeNode());
     }
     s.PickedNumbers.Clear();
     s.TreeBusy = false;
@@ -240,8 +244,10 @@ void MainForm::BtnECSMouseUp()
     s.TreeBusy = true;
     TECS *last = nullptr;
     for (int n : numbers) {
-        if (TECS *ecs = s.AddEcs(n))
-            last = ecs;
+        TECS *ecs = s.AddEcs(n);
+        if (!ecs)
+            break;
+        last = ecs;
     }
     s.PickedNumbers.Clear();
     if (last)

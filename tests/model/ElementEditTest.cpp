@@ -409,6 +409,22 @@ TEST_F(ChannelEditTest, RefusedDeviceInsertLeavesEverythingAsItWas)
     EXPECT_EQ(Channel.GetNameSuffix(), QStringLiteral(" : Avant"));
 }
 
+// Line devices take their identifiers from the same counter: with none left, the save is refused
+// whole, said once in French.
+TEST_F(ChannelEditTest, DevicesWithNoIdentifierLeftLeaveEverythingAsItWas)
+{
+    ASSERT_EQ(Edit.Apply(Channel, channelChange(QStringLiteral("Avant"), "entree", 5, 2), false), EditOutcome::Applied);
+    F.Execute("SET GENERATOR GEN_ADRESSE_ID TO 2147483647");
+    F.Window.Messages.clear();
+    const Snapshot before = Take();
+    EXPECT_EQ(Edit.Apply(Channel, channelChange(QStringLiteral("Après"), "entree", 9, 4), false), EditOutcome::Failed);
+    ExpectUnchanged(before);
+    EXPECT_EQ(Channel.GetNameSuffix(), QStringLiteral(" : Avant"));
+    EXPECT_EQ(F.Window.Messages, QStringList{QStringLiteral("Rien n'est ajouté : la base de données n'a plus "
+                                                            "d'identifiant libre pour un nouvel élément (le plus "
+                                                            "grand, 2147483647, est atteint).")});
+}
+
 TEST_F(ChannelEditTest, ConfiguredChannelWithoutItsRowIsReported)
 {
     F.Configure(Channel, VoieDirection::Entree, VoieKind::CP);

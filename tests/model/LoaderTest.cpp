@@ -345,8 +345,9 @@ TEST_F(LoaderTest, WhatTheTreeLeavesOutLeavesTheDatabase)
     }
 }
 
-// New identifiers come above every identifier the file held, rows left out included: a new
-// element never starts from the settings or the links an older file kept of a deleted one.
+// The rows an older file kept of deleted elements (a channel's settings, links, a function's and
+// a zone's rows) go with the load, and new identifiers follow the highest that stays: a new
+// element takes their identifiers and never starts from them.
 TEST_F(LoaderTest, NoNewElementStartsFromAnotherOnesRows)
 {
     ASSERT_NO_FATAL_FAILURE(LoadProject({
@@ -359,17 +360,120 @@ TEST_F(LoaderTest, NoNewElementStartsFromAnotherOnesRows)
     TRTX4 &module = *cmsi.GetBus(1)->GetModule(1);
     TFonction &function = F.Function(*cmsi.GetRack(2), 2);
     TZone &zone = F.Zone(*Form.GetEcs(1), 1);
-    for (const TAdresse *node : {static_cast<const TAdresse *>(&module), static_cast<const TAdresse *>(&function),
-                                 static_cast<const TAdresse *>(&zone)})
-        EXPECT_GT(node->GetId(), 41);
+    // 30 is the highest identifier that stays: the module 31, its channels 32 to 36, the function
+    // 37, the zone 38.
+    EXPECT_EQ(module.GetId(), 31);
+    EXPECT_EQ(function.GetId(), 37);
+    EXPECT_EQ(zone.GetId(), 38);
+    EXPECT_TRUE(function.GetInputs().empty());
+    EXPECT_TRUE(function.GetOutputs().empty());
+    EXPECT_TRUE(F.Db().ReadZone(zone.GetId()).Tempo);
     for (int n = 1; n <= TRTX4::kChannelCount; ++n) {
         const TVoieTrans &channel = *module.GetChannel(n);
-        EXPECT_GT(channel.GetId(), 41);
+        EXPECT_EQ(channel.GetId(), 31 + n);
         EXPECT_TRUE(channel.GetLinks().empty());
         EXPECT_EQ(F.Db().ReadVoieTrans(channel.GetId()).IdMode, 0) << "channel " << n;
     }
     const QStringList problems = checkConsistency(Form, F);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+// A leftover that holds the largest identifier there is goes without a word and leaves the counter
+// where the rows that stay put it: the adds that follow take the identifiers just above the
+// highest of them. Nothing left: the counter starts again at 1.
+TEST_F(LoaderTest, ALeftoverAtTheLastIdentifierLeavesTheAddsTheirIdentifiers)
+{
+    constexpr int kLast = 2147483647;
+    // CMSI 1 with bus 1 and rack 2 holding a function, ECS 1 with zone 1: 31 is the highest.
+    const QByteArrayList sound = {Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1), Address(20, 4, 10, 2),
+                                  Address(21, 8, 20, 1), Fonction(21, 1), Address(30, 3, 0, 1), Ecs(30),
+                                  Address(31, 9, 30, 1), Zone(31, 1)};
+    struct Case {
+        const char *what;
+        QByteArrayList extra;
+        int messages; // the load's notice of what it leaves out
+    };
+    const Case cases[] = {
+        {"a link from an element that is gone", {Link(kLast, 21)}, 0},
+        {"a link to an element that is gone", {Link(31, kLast)}, 0},
+        {"a link between two elements that are gone", {Link(kLast, 24)}, 0},
+        {"a channel's settings", {Voie(kLast, 9, "entree")}, 0},
+        {"a function's row", {Fonction(kLast, 1)}, 0},
+        {"a zone's row", {Zone(kLast)}, 0},
+        {"an ECS's row", {Ecs(kLast)}, 0},
+        {"a CMSI's row", {Cmsi(kLast)}, 0},
+        {"a module under no element", {Address(kLast, 6, 999, 1)}, 0},
+        {"a line device of no channel", {Address(kLast, 10, 998, 1)}, 0},
+        {"a CMSI the configuration cannot hold", {Address(kLast, 2, 0, 6), Cmsi(kLast)}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(LoadProject(sound + c.extra));
+        EXPECT_EQ(F.Window.Messages.size(), c.messages) << F.Window.Messages.join(u'\n').toStdString();
+        F.Window.Messages.clear();
+        TCMSI &cmsi = *Form.GetCmsi(1);
+        ASSERT_TRUE(cmsi.GetBus(1)->AddModule());
+        ASSERT_TRUE(cmsi.GetRack(2)->AddFonction(0));
+        ASSERT_TRUE(Form.GetEcs(1)->AddZone(0));
+        ASSERT_NE(Form.AddEcs(2), nullptr);
+        ASSERT_NE(Form.AddCmsi(2), nullptr);
+        EXPECT_TRUE(F.Window.Messages.isEmpty()) << F.Window.Messages.join(u'\n').toStdString();
+
+        std::vector<int> ids;
+        const TRTX4 &module = *cmsi.GetBus(1)->GetModule(1);
+        ids.push_back(module.GetId());
+        for (int n = 1; n <= TRTX4::kChannelCount; ++n)
+            ids.push_back(module.GetChannel(n)->GetId());
+        ids.push_back(cmsi.GetRack(2)->GetChild(2)->GetId());
+        ids.push_back(Form.GetEcs(1)->GetZone(2)->GetId());
+        ids.push_back(Form.GetEcs(2)->GetId());
+        const TCMSI &second = *Form.GetCmsi(2);
+        ids.push_back(second.GetId());
+        for (int b = 1; b <= TCMSI::kBusCount; ++b)
+            ids.push_back(second.GetBus(b)->GetId());
+        ids.push_back(second.GetRack(1)->GetId());
+        // The module and its channels, the function, the zone, the ECS, then the CMSI, its four
+        // buses and rack 1.
+        EXPECT_EQ(ids, std::vector<int>({32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46}));
+        const QStringList problems = checkConsistency(Form, F);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(LoadProject({Link(kLast, kLast - 1), Voie(kLast, 1, "rupture")}));
+    EXPECT_TRUE(F.Rows("SELECT * FROM adresse").isEmpty());
+    TCMSI *cmsi = Form.AddCmsi(1);
+    ASSERT_NE(cmsi, nullptr);
+    EXPECT_EQ(cmsi->GetId(), 2);
+}
+
+// The counter is placed in the cleanup's own transaction: when it cannot be, the rows left out stay
+// with the counter above them, and the default configuration takes the file's place, as when the
+// rows cannot be taken out.
+TEST_F(LoaderTest, ACounterThatCannotBePlacedAfterTheCleanupGivesWayToTheDefaultConfiguration)
+{
+    const QByteArrayList rows = {Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1), Link(2147483647, 24)};
+    ASSERT_NO_FATAL_FAILURE(LoadProject(rows));
+    ASSERT_TRUE(F.Db().ExecuteSql(rows.last()));
+    ASSERT_TRUE(F.Db().ExecuteSql("SET GENERATOR GEN_ADRESSE_ID TO 2147483647;"));
+    // The default configuration's load empties the table that says so before it places its own
+    // counter.
+    F.FailWrites("counter");
+    F.Window.Messages.clear();
+    EXPECT_TRUE(Form.LoadConfiguration());
+    EXPECT_TRUE(Form.DefaultTookOver);
+    EXPECT_EQ(Form.GetCmsi(1), nullptr);
+    EXPECT_TRUE(F.Rows("SELECT * FROM adresse").isEmpty());
+    EXPECT_TRUE(F.Rows("SELECT * FROM matricage").isEmpty());
+    ASSERT_EQ(F.Window.Messages.size(), 1);
+    EXPECT_TRUE(F.Window.Messages.first().startsWith(
+        QStringLiteral("Le compteur des identifiants n'a pas pu être placé au-dessus des identifiants du fichier : le "
+                       "fichier n'est pas chargé.\n\n")))
+        << F.Window.Messages.first().toStdString();
+    EXPECT_EQ(F.Window.Caption, QStringLiteral("Solvane-PC"));
+    // The default configuration's counter: a new CMSI is the first identifier after 1.
+    TCMSI *cmsi = Form.AddCmsi(1);
+    ASSERT_NE(cmsi, nullptr);
+    EXPECT_EQ(cmsi->GetId(), 2);
 }
 
 // Rows left out that cannot leave the database would come back with the next save: the default

@@ -262,6 +262,8 @@ void ModelFixture::FailWrites(const QByteArray &what, int type, int number)
         "AND (num IS NULL OR num = OLD.Adresse))) THEN EXCEPTION model_test_failure; END",
         "CREATE TRIGGER fail_matricage FOR matricage BEFORE INSERT OR DELETE AS BEGIN "
         "IF (EXISTS (SELECT 1 FROM failctl WHERE what = 'link')) THEN EXCEPTION model_test_failure; END",
+        "CREATE TRIGGER fail_counter BEFORE ALTER SEQUENCE AS BEGIN "
+        "IF (EXISTS (SELECT 1 FROM failctl WHERE what = 'counter')) THEN EXCEPTION model_test_failure; END",
     };
     if (!FailuresInstalled) {
         for (const char *statement : setup)

@@ -61,8 +61,8 @@ public:
     void LoadProjectRows(const QByteArrayList &extra);
 
     // Makes the next writes of the given kind fail in the database: "insert", "update", "delete"
-    // (of adresse rows, all or those of one IdType and number) or "link" (matricage inserts and
-    // deletes); empty stops the failures.
+    // (of adresse rows, all or those of one IdType and number), "link" (matricage inserts and
+    // deletes) or "counter" (the counter of identifiers set); empty stops the failures.
     void FailWrites(const QByteArray &what, int type = -1, int number = -1);
 
     RecordingWindow Window;

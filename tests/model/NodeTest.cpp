@@ -8,9 +8,12 @@
 #include "Classvoietrans.h"
 #include "Classzone.h"
 #include "ModelFixture.h"
+#include "ProjectRows.h"
 #include "TexteMulti.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -416,6 +419,69 @@ TEST_F(NodeTest, AFailedInsertLeavesTheTreeAsItWasAndReports)
     EXPECT_TRUE(Form.Saved);
     F.FailWrites("");
     EXPECT_EQ(treeDifference(before, describeTree(Form)), QString());
+    ExpectConsistent();
+}
+
+// Once the counter of identifiers has given the largest there is (an element loaded holds it), an
+// add is refused before it writes, with one French message: the element lands with its children or
+// not at all, and the tree shows nothing of it.
+TEST_F(NodeTest, AnAddThatFindsNoIdentifierLeftIsRefusedWholeWithOneFrenchMessage)
+{
+    using namespace projectrow;
+    constexpr int kLast = 2147483647;
+    const QString refusal = QStringLiteral("Rien n'est ajouté : la base de données n'a plus d'identifiant libre pour "
+                                           "un nouvel élément (le plus grand, 2147483647, est atteint).");
+    // CMSI 1 with bus 1 and rack 1, ECS 1 whose zone 1 holds the highest identifier.
+    const auto load = [this](int highest) {
+        F.LoadProjectRows({Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1), Address(12, 4, 10, 1),
+                           Address(30, 3, 0, 1), Ecs(30), Address(highest, 9, 30, 1), Zone(highest, 1)});
+    };
+    struct Case {
+        const char *what;
+        int highest;
+        std::function<bool(TForm1 &)> add;
+    };
+    const Case cases[] = {
+        {"a module and its five channels, none left", kLast,
+         [](TForm1 &f) { return f.GetCmsi(1)->GetBus(1)->AddModule(); }},
+        {"a module and its five channels, three left", kLast - 3,
+         [](TForm1 &f) { return f.GetCmsi(1)->GetBus(1)->AddModule(); }},
+        {"a CMSI with its four buses and rack 1, five left", kLast - 5,
+         [](TForm1 &f) { return f.AddCmsi(2) != nullptr; }},
+        {"rack 0 with its 32 functions, 31 left", kLast - 31, [](TForm1 &f) { return f.GetCmsi(1)->CreateRackZero(); }},
+        {"a rack", kLast, [](TForm1 &f) { return f.GetCmsi(1)->AddRack(); }},
+        {"a function", kLast, [](TForm1 &f) { return f.GetCmsi(1)->GetRack(1)->AddFonction(0); }},
+        {"a UGA", kLast, [](TForm1 &f) { return f.GetCmsi(1)->GetRack(1)->AddUGA(0); }},
+        {"a zone", kLast, [](TForm1 &f) { return f.GetEcs(1)->AddZone(0); }},
+        {"an ECS", kLast, [](TForm1 &f) { return f.AddEcs(2) != nullptr; }},
+        {"a CMSI", kLast, [](TForm1 &f) { return f.AddCmsi(2) != nullptr; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(load(c.highest));
+        ASSERT_TRUE(F.Window.Messages.isEmpty());
+        const QStringList tree = describeTree(Form);
+        const QByteArrayList rows = F.Data.AllRows();
+        const int views = static_cast<int>(F.Views.Log.size());
+        EXPECT_FALSE(c.add(Form));
+        EXPECT_EQ(F.Window.Messages, QStringList{refusal});
+        EXPECT_EQ(F.Data.AllRows(), rows);
+        EXPECT_EQ(treeDifference(tree, describeTree(Form)), QString());
+        EXPECT_EQ(F.Views.Log.size(), views) << "a node was made and thrown away";
+        EXPECT_TRUE(Form.Saved);
+        ExpectConsistent();
+    }
+
+    // Six left: the module and its channels take the last six, and nothing more can come.
+    ASSERT_NO_FATAL_FAILURE(load(kLast - 6));
+    TBus &bus = *Form.GetCmsi(1)->GetBus(1);
+    ASSERT_TRUE(bus.AddModule());
+    const TRTX4 &module = *bus.GetModule(1);
+    EXPECT_EQ(module.GetId(), kLast - 5);
+    EXPECT_EQ(module.GetChannel(5)->GetId(), kLast);
+    EXPECT_TRUE(F.Window.Messages.isEmpty());
+    EXPECT_FALSE(Form.GetEcs(1)->AddZone(0));
+    EXPECT_EQ(F.Window.Messages, QStringList{refusal});
     ExpectConsistent();
 }
 

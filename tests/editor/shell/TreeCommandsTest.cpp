@@ -5,6 +5,7 @@
 #include "Classfonction.h"
 #include "Classrack.h"
 #include "Classrtx4.h"
+#include "Classzone.h"
 #include "DialogPrompts.h"
 #include "DragController.h"
 #include "EditTelecharge.h"
@@ -14,6 +15,8 @@
 #include "TForm1.h"
 #include "TexteMulti.h"
 #include "NodePage.h"
+#include "ProjectText.h"
+#include "TempDir.h"
 #include "TreeItemView.h"
 
 #include <QListWidget>
@@ -298,6 +301,76 @@ TEST_F(TreeCommands, RootButtonsOfferTheFreeNumbers)
     QTest::mouseClick(Window().findChild<QWidget *>(QStringLiteral("BtnCMSI")), Qt::LeftButton);
     EXPECT_TRUE(Ask.Log.isEmpty());
     EXPECT_EQ(TreeDatabaseDifference(), QString());
+}
+
+// A file whose zone holds the largest identifier there is leaves no identifier for a new element:
+// each command that adds says so once, in French, however many elements it was asked for, and the
+// tree gets no item.
+TEST_F(TreeCommands, EachAddCommandWithNoIdentifierLeftIsRefusedOnce)
+{
+    const QString project = Data.File(QStringLiteral("dernier.slv"));
+    QByteArrayList lines = SaveProjectLines(project);
+    ASSERT_FALSE(lines.isEmpty());
+    lines += {"INSERT INTO adresse (IDAdresse,IdType,Parent,Adresse,Libelle) VALUES (2147483647,9," +
+                  QByteArray::number(Ecs().GetId()) + ",5,'derniere');",
+              "INSERT INTO zone (IdZone,Tempo) VALUES (2147483647,1);"};
+    ASSERT_TRUE(writeFile(project, SealProjectLines(lines)));
+    ASSERT_EQ(State().Db().LoadProject(project, false, "1.01"), LoadOutcome::Loaded);
+    ASSERT_TRUE(State().LoadConfiguration());
+    ASSERT_NE(Ecs().GetZone(5), nullptr);
+    ASSERT_EQ(Ecs().GetZone(5)->GetId(), 2147483647);
+    const QString refusal = QStringLiteral("Rien n'est ajouté : la base de données n'a plus d'identifiant libre pour "
+                                           "un nouvel élément (le plus grand, 2147483647, est atteint).");
+    const QStringList tree = TreeItems();
+
+    const auto clickAdd = [this](TAdresse &node) {
+        Select(node);
+        QTest::mouseClick(Window().AddButtonOf(EditorHost::AddSlot::First), Qt::LeftButton);
+    };
+    struct Command {
+        const char *what;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"CMSI 2 and 3 picked",
+         [this] {
+             Ask.Dialogs.push_back(ScriptedPrompts::Pick({QStringLiteral("2"), QStringLiteral("3")}, Qt::ControlModifier));
+             QTest::mouseClick(Window().findChild<QWidget *>(QStringLiteral("BtnCMSI")), Qt::LeftButton);
+         }},
+        {"ECS 1 and 3 picked",
+         [this] {
+             Ask.Dialogs.push_back(ScriptedPrompts::Pick({QStringLiteral("1"), QStringLiteral("3")}, Qt::ControlModifier));
+             QTest::mouseClick(Window().findChild<QWidget *>(QStringLiteral("BtnECS")), Qt::LeftButton);
+         }},
+        {"zones 2 and 4 picked",
+         [this] {
+             Ask.Dialogs.push_back(ScriptedPrompts::Pick({QStringLiteral("2"), QStringLiteral("4")}, Qt::ControlModifier));
+             Select(Ecs());
+             QTest::mouseClick(Window().AddButtonOf(EditorHost::AddSlot::First), Qt::LeftButton);
+         }},
+        {"a module with its channels", [&] { clickAdd(*Cmsi().GetBus(2)); }},
+        {"a rack", [&] { clickAdd(Cmsi()); }},
+        {"a function", [&] { clickAdd(*Cmsi().GetRack(1)); }},
+        {"racks while the button is held",
+         [this] {
+             Select(Cmsi());
+             HeldAddButton hold(Window().AddButtonOf(EditorHost::AddSlot::First));
+             hold.Press();
+             hold.HoldUntil(1550);
+             hold.Release();
+         }},
+    };
+    for (const Command &c : commands) {
+        SCOPED_TRACE(c.what);
+        Ask.Clear();
+        c.run();
+        EXPECT_EQ(Ask.Texts(QStringLiteral("inform")), QStringList{refusal});
+        EXPECT_EQ(TreeItems(), tree);
+        EXPECT_FALSE(State().AutoRepeating);
+        EXPECT_EQ(State().PickedNumbers.Count, 0);
+    }
+    EXPECT_EQ(TreeDatabaseDifference(), QString());
+    SavePicture(Window(), QStringLiteral("main-window-no-identifier-left"));
 }
 
 TEST_F(TreeCommands, DeleteSelectionAsksAndNeverLeavesADeletedNodeSelected)
