@@ -93,7 +93,7 @@ private:
     }
     ProbeResult Probe(const QString &file) const
     {
-        return WatchDatabaseProbe(Check.Probe(file), Check.Limit, Check.WhileWaiting);
+        return WatchDatabaseProbe(Check.Probe(file), Check.Limit, Check.WhileWaiting, Check.Clock);
     }
     // A fresh copy of the program's database, made and tried; null after a failure, said with
     // `failure` ("…n'a pas pu être préparé", "…n'a pas pu être remplacée") as its first words.
