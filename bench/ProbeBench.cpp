@@ -3,9 +3,11 @@
 //     built database, and on one holding the full-size configuration (5 CMSI of 4 buses x 32
 //     modules x 5 channels with 8 line devices and 30 racks of 8 functions, 10 ECS of 512 zones),
 //     times the probe as the editor runs it at start (SolvanePc beside this program with its hidden
-//     argument, watched by WatchDatabaseProbe) for N rounds (default 10), best and median. For
-//     scale, the editor's own open of the same database in this process: its first open (with the
-//     engine's start) and the median of later ones.
+//     argument, watched by WatchDatabaseProbe) for N rounds (default 10), best and median, and the
+//     longest time the watch held the window's events, from the call to its first turn, between two
+//     turns or from the last turn to its return: 50 ms or more fails the run. For scale, the
+//     editor's own open of the same database in this process: its first open (with the engine's
+//     start) and the median of later ones.
 #include "BenchData.h"
 #include "Classebd.h"
 #include "DataFolder.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,9 +33,14 @@ public:
     void ShowMessage(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 };
 
+// The window's events may be held no longer than this.
+constexpr double kMaxGapMs = 50.0;
+
 struct Times {
     double Best = 0;
     double Median = 0;
+    double LongestGap = 0; // without a turn of the window's events, over all rounds
+    int Turns = 0;         // the median round's count
 };
 
 Times summary(std::vector<double> ms)
@@ -41,17 +49,47 @@ Times summary(std::vector<double> ms)
     return {ms.front(), ms[ms.size() / 2]};
 }
 
+// The window's turns while the probe is watched: the longest time without one.
+class TimedTurns {
+public:
+    void Start() { Last.start(); }
+    void Turn()
+    {
+        Note();
+        ++Turns;
+    }
+    void Note()
+    {
+        LongestMs = std::max(LongestMs, Last.nsecsElapsed() / 1e6);
+        Last.start();
+    }
+
+    QElapsedTimer Last;
+    double LongestMs = 0;
+    int Turns = 0;
+};
+
 // False, said on stderr, when the probe did not find the database sound.
 bool probeRounds(const QString &database, int rounds, Times &times)
 {
     const ProbeCommand command{QCoreApplication::applicationDirPath() + QStringLiteral("/SolvanePc"),
                                {QStringLiteral("--sonde-base"), database}};
     std::vector<double> ms;
+    std::vector<double> turns;
+    double longestGap = 0;
     for (int r = 0; r < rounds; ++r) {
+        TimedTurns window;
         QElapsedTimer clock;
         clock.start();
-        const ProbeResult result = WatchDatabaseProbe(command);
+        window.Start();
+        const ProbeResult result = WatchDatabaseProbe(command, kProbeTimeLimit, [&window] {
+            QCoreApplication::processEvents();
+            window.Turn();
+        });
+        window.Note();
         ms.push_back(clock.nsecsElapsed() / 1e6);
+        turns.push_back(window.Turns);
+        longestGap = std::max(longestGap, window.LongestMs);
         if (result.Verdict != ProbeVerdict::Sound) {
             std::fprintf(stderr, "the probe did not find %s sound: %s\n", qPrintable(database),
                          qPrintable(result.Details));
@@ -59,6 +97,8 @@ bool probeRounds(const QString &database, int rounds, Times &times)
         }
     }
     times = summary(ms);
+    times.LongestGap = longestGap;
+    times.Turns = static_cast<int>(summary(turns).Median);
     return true;
 }
 
@@ -114,10 +154,18 @@ int main(int argc, char **argv)
     if (!probeRounds(database, rounds, full))
         return 1;
 
-    std::printf("probe of the working database, %d rounds (best / median):\n", rounds);
-    std::printf("  built database          %8.1f ms / %8.1f ms\n", sound.Best, sound.Median);
-    std::printf("  full-size configuration %8.1f ms / %8.1f ms\n", full.Best, full.Median);
+    std::printf("probe of the working database, %d rounds (best / median; the window's turns in the median round, "
+                "and the longest time without one in any round, against %.0f ms):\n",
+                rounds, kMaxGapMs);
+    bool held = false;
+    const std::pair<const char *, Times> rows[] = {{"built database         ", sound}, {"full-size configuration", full}};
+    for (const auto &[label, times] : rows) {
+        const bool tooLong = times.LongestGap >= kMaxGapMs;
+        held = held || tooLong;
+        std::printf("  %s %8.1f ms / %8.1f ms  %4d turns  longest gap %6.1f ms%s\n", label, times.Best, times.Median,
+                    times.Turns, times.LongestGap, tooLong ? "  EVENTS HELD TOO LONG" : "");
+    }
     std::printf("the editor's own open in one process: first %.1f ms (engine start), then median %.1f ms\n",
                 firstOpen, summary(opens).Median);
-    return 0;
+    return held ? 1 : 0;
 }

@@ -7,9 +7,9 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -152,9 +152,16 @@ int RunDatabaseProbe(const QString &file)
 }
 
 ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::milliseconds limit,
-                               const std::function<void()> &whileWaiting)
+                               const std::function<void()> &whileWaiting, WaitClock now)
 {
-    const QDeadlineTimer deadline(limit);
+    using std::chrono::microseconds;
+    if (!now)
+        now = SteadyNow;
+    // Ends of waits on the clock; kNoEnd for a wait that goes on until what it waits for comes.
+    static constexpr microseconds kNoEnd = microseconds::max();
+    const auto after = [&now](std::chrono::milliseconds span) { return now() + span; };
+    const auto passed = [&now](microseconds end) { return end != kNoEnd && now() >= end; };
+    const microseconds deadline = after(limit);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const pid_t parent = ::getpid();
@@ -164,28 +171,33 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
         if (::getppid() != parent)
             ::_exit(127);
     });
-    child.start(command.Program, command.Arguments, QIODevice::ReadOnly);
-    if (!child.waitForStarted(-1))
-        return {ProbeVerdict::NotRun, child.errorString()};
-
     // Gives the caller its turn, and says how long the next wait may be: one step at most.
-    const auto nextWait = [&whileWaiting](const QDeadlineTimer &until) {
-        const qint64 step = kProbeWaitStep.count();
-        const qint64 left = until.isForever() ? step : std::max<qint64>(until.remainingTime(), 1);
+    const auto nextWait = [&](microseconds until) {
         if (whileWaiting)
             whileWaiting();
-        return static_cast<int>(std::min(left, step));
+        const std::int64_t step = kProbeWaitStep.count();
+        if (until == kNoEnd)
+            return static_cast<int>(step);
+        const std::int64_t left = std::chrono::ceil<std::chrono::milliseconds>(until - now()).count();
+        return static_cast<int>(std::clamp<std::int64_t>(left, 1, step));
     };
+    // Sliced like the other waits: the start of a large process may take a while on a busy machine.
+    // The caller's turns may see the start through (and the child end): only a failed start is no run.
+    child.start(command.Program, command.Arguments, QIODevice::ReadOnly);
+    while (child.state() == QProcess::Starting)
+        child.waitForStarted(nextWait(kNoEnd));
+    if (child.error() == QProcess::FailedToStart)
+        return {ProbeVerdict::NotRun, child.errorString()};
+
     // Kills the child and waits for its end, which may take a while for a large process.
     const auto killChild = [&] {
         child.kill();
-        const QDeadlineTimer untilItEnds(QDeadlineTimer::Forever);
         while (child.state() != QProcess::NotRunning)
-            child.waitForFinished(nextWait(untilItEnds));
+            child.waitForFinished(nextWait(kNoEnd));
     };
     QByteArray out;
     std::optional<ProbeResult> found;
-    while (!(found = findingIn(out)) && child.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+    while (!(found = findingIn(out)) && child.state() != QProcess::NotRunning && !passed(deadline)) {
         child.waitForReadyRead(nextWait(deadline));
         out += child.readAllStandardOutput();
     }
@@ -202,8 +214,8 @@ ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::millise
     if (found) {
         // The child must be gone before the editor opens the file itself; one that does not end
         // soon (an engine that hangs on its way out) is ended here rather than hold the start.
-        const QDeadlineTimer endAfterFinding(3000);
-        while (child.state() != QProcess::NotRunning && !endAfterFinding.hasExpired())
+        const microseconds endAfterFinding = after(std::chrono::seconds(3));
+        while (child.state() != QProcess::NotRunning && !passed(endAfterFinding))
             child.waitForFinished(nextWait(endAfterFinding));
         if (child.state() != QProcess::NotRunning)
             killChild();

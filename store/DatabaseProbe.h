@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitClock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -57,9 +59,11 @@ struct ProbeCommand {
 };
 inline constexpr std::chrono::milliseconds kProbeTimeLimit{20000};
 
-// In the parent: runs the command and waits for the finding, at most the limit; a child that runs
-// on past it is killed. The child is killed too when the parent dies. While it waits, whileWaiting
-// (when given) is called at least every kProbeWaitStep, so that a window can stay alive.
+// In the parent: runs the command and waits for the finding, at most the limit from the call; a
+// child that runs on past it is killed. The child is killed too when the parent dies. Every wait,
+// the child's start included, is cut into slices of at most kProbeWaitStep, with whileWaiting
+// (when given) called before each, so that a window can stay alive. The limit and the other waits'
+// lengths are measured on the given clock (the steady clock when none is given).
 inline constexpr std::chrono::milliseconds kProbeWaitStep{10};
 ProbeResult WatchDatabaseProbe(const ProbeCommand &command, std::chrono::milliseconds limit = kProbeTimeLimit,
-                               const std::function<void()> &whileWaiting = nullptr);
+                               const std::function<void()> &whileWaiting = nullptr, WaitClock now = {});

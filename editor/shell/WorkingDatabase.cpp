@@ -123,7 +123,7 @@ private:
         ProbeResult probe;
         for (int attempt = 0; attempt < 2 && probe.Verdict == ProbeVerdict::NotRun; ++attempt) {
             Started = Check.Probe(file);
-            probe = WatchDatabaseProbe(Started, Check.Limit, Check.WhileWaiting);
+            probe = WatchDatabaseProbe(Started, Check.Limit, Check.WhileWaiting, Check.Clock);
         }
         return probe;
     }

@@ -33,6 +33,8 @@ struct WorkingDatabaseCheck {
     std::function<void(const QString &)> Tell;
     // Called at least every kProbeWaitStep while a probe runs or a fresh copy is made.
     std::function<void()> WhileWaiting;
+    // The clock of the probes' waits; empty: the steady clock.
+    WaitClock Clock;
 };
 
 // Tries the working database and returns whether the editor goes on to open it; false after

@@ -4,12 +4,6 @@
 #include <chrono>
 #include <thread>
 
-std::int64_t SteadyMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 const char *TransferAbandoned::what() const noexcept
 {
     return "transfer abandoned";
@@ -17,7 +11,7 @@ const char *TransferAbandoned::what() const noexcept
 
 PacedPump::PacedPump(MessagePump *pump, Clock now)
     : Pump(pump)
-    , Now(now ? std::move(now) : Clock(SteadyMilliseconds))
+    , Now(now ? std::move(now) : Clock(SteadyNow))
     , LastPump(Now())
 {
 }
@@ -26,8 +20,7 @@ void PacedPump::Turn()
 {
     if (!Pump)
         return;
-    const std::int64_t now = Now();
-    if (now - LastPump < kEveryMs)
+    if (Now() - LastPump < std::chrono::milliseconds(kEveryMs))
         return;
     Pump->PumpMessages();
     // The pump's own time counts: the next one comes kEveryMs after it ended.
@@ -36,13 +29,13 @@ void PacedPump::Turn()
 
 EventWait::EventWait(MessagePump *pump, int limitMs, LinkClock now)
     : Pump(pump)
-    , Now(now ? std::move(now) : LinkClock(SteadyMilliseconds))
+    , Now(now ? std::move(now) : LinkClock(SteadyNow))
     , Start(Now())
-    , Limit(limitMs)
+    , Limit(std::chrono::milliseconds(limitMs))
 {
 }
 
-std::int64_t EventWait::Elapsed() const
+std::chrono::microseconds EventWait::Elapsed() const
 {
     return Now() - Start;
 }
@@ -53,8 +46,11 @@ int EventWait::NextSlice()
         return 0;
     if (Pump)
         Pump->PumpMessages();
-    const std::int64_t left = Limit - Elapsed();
-    return left <= 0 ? 0 : static_cast<int>(std::min<std::int64_t>(left, kSliceMs));
+    const std::chrono::microseconds left = Limit - Elapsed();
+    if (left <= std::chrono::microseconds::zero())
+        return 0;
+    const std::int64_t leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<std::int64_t>(leftMs, kSliceMs));
 }
 
 void SleepPause::Wait(int milliseconds)

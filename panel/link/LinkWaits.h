@@ -1,5 +1,8 @@
 #pragma once
 
+#include "WaitClock.h"
+
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -10,11 +13,8 @@
 // events let through between them (through the pump its link is given), so that the window keeps
 // painting and answering while the panel is waited for.
 
-// Milliseconds, never going back; an empty one is the steady clock.
-using LinkClock = std::function<std::int64_t()>;
-
-// The steady clock in milliseconds.
-std::int64_t SteadyMilliseconds();
+// Never going back; an empty one is the steady clock.
+using LinkClock = WaitClock;
 
 // A pause between an exception or a silence and the next request.
 class TransferPause {
@@ -56,7 +56,7 @@ public:
 private:
     MessagePump *Pump;
     Clock Now;
-    std::int64_t LastPump;
+    std::chrono::microseconds LastPump;
 };
 
 // One wait of an exchange, up to a time limit, cut into slices of at most kSliceMs; the events go
@@ -71,12 +71,12 @@ public:
     int NextSlice();
 
 private:
-    std::int64_t Elapsed() const;
+    std::chrono::microseconds Elapsed() const;
 
     MessagePump *Pump;
     LinkClock Now;
-    std::int64_t Start;
-    std::int64_t Limit;
+    std::chrono::microseconds Start;
+    std::chrono::microseconds Limit;
 };
 
 // The real pause: waits on the calling thread, the events let through between its slices; its

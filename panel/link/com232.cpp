@@ -98,7 +98,7 @@ com232::com232(const QString &portName, const QString &baud, const QString &data
                const QString &stopBits, LinkClock now)
     : PortName(portName)
     , Pending(ParseLineSettings(baud, dataBits, parity, stopBits))
-    , Now(std::move(now))
+    , Now(now ? std::move(now) : LinkClock(SteadyNow))
     , ReceivedFrame(QString(), false)
 {
 }
@@ -203,17 +203,16 @@ void com232::AwaitLineSilence()
     EventWait wait(Pump, kSilenceMs, Now);
     for (;;) {
         // A line that hung up never falls quiet: it reports itself readable at once.
-        if (DiscardInput() == kHungUp)
+        if (DiscardInput() == kHungUp || !LastByteAt)
             return;
-        const Clock::time_point quietAt = LastByteAt + FrameSilence;
-        const Clock::time_point now = Clock::now();
+        const std::chrono::microseconds quietAt = *LastByteAt + FrameSilence;
+        const std::chrono::microseconds now = Now();
         if (now >= quietAt)
             return;
         const int slice = wait.NextSlice();
         if (slice == 0)
             return;
-        WaitReadable(std::min<std::chrono::microseconds>(std::chrono::milliseconds(slice),
-                                                         std::chrono::ceil<std::chrono::microseconds>(quietAt - now)));
+        WaitReadable(std::min<std::chrono::microseconds>(std::chrono::milliseconds(slice), quietAt - now));
     }
 }
 
@@ -259,11 +258,11 @@ bool com232::AwaitReadable(int limitMs)
 bool com232::WaitReadable(std::chrono::microseconds wait) const
 {
     pollfd in {Fd.Get(), POLLIN, 0};
-    const Clock::time_point end = Clock::now() + wait;
+    const std::chrono::microseconds end = Now() + wait;
     for (;;) {
         // Rounded up to whole milliseconds: a wait for a silence may last a little longer, never
         // shorter.
-        const auto left = std::max(Clock::duration::zero(), end - Clock::now());
+        const auto left = std::max(std::chrono::microseconds::zero(), end - Now());
         const int n = ::poll(&in, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
         if (n > 0)
             return (in.revents & POLLIN) != 0;
@@ -277,7 +276,7 @@ int com232::ReadAvailable(std::uint8_t *buffer, int size)
     for (;;) {
         const ssize_t n = ::read(Fd.Get(), buffer, static_cast<size_t>(size));
         if (n > 0) {
-            LastByteAt = Clock::now();
+            LastByteAt = Now();
             return static_cast<int>(n);
         }
         if (n < 0 && errno == EINTR)

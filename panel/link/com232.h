@@ -34,8 +34,8 @@ int FrameSilenceMicros(const LineSettings &settings);
 // is a complete frame with a correct CRC; only a reply whose length cannot be known (an exception,
 // garbage) waits for 200 ms of silence. A request goes out only after the line has been quiet for
 // the frame separator since the last byte received. Every wait lets the window's events through
-// between slices of at most EventWait::kSliceMs; their lengths are measured on the given clock (the
-// steady clock when none is given).
+// between slices of at most EventWait::kSliceMs; their lengths, and the line's silence, are
+// measured on the given clock (the steady clock when none is given).
 class com232 : public PanelLink {
 public:
     static constexpr int kDefaultTimeout = 2000;
@@ -66,8 +66,6 @@ public:
     std::optional<LineSettings> ReadLineSettings() const;
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     // What ReadAvailable and DiscardInput give for a line that hung up (the panel went away).
     static constexpr int kHungUp = -1;
 
@@ -78,6 +76,7 @@ private:
     // Waits up to limitMs for something to read, the events let through meanwhile; false at the
     // limit, or at once when the line hung up.
     bool AwaitReadable(int limitMs);
+    // Waits up to that long on the link's clock for something to read.
     bool WaitReadable(std::chrono::microseconds wait) const;
     // Whether the line hung up: the device went away, or the far end of a pseudo-terminal closed.
     bool HungUp() const;
@@ -89,7 +88,7 @@ private:
     LineSettings Pending;
     UniqueFd Fd;
     std::chrono::microseconds FrameSilence{0};
-    Clock::time_point LastByteAt{}; // of anything read; the clock's start until then
+    std::optional<std::chrono::microseconds> LastByteAt; // of anything read, on the link's clock
     int Timeout = kDefaultTimeout;
     MessagePump *Pump = nullptr;
     LinkClock Now;

@@ -550,53 +550,53 @@ TEST_F(WorkingDatabase, AnEngineThatHangsIsGivenUpAtTheLimit)
 }
 
 // While the database is tried (up to the limit when the engine hangs on it), the splash says so,
-// and the window system's events keep flowing: it is painted, and a timer keeps its pace. The
-// usual gap between the timer's turns shows how long the start's waits are (a wait of the whole
-// limit would be one gap of 2 s); a loaded machine may hold the process back now and then, which
-// the longest gap allows for.
+// and the window system's events keep flowing: it is painted, and a timer keeps turning. The
+// probe's waits run on a clock that moves only while the events go through, by one step of the
+// probe's waits at each turn of the timer: the probe gives up at its limit of 2 s after exactly 200
+// turns, whatever the machine's load.
 TEST_F(WorkingDatabase, TheSplashSaysWhatTheStartDoesAndStaysAlive)
 {
-    const WorkingDatabaseCheck check = HangingCheck();
+    WorkingDatabaseCheck check = HangingCheck();
+    const std::int64_t limitMs = std::chrono::milliseconds(check.Limit).count();
+    std::int64_t nowMs = 0;
+    std::optional<std::int64_t> probeFrom; // the clock's first reading, when the probe began
+    check.Clock = [&] {
+        if (!probeFrom)
+            probeFrom = nowMs;
+        return std::chrono::milliseconds(nowMs);
+    };
     Ask.YesNo = {false};
 
     QStringList shown;
-    std::vector<qint64> gaps;
-    QElapsedTimer clock;
-    qint64 last = -1; // the end of the last tick that found the splash shown
+    int turnsWithinTheLimit = 0;
     QTimer ticks;
-    ticks.setInterval(5);
+    ticks.setInterval(0);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         TForm2 *splash = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (auto *found = qobject_cast<TForm2 *>(widget); found && found->isVisible())
                 splash = found;
         }
-        // Only while the splash stays shown: its first painting and the question's box are work of
-        // their own, not the wait; nor is this handler's own work counted.
-        if (splash && last >= 0)
-            gaps.push_back(clock.elapsed() - last);
-        last = -1;
         if (!splash)
             return;
+        if (probeFrom && nowMs - *probeFrom < limitMs)
+            ++turnsWithinTheLimit;
+        nowMs += kProbeWaitStep.count();
         const QString text = splash->Label1->text();
         if (!shown.contains(text)) {
             shown.append(text);
             SavePicture(*splash, QStringLiteral("start_splash_") + QString::number(shown.size()));
             EXPECT_LE(splash->Label1->sizeHint().width(), splash->Label1->width()) << text.toStdString();
         }
-        last = clock.elapsed();
     });
-    clock.start();
     ticks.start();
     EXPECT_FALSE(CheckWorkingDatabaseWithSplash(Ask, check));
     ticks.stop();
     EXPECT_EQ(shown, QStringList{QString::fromUtf8(kCheckingText)});
-    EXPECT_EQ(Ask.Texts(QStringLiteral("yesno")).size(), 1);
-    ASSERT_GT(gaps.size(), 20u);
-    std::sort(gaps.begin(), gaps.end());
-    EXPECT_LT(gaps[gaps.size() / 2], 50) << "the start's waits let events through only every " << gaps[gaps.size() / 2]
-                                         << " ms";
-    EXPECT_LT(gaps.back(), 250) << "the start let no event through for " << gaps.back() << " ms";
+    const QStringList questions = Ask.Texts(QStringLiteral("yesno"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().startsWith(kTimedOut)) << questions.first().toStdString();
+    EXPECT_EQ(turnsWithinTheLimit, limitMs / kProbeWaitStep.count());
     for (QWidget *widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TForm2 *>(widget)) << "the splash is gone with the check";
     // Each line the start may show fits the splash.

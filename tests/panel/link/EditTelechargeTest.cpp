@@ -181,10 +181,12 @@ TEST_F(WindowTest, FailedDownloadShowsTheDisconnectedStateAndANewDownloadSucceed
 
 // Whatever the exchange waits for, the window's events go through while it stays disabled: a USB
 // device whose transfers really block until their time limit (slow to answer, slow to take a
-// request), the real pause after a busy reply or a silence, a serial line that never falls quiet
-// before a request. How often they go through is the waits' own, which the link tests count on a
-// clock they set (and transfer_bench measures on a real machine): here, that the window lets its
-// events through every one of them.
+// request), the real pause after a busy reply or a silence. How often they go through is the
+// waits' own, which the link tests count on a clock they set (and transfer_bench measures on a real
+// machine): here, that the window lets its events through every one of them. The simulated line
+// that never falls quiet does fall quiet whenever a loaded machine keeps its thread waiting, maybe
+// before the window's first turn: the wait for its silence is counted in the link tests only
+// (SerialLink), and here the window comes back from it.
 TEST_F(WindowTest, TheWindowsEventsGoThroughWhileTheLinkWaits)
 {
     constexpr int kImageBytes = 300; // 16 blocks

@@ -102,7 +102,11 @@ public:
 private:
     static constexpr int kTimedOut = -ETIMEDOUT;
 
-    std::int64_t Now() const { return State->RealTime ? SteadyMilliseconds() : State->ClockMs; }
+    std::int64_t Now() const
+    {
+        return State->RealTime ? std::chrono::duration_cast<std::chrono::milliseconds>(SteadyNow()).count()
+                               : State->ClockMs;
+    }
     // Lets time pass until the moment comes or the time limit runs out; whether the moment came.
     bool WaitFor(std::int64_t moment, int timeoutMs)
     {
@@ -207,5 +211,5 @@ std::unique_ptr<UsbBus> MakeFakeUsbBus(std::shared_ptr<FakeUsbState> state)
 
 LinkClock FakeUsbClock(std::shared_ptr<FakeUsbState> state)
 {
-    return [state = std::move(state)] { return state->ClockMs; };
+    return [state = std::move(state)] { return std::chrono::milliseconds(state->ClockMs); };
 }

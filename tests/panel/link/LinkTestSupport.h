@@ -58,7 +58,7 @@ public:
     // readings without a pump it jumps an hour ahead, so that the count of pumps tells it.
     LinkClock Clock()
     {
-        return [this] { return ++Readings > 100000 ? NowMs + 3600000 : NowMs; };
+        return [this] { return std::chrono::milliseconds(++Readings > 100000 ? NowMs + 3600000 : NowMs); };
     }
 
     int Pumps = 0;

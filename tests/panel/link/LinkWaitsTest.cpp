@@ -50,7 +50,7 @@ TEST(EventWaitTest, AWaitOfKnownLengthLetsTheEventsThroughBeforeEachSlice)
             QString &Steps;
             int TakesMs;
         } events(now, steps, c.eventsTakeMs);
-        EventWait wait(&events, c.limitMs, [&now] { return now; });
+        EventWait wait(&events, c.limitMs, [&now] { return std::chrono::milliseconds(now); });
         for (int slice = wait.NextSlice(); slice > 0; slice = wait.NextSlice()) {
             steps += QString::number(slice) + QLatin1Char(' ');
             now += slice;

@@ -367,6 +367,57 @@ TEST(SerialLink, EachWaitLetsTheEventsThroughBeforeEachSliceOfIt)
     EXPECT_EQ(clock.Pumps, 20);
 }
 
+// The line's silence before a request is measured on the link's clock, whatever time passes on the
+// machine meanwhile. Just after a byte came, the request waits for the frame separator (3.646 ms at
+// 9600 baud 8N1, 116.667 ms at 300 baud), the window's events let through before each slice of the
+// wait; each turn of them moves the link's clock (the first may take its own time, on the clock and
+// on the machine).
+TEST(SerialLink, ARequestWaitsForTheLinesSilenceOnTheLinksClock)
+{
+    struct Case {
+        const char *what;
+        const char *baud;
+        std::int64_t turnMs;      // each turn of the events on the link's clock
+        std::int64_t firstTurnMs; // the first one
+        int firstTurnMachineMs;   // the first one on the machine
+        int turns;
+    };
+    const Case cases[] = {
+        {"9600 baud, turns of 1 ms", "9600", 1, 1, 0, 4},
+        {"300 baud, turns of 10 ms", "300", 10, 10, 0, 12},
+        {"300 baud, a first turn of 10 ms that takes 150 ms on the machine", "300", 10, 10, 150, 12},
+        {"300 baud, a first turn of 120 ms that takes no time on the machine", "300", 10, 120, 0, 1},
+    };
+    class Window : public MessagePump {
+    public:
+        explicit Window(const Case &c) : C(c) {}
+        void PumpMessages() override
+        {
+            NowMs += Turns++ == 0 ? C.firstTurnMs : C.turnMs;
+            if (Turns == 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(C.firstTurnMachineMs));
+        }
+        const Case &C;
+        std::int64_t NowMs = 1000; // any start
+        int Turns = 0;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Pty pty;
+        ASSERT_NO_FATAL_FAILURE(pty.Open());
+        Window window(c);
+        const std::unique_ptr<com232> link =
+            pty.Link(QString::fromLatin1(c.baud), [&window] { return std::chrono::milliseconds(window.NowMs); });
+        link->SetMessagePump(&window);
+        ASSERT_TRUE(link->Open());
+        const std::uint8_t filler = 0;
+        ASSERT_TRUE(pty.Write(&filler, 1));
+        ASSERT_TRUE(eventually([&] { return pty.Waiting() == 1; }));
+        EXPECT_TRUE(link->Send(kIdentify));
+        EXPECT_EQ(window.Turns, c.turns);
+    }
+}
+
 // The window's events, let through while the link waits for the rest of a reply, may take longer
 // than the silence that ends it: the bytes that came meanwhile still belong to the reply.
 TEST(SerialLink, AReplyWhoseRestCameWhileTheWindowWasBusyIsReadWhole)

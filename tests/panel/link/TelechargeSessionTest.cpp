@@ -252,7 +252,8 @@ TEST_F(SessionTest, AFastLinkLetsTheWindowsEventsThroughAtLeastEvery50Ms)
         ClockedPump pump(now);
         LinkSetup setup;
         setup.Usb = MakeFakeUsbBus(usb);
-        TelechargeSession session(std::move(setup), View, Messages, Pause, &pump, now);
+        TelechargeSession session(std::move(setup), View, Messages, Pause, &pump,
+                                  [&now] { return std::chrono::milliseconds(now()); });
         ASSERT_TRUE(session.Connect());
         pump.At.clear();
         const std::int64_t start = now();
