@@ -828,16 +828,7 @@ TEST_F(ProjectFile, LoadThatRunsOutOfRoomSaysWhyOnceAndLosesNothing)
     // More rows than the database has ever held, of bytes that do not pack: loading them must grow
     // the database file.
     QByteArrayList lines = Lines;
-    quint32 seed = 1;
-    for (int row = 0; row < 20000; ++row) {
-        QByteArray logo(192, ' ');
-        for (char &c : logo) {
-            seed = seed * 1103515245 + 12345;
-            c = char('A' + (seed >> 16) % 26);
-        }
-        lines.append("INSERT INTO cmsi (IdCMSI, ImageLogo) VALUES (" + QByteArray::number(100000 + row) + ", '" + logo +
-                     "');");
-    }
+    lines += RowsThatGrowTheDatabase(20000);
     const QString project = F.File(QStringLiteral("grand.slv"));
     ASSERT_TRUE(writeFile(project, SealProjectLines(lines)));
     F.Messages.Shown.clear();

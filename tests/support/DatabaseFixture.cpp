@@ -45,6 +45,22 @@ QString BuildBinFolder()
     return (fromEnv.isEmpty() ? built : fromEnv) + QLatin1Char('/');
 }
 
+QByteArrayList RowsThatGrowTheDatabase(int count)
+{
+    QByteArrayList rows;
+    quint32 seed = 1;
+    for (int row = 0; row < count; ++row) {
+        QByteArray logo(192, ' ');
+        for (char &c : logo) {
+            seed = seed * 1103515245 + 12345;
+            c = char('A' + (seed >> 16) % 26);
+        }
+        rows.append("INSERT INTO cmsi (IdCMSI, ImageLogo) VALUES (" + QByteArray::number(100000 + row) + ", '" + logo +
+                    "');");
+    }
+    return rows;
+}
+
 bool CopyBuiltDataFiles(const QString &folder)
 {
     const QString to = FolderWithSlash(folder);

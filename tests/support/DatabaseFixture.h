@@ -33,6 +33,10 @@ private:
 // The folder of the built programs and data files (build/bin).
 QString BuildBinFolder();
 
+// `count` project-file rows of table cmsi (identifiers from 100000 on), each logo 192 letters that
+// do not pack: a load of them grows the database file by megabytes, as a full disk needs.
+QByteArrayList RowsThatGrowTheDatabase(int count);
+
 // Copies the built database and default configuration into the folder, readable and writable by
 // their owner only, as a data folder holds them; false when a copy failed. A file there is replaced.
 bool CopyBuiltDataFiles(const QString &folder);

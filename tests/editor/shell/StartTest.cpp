@@ -123,16 +123,7 @@ TEST_F(StartTest, ALoadTheDatabaseCannotWriteKeepsWhatItHolds)
     const QString big = Data.File(QStringLiteral("grand.slv"));
     QByteArrayList lines = SaveProjectLines(big);
     ASSERT_FALSE(lines.isEmpty());
-    quint32 seed = 1;
-    for (int row = 0; row < 20000; ++row) {
-        QByteArray logo(192, ' ');
-        for (char &c : logo) {
-            seed = seed * 1103515245 + 12345;
-            c = char('A' + (seed >> 16) % 26);
-        }
-        lines.append("INSERT INTO cmsi (IdCMSI, ImageLogo) VALUES (" + QByteArray::number(100000 + row) + ", '" + logo +
-                     "');");
-    }
+    lines += RowsThatGrowTheDatabase(20000);
     ASSERT_TRUE(writeFile(big, SealProjectLines(lines)));
     const QString database = Data.File(QStringLiteral("kaldorenDB.FDB"));
     const QString noRoom = QStringLiteral("Le fichier %1 n'a pas été chargé : la base de données de travail n'a pas pu "
