@@ -446,59 +446,59 @@ TEST_F(LoaderTest, ALeftoverAtTheLastIdentifierLeavesTheAddsTheirIdentifiers)
     EXPECT_EQ(cmsi->GetId(), 2);
 }
 
-// The counter is placed in the cleanup's own transaction: when it cannot be, the rows left out stay
-// with the counter above them, and the default configuration takes the file's place, as when the
-// rows cannot be taken out.
-TEST_F(LoaderTest, ACounterThatCannotBePlacedAfterTheCleanupGivesWayToTheDefaultConfiguration)
+// What the cleanup does after a load lands with it or not at all: rows left out that cannot leave
+// the database would come back with the next save, and a counter that cannot be placed below them
+// would stay above them. Either way the default configuration takes the file's place, as after a
+// statement of the file that failed. The failing write is switched on through a table that the
+// default configuration's load empties before it writes.
+TEST_F(LoaderTest, ACleanupThatCannotLandGivesWayToTheDefaultConfiguration)
 {
-    const QByteArrayList rows = {Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1), Link(2147483647, 24)};
-    ASSERT_NO_FATAL_FAILURE(LoadProject(rows));
-    ASSERT_TRUE(F.Db().ExecuteSql(rows.last()));
-    ASSERT_TRUE(F.Db().ExecuteSql("SET GENERATOR GEN_ADRESSE_ID TO 2147483647;"));
-    // The default configuration's load empties the table that says so before it places its own
-    // counter.
-    F.FailWrites("counter");
-    F.Window.Messages.clear();
-    EXPECT_TRUE(Form.LoadConfiguration());
-    EXPECT_TRUE(Form.DefaultTookOver);
-    EXPECT_EQ(Form.GetCmsi(1), nullptr);
-    EXPECT_TRUE(F.Rows("SELECT * FROM adresse").isEmpty());
-    EXPECT_TRUE(F.Rows("SELECT * FROM matricage").isEmpty());
-    ASSERT_EQ(F.Window.Messages.size(), 1);
-    EXPECT_TRUE(F.Window.Messages.first().startsWith(
-        QStringLiteral("Le compteur des identifiants n'a pas pu être placé au-dessus des identifiants du fichier : le "
-                       "fichier n'est pas chargé.\n\n")))
-        << F.Window.Messages.first().toStdString();
-    EXPECT_EQ(F.Window.Caption, QStringLiteral("Solvane-PC"));
-    // The default configuration's counter: a new CMSI is the first identifier after 1.
-    TCMSI *cmsi = Form.AddCmsi(1);
-    ASSERT_NE(cmsi, nullptr);
-    EXPECT_EQ(cmsi->GetId(), 2);
-}
-
-// Rows left out that cannot leave the database would come back with the next save: the default
-// configuration then takes the file's place, as after a statement of the file that failed.
-TEST_F(LoaderTest, RowsThatCannotLeaveTheDatabaseGiveWayToTheDefaultConfiguration)
-{
-    ASSERT_NO_FATAL_FAILURE(LoadProject({Address(10, 2, 0, 1), Cmsi(10), Address(20, 4, 10, 2), Address(21, 8, 20, 1),
-                                         Fonction(21, 1), Link(21, 999)}));
-    ASSERT_NE(Form.GetCmsi(1), nullptr);
-    ASSERT_TRUE(F.Db().ExecuteSql(Link(21, 999)));
-    // The link's delete fails; the default configuration's load empties the table that says so
-    // before it empties matricage.
-    F.FailWrites("link");
-    F.Window.Messages.clear();
-    EXPECT_TRUE(Form.LoadConfiguration());
-    EXPECT_TRUE(Form.DefaultTookOver);
-    EXPECT_EQ(Form.GetCmsi(1), nullptr);
-    EXPECT_TRUE(F.Rows("SELECT * FROM adresse").isEmpty());
-    EXPECT_TRUE(F.Rows("SELECT * FROM matricage").isEmpty());
-    ASSERT_EQ(F.Window.Messages.size(), 1);
-    EXPECT_TRUE(F.Window.Messages.first().startsWith(
-        QStringLiteral("Les éléments que la configuration laisse de côté n'ont pas pu être retirés de la base de "
-                       "données : le fichier n'est pas chargé.\n\n")))
-        << F.Window.Messages.first().toStdString();
-    EXPECT_EQ(F.Window.Caption, QStringLiteral("Solvane-PC"));
+    struct Case {
+        const char *what;
+        QByteArrayList rows; // the last one is left out, then put back for the next load to meet
+        QByteArray alsoBefore;
+        QByteArray failing;
+        QString headline;
+    };
+    const Case cases[] = {
+        {"a link that cannot be deleted",
+         {Address(10, 2, 0, 1), Cmsi(10), Address(20, 4, 10, 2), Address(21, 8, 20, 1), Fonction(21, 1),
+          Link(21, 999)},
+         {},
+         "link",
+         QStringLiteral("Les éléments que la configuration laisse de côté n'ont pas pu être retirés de la base de "
+                        "données : le fichier n'est pas chargé.\n\n")},
+        {"a counter that cannot be placed after the cleanup",
+         {Address(10, 2, 0, 1), Cmsi(10), Address(11, 5, 10, 1), Link(2147483647, 24)},
+         "SET GENERATOR GEN_ADRESSE_ID TO 2147483647;",
+         "counter",
+         QStringLiteral("Le compteur des identifiants n'a pas pu être placé au-dessus des identifiants du fichier : le "
+                        "fichier n'est pas chargé.\n\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        F.FailWrites("");
+        ASSERT_NO_FATAL_FAILURE(LoadProject(c.rows));
+        ASSERT_NE(Form.GetCmsi(1), nullptr);
+        ASSERT_TRUE(F.Db().ExecuteSql(c.rows.last()));
+        if (!c.alsoBefore.isEmpty()) {
+            ASSERT_TRUE(F.Db().ExecuteSql(c.alsoBefore));
+        }
+        F.FailWrites(c.failing);
+        F.Window.Messages.clear();
+        EXPECT_TRUE(Form.LoadConfiguration());
+        EXPECT_TRUE(Form.DefaultTookOver);
+        EXPECT_EQ(Form.GetCmsi(1), nullptr);
+        EXPECT_TRUE(F.Rows("SELECT * FROM adresse").isEmpty());
+        EXPECT_TRUE(F.Rows("SELECT * FROM matricage").isEmpty());
+        ASSERT_EQ(F.Window.Messages.size(), 1);
+        EXPECT_TRUE(F.Window.Messages.first().startsWith(c.headline)) << F.Window.Messages.first().toStdString();
+        EXPECT_EQ(F.Window.Caption, QStringLiteral("Solvane-PC"));
+        // The default configuration's counter: a new CMSI is the first identifier after 1.
+        const TCMSI *cmsi = Form.AddCmsi(1);
+        ASSERT_NE(cmsi, nullptr);
+        EXPECT_EQ(cmsi->GetId(), 2);
+    }
 
     // A load that needs no cleaning is not affected.
     F.FailWrites("");

@@ -13,7 +13,6 @@
 #include <functional>
 #include <vector>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,9 +74,7 @@ TEST(DataFolder, AFolderThatDoesNotExistYetIsMade)
 TEST(DataFolder, RightsThatKeepTheEditorOutAreSaidWithTheirFix)
 {
     TempDir dir;
-    const bool asOther = CanBecomeOtherUser();
-    const uid_t self = asOther ? kOtherUserId : ::geteuid();
-    const QString user = asOther ? QStringLiteral("nobody") : QString::fromLocal8Bit(::getpwuid(self)->pw_name);
+    const TheEditorsUser user;
     enum class Owner { User, Root, Daemon };
     enum class Kind { Database, Folder };
     struct Case {
@@ -121,7 +118,7 @@ TEST(DataFolder, RightsThatKeepTheEditorOutAreSaidWithTheirFix)
     std::vector<Case> cases;
     std::vector<QString> paths;
     for (const Case &c : all) {
-        if (!asOther && c.owner != Owner::User)
+        if (!user.AsOther && c.owner != Owner::User)
             continue;
         const QString folder = dir.file(QString::number(cases.size()));
         ASSERT_TRUE(QDir().mkdir(folder));
@@ -129,8 +126,8 @@ TEST(DataFolder, RightsThatKeepTheEditorOutAreSaidWithTheirFix)
         if (c.kind == Kind::Database) {
             ASSERT_TRUE(writeFile(path, "database"));
         }
-        const uid_t owner = c.owner == Owner::User ? self : c.owner == Owner::Root ? 0 : 1;
-        if (asOther) {
+        const uid_t owner = c.owner == Owner::User ? user.Id : c.owner == Owner::Root ? 0 : 1;
+        if (user.AsOther) {
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
         }
@@ -143,7 +140,7 @@ TEST(DataFolder, RightsThatKeepTheEditorOutAreSaidWithTheirFix)
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const QString said = cases[i].kind == Kind::Database ? WorkingDatabaseAccessProblem(paths[i])
                                                                  : DataFolderWriteProblem(paths[i]);
-            const QString expected = cases[i].said.isEmpty() ? QString() : cases[i].said.arg(paths[i], user);
+            const QString expected = cases[i].said.isEmpty() ? QString() : cases[i].said.arg(paths[i], user.Name);
             if (said != expected) {
                 std::fprintf(stderr, "%s:\n  said     %s\n  expected %s\n", cases[i].what, said.toUtf8().constData(),
                              expected.toUtf8().constData());
@@ -153,34 +150,10 @@ TEST(DataFolder, RightsThatKeepTheEditorOutAreSaidWithTheirFix)
         // No file at the name: nothing to say, the start seeds the folder.
         return right && WorkingDatabaseAccessProblem(dir.file(QStringLiteral("absent.FDB"))).isEmpty();
     };
-    if (!asOther) {
-        EXPECT_TRUE(check());
-        for (const QString &path : paths)
-            ::chmod(QFile::encodeName(path).constData(), 0700);
-        return;
-    }
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ExitWithCheckAsOtherUser(check), ::testing::ExitedWithCode(0), "");
+    user.ExpectThat(check);
+    for (const QString &path : paths)
+        ::chmod(QFile::encodeName(path).constData(), 0700);
 }
-
-// The user who runs the editor where these tests run: the other user where they run as root (whom
-// no right stops), else this process's own.
-struct TheUser {
-    bool AsOther = CanBecomeOtherUser();
-    uid_t Id = AsOther ? kOtherUserId : ::geteuid();
-    QString Name = AsOther ? QStringLiteral("nobody") : QString::fromLocal8Bit(::getpwuid(Id)->pw_name);
-
-    // Expects the check to hold for that user; what went otherwise is on the standard error stream.
-    void ExpectThat(const std::function<bool()> &check) const
-    {
-        if (!AsOther) {
-            EXPECT_TRUE(check());
-            return;
-        }
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(ExitWithCheckAsOtherUser(check), ::testing::ExitedWithCode(0), "");
-    }
-};
 
 bool sameText(const char *what, const QString &said, const QString &expected)
 {
@@ -196,7 +169,7 @@ bool sameText(const char *what, const QString &said, const QString &expected)
 // user, never given away. Cases of another owner only where the tests run as root.
 TEST(DataFolder, AProgramDatabaseTheUserMayNotReadIsSaidWithItsFix)
 {
-    const TheUser user;
+    const TheEditorsUser user;
     enum class Owner { User, Root, Daemon };
     struct Case {
         const char *what;
@@ -257,7 +230,7 @@ TEST(DataFolder, AProgramDatabaseTheUserMayNotReadIsSaidWithItsFix)
 // its stead, and a folder the user may not write in. A folder already seeded asks nothing more.
 TEST(DataFolder, AFolderItsFirstStartCannotSeedIsSaidWithItsFix)
 {
-    const TheUser user;
+    const TheEditorsUser user;
     enum class Kind { LinkToNothing, LinkToNothingAbove, Folder, SeededFolder };
     struct Case {
         const char *what;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,13 @@ void ExitWithCheckAsOtherUser(const std::function<bool()> &check)
         ::setresuid(kOtherUserId, kOtherUserId, kOtherUserId) != 0)
         std::_Exit(3);
     std::_Exit(check() ? 0 : 1);
+}
+
+TheEditorsUser::TheEditorsUser()
+    : AsOther(CanBecomeOtherUser())
+    , Id(AsOther ? kOtherUserId : ::geteuid())
+    , Name(AsOther ? QStringLiteral("nobody") : QString::fromLocal8Bit(::getpwuid(Id)->pw_name))
+{
 }
 
 ProgramForOtherUser::ProgramForOtherUser(const QString &program)

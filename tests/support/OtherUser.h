@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 #include <sys/types.h>
@@ -21,6 +23,27 @@ bool CanBecomeOtherUser();
 // Becomes the other user, then ends the process with 0 when `check` holds, 1 when it does not,
 // and 3 when the user could not be changed.
 [[noreturn]] void ExitWithCheckAsOtherUser(const std::function<bool()> &check);
+
+// The user who runs the editor where the tests run: the other user where they run as root (whom
+// no right stops), else this process's own.
+struct TheEditorsUser {
+    TheEditorsUser();
+    bool AsOther;
+    uid_t Id;
+    QString Name;
+
+    // Expects the check to hold for that user, in a child process as the other user; the check
+    // writes what went otherwise on the standard error stream.
+    void ExpectThat(const std::function<bool()> &check) const
+    {
+        if (!AsOther) {
+            EXPECT_TRUE(check());
+            return;
+        }
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(ExitWithCheckAsOtherUser(check), ::testing::ExitedWithCode(0), "");
+    }
+};
 
 // A copy of a built program that the other user may run wherever the checkout lies: the build's
 // own folder may sit in one that only its owner enters (a home of mode 700, a private temporary

@@ -180,17 +180,8 @@ protected:
         }
         return right;
     }
-    // Expects the check to hold for the user who runs the editor: the other user where the tests
-    // run as root (whom no right stops), else this process's own.
-    static void ExpectForTheUser(const std::function<bool()> &check)
-    {
-        if (!CanBecomeOtherUser()) {
-            EXPECT_TRUE(check());
-            return;
-        }
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(ExitWithCheckAsOtherUser(check), ::testing::ExitedWithCode(0), "");
-    }
+    // Expects the check to hold for the user who runs the editor.
+    static void ExpectForTheUser(const std::function<bool()> &check) { TheEditorsUser().ExpectThat(check); }
 
     DatabaseFixture Own; // this process's lock folder, which the probes share
     TempDir Data;
